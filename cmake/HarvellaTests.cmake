@@ -1,0 +1,36 @@
+# harvella_add_test(<name> SOURCES <files...> LIBS <targets...> [GUI] [LABELS <labels...>] [TIMEOUT <s>])
+#
+# One Qt Test executable per tested unit. Every test runs with its own
+# temporary HOME and XDG folders, so nothing ever reaches the real home.
+# GUI tests get the offscreen platform through CTest's environment.
+function(harvella_add_test name)
+  cmake_parse_arguments(T "GUI" "TIMEOUT" "SOURCES;LIBS;LABELS" ${ARGN})
+  add_executable(${name} ${T_SOURCES})
+  target_link_libraries(${name} PRIVATE harvella_common harvella_testsupport Qt6::Test ${T_LIBS})
+  set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
+  add_test(NAME ${name} COMMAND ${name})
+  set(sandbox ${CMAKE_BINARY_DIR}/test-home/${name})
+  set(env
+    "HOME=${sandbox}/home"
+    "XDG_DATA_HOME=${sandbox}/data"
+    "XDG_CONFIG_HOME=${sandbox}/config"
+    "XDG_CACHE_HOME=${sandbox}/cache"
+    "XDG_RUNTIME_DIR=${sandbox}/runtime"
+    "HARVELLA_TEST_SANDBOX=${sandbox}"
+    "HARVELLA_BIN_DIR=${CMAKE_BINARY_DIR}/bin")
+  if(T_GUI)
+    list(APPEND env "QT_QPA_PLATFORM=offscreen")
+  endif()
+  if(NOT T_TIMEOUT)
+    set(T_TIMEOUT 300)
+  endif()
+  # A fresh sandbox for every run of the test.
+  add_test(NAME ${name}.sandbox
+    COMMAND ${CMAKE_COMMAND} -DSANDBOX=${sandbox} -P ${CMAKE_SOURCE_DIR}/cmake/ResetSandbox.cmake)
+  set_tests_properties(${name}.sandbox PROPERTIES FIXTURES_SETUP ${name}.fx)
+  set_tests_properties(${name} PROPERTIES ENVIRONMENT "${env}" TIMEOUT ${T_TIMEOUT}
+    FIXTURES_REQUIRED ${name}.fx)
+  if(T_LABELS)
+    set_tests_properties(${name} PROPERTIES LABELS "${T_LABELS}")
+  endif()
+endfunction()

@@ -1,0 +1,53 @@
+#include "core/datafolders.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QStandardPaths>
+
+QString AppDataFolder(AppDataForm form)
+{
+    QString folder = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation);
+    if (folder.endsWith(QLatin1Char('/')))
+        folder.chop(1);
+    if (folder.isEmpty() && form == AppDataForm::FallbackToProgram) {
+        folder = ProgramFolder();
+        folder.chop(1);
+    }
+    return folder;
+}
+
+QString ProgramFolder()
+{
+    QString dir = QCoreApplication::instance()
+                      ? QCoreApplication::applicationDirPath()
+                      : QFileInfo(QStringLiteral("/proc/self/exe")).canonicalPath();
+    if (!dir.endsWith(QLatin1Char('/')))
+        dir += QLatin1Char('/');
+    return dir;
+}
+
+QString DataRootFolder(AppDataForm form)
+{
+    return AppDataFolder(form) + QStringLiteral("/Tarnwick");
+}
+
+QString OptionsFilePath()
+{
+    return DataRootFolder(AppDataForm::Exact) + QStringLiteral("/Data/Options.ini");
+}
+
+QString HistoryRootFolder()
+{
+    return DataRootFolder(AppDataForm::FallbackToProgram) + QStringLiteral("/Photos");
+}
+
+QString DebugFolder()
+{
+    return AppDataFolder(AppDataForm::FallbackToProgram) + QStringLiteral("/Tarnwick Debug");
+}
+
+QString DefaultSaveFolder()
+{
+    return QDir::homePath() + QStringLiteral("/MSN Groups Pictures/");
+}

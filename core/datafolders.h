@@ -1,0 +1,24 @@
+#pragma once
+
+#include <QString>
+
+// Where the program keeps its own files. All of them lie under the user's
+// application-data folder (XDG data home): the data root "Tarnwick" with
+// "Data" (options) and "Photos" (history), and beside it "Tarnwick Debug".
+
+enum class AppDataForm
+{
+    Exact,             // as the system reports it; empty when it reports none
+    FallbackToProgram, // the program folder when the system reports none
+};
+
+// Without a trailing separator.
+QString AppDataFolder(AppDataForm form);
+// The folder of the running executable, with a trailing separator.
+QString ProgramFolder();
+
+QString DataRootFolder(AppDataForm form); // <app data>/Tarnwick
+QString OptionsFilePath();                // <app data>/Tarnwick/Data/Options.ini
+QString HistoryRootFolder();              // <app data>/Tarnwick/Photos
+QString DebugFolder();                    // <app data>/Tarnwick Debug
+QString DefaultSaveFolder();              // ~/MSN Groups Pictures/

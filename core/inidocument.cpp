@@ -1,0 +1,206 @@
+#include "core/inidocument.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+
+namespace {
+
+bool isHeader(const QByteArray& trimmed)
+{
+    return trimmed.startsWith('[') && trimmed.indexOf(']') > 0;
+}
+
+QString headerName(const QByteArray& trimmed)
+{
+    return QString::fromUtf8(trimmed.mid(1, trimmed.indexOf(']') - 1)).trimmed();
+}
+
+} // namespace
+
+IniDocument IniDocument::fromBytes(const QByteArray& data)
+{
+    IniDocument doc;
+    if (data.contains("\r\n"))
+        doc.m_eol = "\r\n";
+    QList<QByteArray> rawLines = data.split('\n');
+    if (!rawLines.isEmpty() && rawLines.last().isEmpty())
+        rawLines.removeLast(); // the terminator of the last line
+    for (QByteArray raw : rawLines) {
+        if (raw.endsWith('\r'))
+            raw.chop(1);
+        const QByteArray trimmed = raw.trimmed();
+        if (isHeader(trimmed)) {
+            Section section;
+            section.name = headerName(trimmed);
+            section.hasHeader = true;
+            section.header = raw;
+            doc.m_sections.push_back(std::move(section));
+            continue;
+        }
+        Line line;
+        line.raw = raw;
+        const qsizetype eq = raw.indexOf('=');
+        if (eq > 0 && !trimmed.startsWith(';') && !trimmed.startsWith('#')) {
+            line.key = QString::fromUtf8(raw.left(eq)).trimmed();
+            line.value = QString::fromUtf8(raw.mid(eq + 1)).trimmed();
+            line.isKey = !line.key.isEmpty();
+        }
+        doc.m_sections.back().lines.push_back(std::move(line));
+    }
+    for (Section& section : doc.m_sections)
+        indexSection(section);
+    return doc;
+}
+
+std::optional<IniDocument> IniDocument::load(const QString& path, QString* error)
+{
+    QFileInfo info(path);
+    if (!info.exists())
+        return fromBytes({});
+    QFile file(path);
+    if (info.isDir() || !file.open(QIODevice::ReadOnly)) {
+        if (error)
+            *error = QStringLiteral("Cannot read \"%1\": %2")
+                         .arg(QDir::toNativeSeparators(path),
+                              info.isDir() ? QStringLiteral("it is a folder") : file.errorString());
+        return std::nullopt;
+    }
+    return fromBytes(file.readAll());
+}
+
+void IniDocument::indexSection(Section& section)
+{
+    section.index.clear();
+    for (int i = 0; i < int(section.lines.size()); ++i) {
+        const Line& line = section.lines[size_t(i)];
+        // The first occurrence of a key is the one that counts.
+        if (line.isKey && !section.index.contains(line.key.toLower()))
+            section.index.insert(line.key.toLower(), i);
+    }
+}
+
+const IniDocument::Section* IniDocument::findSection(const QString& name) const
+{
+    for (const Section& section : m_sections)
+        if (section.hasHeader && section.name.compare(name, Qt::CaseInsensitive) == 0)
+            return &section;
+    return nullptr;
+}
+
+IniDocument::Section* IniDocument::findSection(const QString& name)
+{
+    return const_cast<Section*>(std::as_const(*this).findSection(name));
+}
+
+std::optional<QString> IniDocument::value(const QString& section, const QString& key) const
+{
+    const Section* s = findSection(section);
+    if (!s)
+        return std::nullopt;
+    const auto it = s->index.constFind(key.toLower());
+    if (it == s->index.constEnd())
+        return std::nullopt;
+    return s->lines[size_t(*it)].value;
+}
+
+void IniDocument::setValue(const QString& section, const QString& key, const QString& value)
+{
+    Section* s = findSection(section);
+    if (!s) {
+        // A blank line keeps the new section apart from what stands before it.
+        Section& last = m_sections.back();
+        const bool endsWithText =
+            last.lines.empty() ? last.hasHeader : !last.lines.back().raw.trimmed().isEmpty();
+        if (endsWithText)
+            last.lines.push_back(Line{});
+        Section fresh;
+        fresh.name = section;
+        fresh.hasHeader = true;
+        fresh.header = '[' + section.toUtf8() + ']';
+        m_sections.push_back(std::move(fresh));
+        s = &m_sections.back();
+    }
+    Line line;
+    line.isKey = true;
+    line.key = key;
+    line.value = value;
+    line.raw = key.toUtf8() + '=' + value.toUtf8();
+    const auto it = s->index.constFind(key.toLower());
+    if (it != s->index.constEnd()) {
+        Line& existing = s->lines[size_t(*it)];
+        line.key = existing.key;
+        line.raw = existing.key.toUtf8() + '=' + value.toUtf8();
+        existing = std::move(line);
+        return;
+    }
+    // New keys go after the last non-blank line of the section, so that the
+    // blank line that separates it from the next section stays in place.
+    size_t pos = s->lines.size();
+    while (pos > 0 && s->lines[pos - 1].raw.trimmed().isEmpty())
+        --pos;
+    if (pos == s->lines.size()) {
+        s->index.insert(key.toLower(), int(pos));
+        s->lines.push_back(std::move(line));
+    } else {
+        s->lines.insert(s->lines.begin() + qsizetype(pos), std::move(line));
+        indexSection(*s);
+    }
+}
+
+QStringList IniDocument::keys(const QString& section) const
+{
+    QStringList result;
+    if (const Section* s = findSection(section))
+        for (const Line& line : s->lines)
+            if (line.isKey && s->index.value(line.key.toLower()) == int(&line - s->lines.data()))
+                result << line.key;
+    return result;
+}
+
+QStringList IniDocument::sections() const
+{
+    QStringList result;
+    for (const Section& section : m_sections)
+        if (section.hasHeader)
+            result << section.name;
+    return result;
+}
+
+bool IniDocument::hasSection(const QString& section) const
+{
+    return findSection(section) != nullptr;
+}
+
+QByteArray IniDocument::toBytes() const
+{
+    QByteArray out;
+    for (const Section& section : m_sections) {
+        if (section.hasHeader)
+            out += section.header + m_eol;
+        for (const Line& line : section.lines)
+            out += line.raw + m_eol;
+    }
+    return out;
+}
+
+bool IniDocument::save(const QString& path, QString* error) const
+{
+    const QFileInfo info(path);
+    if (!QDir().mkpath(info.absolutePath())) {
+        if (error)
+            *error = QStringLiteral("Cannot create the folder \"%1\"")
+                         .arg(QDir::toNativeSeparators(info.absolutePath()));
+        return false;
+    }
+    QSaveFile file(path);
+    const QByteArray bytes = toBytes();
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) {
+        if (error)
+            *error = QStringLiteral("Cannot write \"%1\": %2")
+                         .arg(QDir::toNativeSeparators(path), file.errorString());
+        return false;
+    }
+    return true;
+}

@@ -1,0 +1,61 @@
+#pragma once
+
+#include <QByteArray>
+#include <QHash>
+#include <QString>
+#include <QStringList>
+
+#include <optional>
+#include <vector>
+
+// An INI file held line by line, so that a rewrite keeps every line it did not
+// change exactly where and as it was: comments, unknown keys and sections,
+// even bytes that are not text. Sections and keys match ignoring letter case.
+// Lines are "key=value"; blanks around the key and the value are not part of them.
+class IniDocument
+{
+public:
+    IniDocument() { m_sections.push_back(Section{}); }
+    static IniDocument fromBytes(const QByteArray& data);
+
+    // Reads the file; a missing file gives an empty document. Other failures
+    // (a folder in its place, no permission) return nothing and fill the error.
+    static std::optional<IniDocument> load(const QString& path, QString* error = nullptr);
+
+    std::optional<QString> value(const QString& section, const QString& key) const;
+    // Replaces the value where the key stands, or adds the key at the end of
+    // its section, or adds the section at the end of the file.
+    void setValue(const QString& section, const QString& key, const QString& value);
+    QStringList keys(const QString& section) const;
+    QStringList sections() const;
+    bool hasSection(const QString& section) const;
+
+    QByteArray toBytes() const;
+    // Writes the whole file to a temporary name and renames it into place, so
+    // that a crash or a full disk never leaves a half-written file behind.
+    bool save(const QString& path, QString* error = nullptr) const;
+
+private:
+    struct Line
+    {
+        QByteArray raw;
+        bool isKey = false;
+        QString key;
+        QString value;
+    };
+    struct Section
+    {
+        QString name;
+        bool hasHeader = false;
+        QByteArray header;
+        std::vector<Line> lines;
+        QHash<QString, int> index; // lower-case key -> line
+    };
+
+    const Section* findSection(const QString& name) const;
+    Section* findSection(const QString& name);
+    static void indexSection(Section& section);
+
+    std::vector<Section> m_sections; // the first one holds the lines before any header
+    QByteArray m_eol = "\n";
+};

@@ -1,0 +1,48 @@
+#pragma once
+
+#include <QString>
+
+class IniDocument;
+
+// The settings that govern a download run, stored in section "Download" of
+// Options.ini. The main window owns one instance for the program's life;
+// dialogs use short-lived instances and exchange values through the file.
+// Written on the main thread only; download threads read it without a lock
+// while no dialog that writes it can be open.
+class TMSNDownloadOptions
+{
+public:
+    TMSNDownloadOptions();
+
+    QString strSaveDir;
+    bool boolDebugDownloads = false;
+    bool boolIgnoreDuplicated = true;
+    int intThreadCount = 1;
+    int intTimeOut = 60;
+    bool boolEnableSoundEvents = true;
+    QString strSucessWaveFile;
+    QString strErrorWaveFile;
+
+    void ResetSoundDefaults();
+
+    // Reads the options file; a missing file keeps every field. Always true:
+    // a file that cannot be read keeps the fields too, and LoadError() tells why.
+    bool Load();
+    // Writes every field, clamping the numbers in the record first. Raises
+    // TFileError when the folder or the file cannot be written; the previous
+    // file then stays as it was.
+    bool Save();
+
+    const QString& LoadError() const { return m_loadError; }
+
+    void ReadFrom(const IniDocument& doc);
+    void WriteTo(IniDocument& doc);
+
+private:
+    QString m_loadError;
+};
+
+// Plays the wave file of the outcome when sounds are on and the file exists,
+// and returns once it has played.
+void PlaySuccessSound(const TMSNDownloadOptions& options);
+void PlayErrorSound(const TMSNDownloadOptions& options);

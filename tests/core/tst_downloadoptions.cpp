@@ -1,0 +1,245 @@
+#include "core/datafolders.h"
+#include "core/fileerror.h"
+#include "core/inidocument.h"
+#include "core/tmsndownloadoptions.h"
+#include "tests/support/sandbox.h"
+
+#include <QDir>
+#include <QFile>
+#include <QtTest>
+
+using testsupport::ReadFile;
+using testsupport::WriteFile;
+
+class TestDownloadOptions : public QObject
+{
+    Q_OBJECT
+
+private:
+    QString path() const { return OptionsFilePath(); }
+
+    void removeOptions()
+    {
+        QFile::setPermissions(path(), QFile::ReadOwner | QFile::WriteOwner);
+        QFileInfo info(path());
+        if (info.isDir())
+            QDir(path()).removeRecursively();
+        else
+            QFile::remove(path());
+    }
+
+private Q_SLOTS:
+    void init()
+    {
+        testsupport::SandboxRoot();
+        removeOptions();
+    }
+
+    void defaultsWithoutFile()
+    {
+        TMSNDownloadOptions options;
+        QVERIFY(options.Load());
+        QCOMPARE(options.strSaveDir, QDir::homePath() + QStringLiteral("/MSN Groups Pictures/"));
+        QCOMPARE(options.boolDebugDownloads, false);
+        QCOMPARE(options.boolIgnoreDuplicated, true);
+        QCOMPARE(options.intThreadCount, 1);
+        QCOMPARE(options.intTimeOut, 60);
+        QCOMPARE(options.boolEnableSoundEvents, true);
+        QCOMPARE(options.strSucessWaveFile, ProgramFolder() + QStringLiteral("ok.wav"));
+        QCOMPARE(options.strErrorWaveFile, ProgramFolder() + QStringLiteral("error.wav"));
+        QVERIFY(options.LoadError().isEmpty());
+        QVERIFY(!QFile::exists(path()));
+    }
+
+    void readingRules_data()
+    {
+        QTest::addColumn<QByteArray>("line");
+        QTest::addColumn<int>("threads");
+        QTest::addColumn<int>("timeout");
+        QTest::addColumn<bool>("ignoreDuplicated");
+        QTest::addColumn<QString>("saveDir");
+
+        const QString dflt = DefaultSaveFolder();
+        QTest::newRow("threads 0 -> 1")
+            << QByteArray("intThreadCount=0") << 1 << 60 << true << dflt;
+        QTest::newRow("threads 25 -> 9")
+            << QByteArray("intThreadCount=25") << 9 << 60 << true << dflt;
+        QTest::newRow("threads -3 -> 1")
+            << QByteArray("intThreadCount=-3") << 1 << 60 << true << dflt;
+        QTest::newRow("timeout 5 -> 10") << QByteArray("intTimeOut=5") << 1 << 10 << true << dflt;
+        QTest::newRow("timeout 500 -> 120")
+            << QByteArray("intTimeOut=500") << 1 << 120 << true << dflt;
+        QTest::newRow("hex 0x1E") << QByteArray("intTimeOut=0x1E") << 1 << 30 << true << dflt;
+        QTest::newRow("not a number") << QByteArray("intTimeOut=abc") << 1 << 60 << true << dflt;
+        QTest::newRow("bool as word")
+            << QByteArray("boolIgnoreDuplicated=true") << 1 << 60 << true << dflt;
+        QTest::newRow("bool 0") << QByteArray("boolIgnoreDuplicated=0") << 1 << 60 << false << dflt;
+        QTest::newRow("bool 2") << QByteArray("boolIgnoreDuplicated=2") << 1 << 60 << true << dflt;
+        QTest::newRow("empty string sets")
+            << QByteArray("strSaveDir=") << 1 << 60 << true << QString();
+        QTest::newRow("key in other case")
+            << QByteArray("INTTHREADCOUNT=4") << 4 << 60 << true << dflt;
+        QTest::newRow("blanks around")
+            << QByteArray(" intTimeOut = 45 ") << 1 << 45 << true << dflt;
+    }
+
+    void readingRules()
+    {
+        QFETCH(QByteArray, line);
+        QFETCH(int, threads);
+        QFETCH(int, timeout);
+        QFETCH(bool, ignoreDuplicated);
+        QFETCH(QString, saveDir);
+        WriteFile(path(), "[Download]\n" + line + "\n");
+        TMSNDownloadOptions options;
+        options.boolIgnoreDuplicated = true;
+        QVERIFY(options.Load());
+        QCOMPARE(options.intThreadCount, threads);
+        QCOMPARE(options.intTimeOut, timeout);
+        QCOMPARE(options.boolIgnoreDuplicated, ignoreDuplicated);
+        QCOMPARE(options.strSaveDir, saveDir);
+    }
+
+    void aFalseWordKeepsTheCurrentValue()
+    {
+        WriteFile(path(), "[Download]\nboolIgnoreDuplicated=true\n");
+        TMSNDownloadOptions options;
+        options.boolIgnoreDuplicated = false;
+        options.Load();
+        QCOMPARE(options.boolIgnoreDuplicated, false);
+    }
+
+    void newFileHoldsKeysInOrder()
+    {
+        TMSNDownloadOptions options;
+        options.strSaveDir = QStringLiteral("/data/pics/");
+        QVERIFY(options.Save());
+        const QList<QByteArray> lines = ReadFile(path()).split('\n');
+        const QList<QByteArray> expected = {
+            "[Download]",
+            "strSaveDir=/data/pics/",
+            "boolDebugDownloads=0",
+            "boolIgnoreDuplicated=1",
+            "intThreadCount=1",
+            "intTimeOut=60",
+            "boolEnableSoundEvents=1",
+            "strSucessWaveFile=" + (ProgramFolder() + QStringLiteral("ok.wav")).toUtf8(),
+            "strErrorWaveFile=" + (ProgramFolder() + QStringLiteral("error.wav")).toUtf8(),
+            "",
+        };
+        QCOMPARE(lines, expected);
+    }
+
+    void saveClampsTheRecord()
+    {
+        TMSNDownloadOptions options;
+        options.intTimeOut = 2;
+        options.intThreadCount = 12;
+        options.Save();
+        QCOMPARE(options.intTimeOut, 10);
+        QCOMPARE(options.intThreadCount, 9);
+        TMSNDownloadOptions reread;
+        reread.Load();
+        QCOMPARE(reread.intTimeOut, 10);
+        QCOMPARE(reread.intThreadCount, 9);
+    }
+
+    void saveKeepsOtherLinesInPlace()
+    {
+        WriteFile(path(), "; my notes\n"
+                          "[Other]\n"
+                          "color=blue\n"
+                          "\n"
+                          "[Download]\n"
+                          "custom=kept\n"
+                          "intTimeOut=45\n"
+                          "\n"
+                          "[Service]\n"
+                          "strServiceBase=http://example.test/\n");
+        TMSNDownloadOptions options;
+        options.Load();
+        options.intThreadCount = 3;
+        options.Save();
+        const QByteArray text = ReadFile(path());
+        QVERIFY(text.startsWith(
+            "; my notes\n[Other]\ncolor=blue\n\n[Download]\ncustom=kept\nintTimeOut=45\n"
+            "strSaveDir="));
+        QVERIFY(text.contains("intThreadCount=3\n"));
+        QVERIFY(text.endsWith("\n\n[Service]\nstrServiceBase=http://example.test/\n"));
+        QCOMPARE(text.count("intTimeOut="), 1);
+    }
+
+    void badFiles_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::newRow("binary garbage") << QStringLiteral("garbage");
+        QTest::newRow("folder in its place") << QStringLiteral("folder");
+        QTest::newRow("no read permission") << QStringLiteral("unreadable");
+    }
+
+    void badFiles()
+    {
+        QFETCH(QString, kind);
+        QByteArray garbage;
+        for (int i = 0; i < 4096; ++i)
+            garbage.append(char((i * 7919) % 256));
+        if (kind == QLatin1String("garbage")) {
+            WriteFile(path(), garbage);
+        } else if (kind == QLatin1String("folder")) {
+            QDir().mkpath(path());
+        } else {
+            WriteFile(path(), "[Download]\nintThreadCount=5\n");
+            QFile::setPermissions(path(), QFileDevice::Permissions());
+            if (QFile(path()).open(QIODevice::ReadOnly))
+                QSKIP("running with rights that ignore file permissions");
+        }
+        TMSNDownloadOptions options;
+        QVERIFY(options.Load());
+        QCOMPARE(options.intThreadCount, 1);
+        QCOMPARE(options.intTimeOut, 60);
+        QCOMPARE(options.LoadError().isEmpty(), kind == QLatin1String("garbage"));
+        if (kind == QLatin1String("garbage")) {
+            // Save keeps the unknown bytes and adds the section.
+            options.Save();
+            const QByteArray text = ReadFile(path());
+            QVERIFY(text.startsWith(garbage.left(100)));
+            TMSNDownloadOptions reread;
+            reread.intThreadCount = 7;
+            reread.Load();
+            QCOMPARE(reread.intThreadCount, 1);
+        }
+    }
+
+    void failedSaveRaisesAndKeepsThePreviousFile()
+    {
+        TMSNDownloadOptions options;
+        options.intThreadCount = 4;
+        options.Save();
+        const QByteArray before = ReadFile(path());
+        const QString folder = QFileInfo(path()).absolutePath();
+        QFile::setPermissions(folder, QFile::ReadOwner | QFile::ExeOwner);
+        QFile probe(folder + QStringLiteral("/probe"));
+        if (probe.open(QIODevice::WriteOnly)) {
+            probe.remove();
+            QFile::setPermissions(folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+            QSKIP("running with rights that ignore folder permissions");
+        }
+        options.intThreadCount = 6;
+        options.intTimeOut = 1;
+        QVERIFY_THROWS_EXCEPTION(TFileError, options.Save());
+        QFile::setPermissions(folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        QCOMPARE(options.intTimeOut, 10);
+        QCOMPARE(ReadFile(path()), before);
+    }
+
+    void saveOnAFolderRaises()
+    {
+        QDir().mkpath(path());
+        TMSNDownloadOptions options;
+        QVERIFY_THROWS_EXCEPTION(TFileError, options.Save());
+        QVERIFY(QFileInfo(path()).isDir());
+    }
+};
+
+QTEST_GUILESS_MAIN(TestDownloadOptions)
+#include "tst_downloadoptions.moc"

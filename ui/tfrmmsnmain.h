@@ -1,0 +1,22 @@
+#pragma once
+
+#include "core/tmsndownloadoptions.h"
+
+#include <QMainWindow>
+
+#include <memory>
+
+// Harvella's main window. Owns the download options for the program's life
+// and is the first window created: closing it ends the program. Main thread.
+class TfrmMSNMain : public QMainWindow
+{
+    Q_OBJECT
+public:
+    explicit TfrmMSNMain(QWidget* parent = nullptr);
+    ~TfrmMSNMain() override;
+
+    TMSNDownloadOptions& Options() { return *m_options; }
+
+private:
+    std::unique_ptr<TMSNDownloadOptions> m_options;
+};
