@@ -1,0 +1,151 @@
+#include "web/tgeneralutils.h"
+
+#include "core/datafolders.h"
+#include "core/fileerror.h"
+#include "core/tmsndownloadoptions.h"
+#include "web/thtmlreader.h"
+#include "web/tmsnwininet.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QRegularExpression>
+#include <QThread>
+
+const QString TGeneralUtils::UserAgent =
+    QStringLiteral("Mozilla/4.0 (compatible; MSIE 6.0; Win32)");
+
+namespace {
+
+// The longest file name most file systems take, in bytes.
+constexpr qsizetype kMaxNameBytes = 255;
+
+// One part of a debug name as a plain name: no control characters, no
+// parent or current folder, at most 255 bytes.
+QString SafePart(const QString& part)
+{
+    QString name;
+    for (const QChar c : part)
+        if (c.unicode() >= 32 && c.unicode() != 127)
+            name += c;
+    if (name == QLatin1String(".") || name == QLatin1String(".."))
+        name = QStringLiteral("_");
+    while (name.toUtf8().size() > kMaxNameBytes)
+        name.chop(1);
+    return name;
+}
+
+void PrepareClient(TMSNWinInet& client, const QString& address, const QString& referer, int timeOut)
+{
+    client.Reset();
+    client.SetTimeOut(timeOut);
+    client.SetURL(address.trimmed());
+    client.SetApplicationName(TGeneralUtils::UserAgent);
+    client.SetReferer(referer);
+}
+
+} // namespace
+
+TGeneralUtils::TGeneralUtils(const TMSNDownloadOptions& options, const TServiceConfig& service)
+    : m_options(options), m_service(service)
+{
+}
+
+bool TGeneralUtils::FetchPage(const QString& address, const QString& referer, int& status,
+                              QString& text) const
+{
+    TMSNWinInet client;
+    PrepareClient(client, address, referer, m_options.intTimeOut);
+    const bool ok = client.Get();
+    text = client.ContentAsString();
+    status = client.ErrorCode();
+    return ok;
+}
+
+bool TGeneralUtils::FetchFile(const QString& address, const QString& referer, int& status,
+                              const QString& path) const
+{
+    const QString folder = QFileInfo(path).absolutePath();
+    if (!QDir().mkpath(folder))
+        throw TFileError(QStringLiteral("Cannot create folder %1").arg(folder));
+    TMSNWinInet client;
+    PrepareClient(client, address, referer, m_options.intTimeOut);
+    const bool ok = client.GetToFile(path);
+    status = client.ErrorCode();
+    return ok;
+}
+
+void TGeneralUtils::ExtractLinks(const QString& text, QStringList& list) const
+{
+    list = THtmlReader::AnchorTargets(text);
+}
+
+void TGeneralUtils::ExtractImageSources(const QString& text, QStringList& list) const
+{
+    list = THtmlReader::ImageSources(text);
+}
+
+void TGeneralUtils::ExtractAbsoluteLinks(const QString& text, const QString& basePath,
+                                         QStringList& list) const
+{
+    ExtractLinks(text, list);
+    const QString prefix = m_service.BaseRoot() + basePath;
+    // A long page keeps the windows responsive, but only where windows live.
+    const QCoreApplication* app = QCoreApplication::instance();
+    const bool pumpMessages = app && QThread::currentThread() == app->thread();
+    for (QString& entry : list) {
+        if (pumpMessages)
+            QCoreApplication::processEvents();
+        const QString upper = entry.toUpper();
+        if (upper == QLatin1String("/") || upper.startsWith(QLatin1String("HTTP://")))
+            continue;
+        if (upper.startsWith(QLatin1Char('/')))
+            entry = prefix + entry;
+        else
+            entry = prefix + QLatin1Char('/') + entry;
+    }
+}
+
+void TGeneralUtils::SaveDebugText(const QString& name, const QString& text) const
+{
+    if (!m_options.boolDebugDownloads)
+        return;
+    static const QRegularExpression lineBreak(QStringLiteral("\r\n|\r|\n"));
+    QStringList lines = text.split(lineBreak);
+    // A final line break ends the last line; it does not start another.
+    if (!lines.isEmpty() && lines.last().isEmpty())
+        lines.removeLast();
+    SaveDebugLines(name, lines);
+}
+
+void TGeneralUtils::SaveDebugLines(const QString& name, const QStringList& lines) const
+{
+    if (!m_options.boolDebugDownloads)
+        return;
+    const QString path = DebugFilePath(name);
+    if (path.isEmpty() || !QDir().mkpath(QFileInfo(path).absolutePath()))
+        return;
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        return;
+    for (const QString& line : lines) {
+        file.write(line.toUtf8());
+        file.write("\n");
+    }
+}
+
+QString TGeneralUtils::DebugFilePath(const QString& name)
+{
+    QStringList parts;
+    for (const QString& part : QString(name)
+                                   .replace(QLatin1Char('\\'), QLatin1Char('/'))
+                                   .split(QLatin1Char('/'), Qt::SkipEmptyParts)) {
+        const QString safe = SafePart(part);
+        if (!safe.isEmpty())
+            parts.append(safe);
+    }
+    if (parts.isEmpty())
+        return {};
+    return DebugFolder() + QLatin1Char('/') + parts.join(QLatin1Char('/'));
+}

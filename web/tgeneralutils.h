@@ -1,0 +1,56 @@
+#pragma once
+
+#include "core/serviceconfig.h"
+
+#include <QString>
+#include <QStringList>
+
+class TMSNDownloadOptions;
+
+// The page utility: fetches a page into text or a file onto the disk with
+// the signed-in session's cookies, pulls the links or image sources out of a
+// page, and keeps debug copies of what was read while debugging is on. The
+// main window, each crawl job and each file worker hold their own instance;
+// an instance is used by one thread at a time. The options are only read.
+class TGeneralUtils
+{
+public:
+    // The user agent of every direct fetch.
+    static const QString UserAgent; // "Mozilla/4.0 (compatible; MSIE 6.0; Win32)"
+
+    // Keeps a reference to options, which must outlive the instance.
+    TGeneralUtils(const TMSNDownloadOptions& options, const TServiceConfig& service);
+
+    // One GET of address into text (empty unless the status was 2xx, partial
+    // when the transfer broke off). status is the client's ErrorCode: the
+    // HTTP status outside 2xx, or a transfer error code. Never raises.
+    bool FetchPage(const QString& address, const QString& referer, int& status,
+                   QString& text) const;
+    // One GET of address into the file at path, creating its folder first;
+    // true when the file is complete. Raises TFileError when the folder or
+    // the file cannot be made or written.
+    bool FetchFile(const QString& address, const QString& referer, int& status,
+                   const QString& path) const;
+
+    // The href of every A tag, in document order, as written in the page.
+    void ExtractLinks(const QString& text, QStringList& list) const;
+    // The src of every IMG tag, in document order, as written.
+    void ExtractImageSources(const QString& text, QStringList& list) const;
+    // The links of ExtractLinks with the relative ones made absolute on the
+    // service: base root + basePath + link. "/" and "http://" links stay.
+    void ExtractAbsoluteLinks(const QString& text, const QString& basePath,
+                              QStringList& list) const;
+
+    // Writes a debug copy under the debug folder while debugging is on. The
+    // name is a relative path whose "\" or "/" make sub-folders. Errors are
+    // ignored.
+    void SaveDebugText(const QString& name, const QString& text) const;
+    void SaveDebugLines(const QString& name, const QStringList& lines) const;
+    // Where a debug copy of that name goes: always inside DebugFolder(), with
+    // every part of the name made a plain file or folder name.
+    static QString DebugFilePath(const QString& name);
+
+private:
+    const TMSNDownloadOptions& m_options;
+    TServiceConfig m_service;
+};

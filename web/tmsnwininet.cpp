@@ -1,0 +1,416 @@
+#include "web/tmsnwininet.h"
+
+#include "core/fileerror.h"
+#include "core/textutil.h"
+#include "web/tcookiestore.h"
+
+#include <QNetworkCookie>
+#include <QSaveFile>
+#include <QStringDecoder>
+#include <QUrl>
+
+#include <memory>
+
+namespace {
+
+const QString kNoSession = QStringLiteral("Unable to Open Internet Session");
+const QString kNoConnection = QStringLiteral("Unable to Open Internet Connection");
+const QString kNoRequest = QStringLiteral("Unable to Open HTTP Request");
+const QString kNotSent = QStringLiteral("Unable to Send HTTP Request");
+const QString kDenied = QStringLiteral("Retrieval Denied");
+const QString kInterrupted = QStringLiteral("Retrieval Interrupted");
+
+// Only plain and secure web addresses are fetched or followed: a link or a
+// redirect must never reach local files or other protocols.
+const char* const kWebProtocols = "http,https";
+// A browser's limit; a redirect loop ends instead of running on.
+constexpr long kMaxRedirects = 20;
+
+struct SlistFree
+{
+    void operator()(curl_slist* list) const { curl_slist_free_all(list); }
+};
+using Slist = std::unique_ptr<curl_slist, SlistFree>;
+
+bool IsSuccess(int status)
+{
+    return status >= 200 && status <= 299;
+}
+
+// The charset parameter of the Content-Type header, lower case; empty when
+// the response names none.
+QByteArray CharsetOf(const QString& headers)
+{
+    for (const QStringView line : QStringView(headers).split(QLatin1Char('\n'))) {
+        if (!line.startsWith(QLatin1String("content-type:"), Qt::CaseInsensitive))
+            continue;
+        const qsizetype at = line.indexOf(QLatin1String("charset="), 0, Qt::CaseInsensitive);
+        if (at < 0)
+            return {};
+        QStringView value = line.mid(at + 8);
+        const qsizetype end = value.indexOf(QLatin1Char(';'));
+        if (end >= 0)
+            value = value.left(end);
+        return value.trimmed().toLatin1().toLower().replace('"', "").replace('\'', "");
+    }
+    return {};
+}
+
+} // namespace
+
+// The state of one transfer, shared with libcurl's callbacks.
+struct TMSNWinInet::Transfer
+{
+    TMSNWinInet& client;
+    CURL* handle;
+    const QString* fileName; // null: the body goes to Content
+    std::unique_ptr<QSaveFile> file;
+    QString fileError;
+
+    QByteArray sentHeaders;
+    QByteArray responseHeaders;
+    int status = 0;
+    QString reason;
+    bool headersDone = false;    // the latest response's header block is complete
+    bool headersHandled = false; // OnHeaderReceived ran, the body was judged
+    bool retrieve = true;
+
+    // Called once per transfer: tells the handler and decides whether the
+    // body is wanted.
+    bool HandleHeaders()
+    {
+        if (!headersHandled) {
+            headersHandled = true;
+            retrieve = true;
+            if (client.OnHeaderReceived)
+                client.OnHeaderReceived(client, handle, status, retrieve);
+        }
+        return IsSuccess(status) && retrieve;
+    }
+
+    bool OpenFile()
+    {
+        file = std::make_unique<QSaveFile>(*fileName);
+        if (file->open(QIODevice::WriteOnly))
+            return true;
+        fileError = QStringLiteral("Cannot create %1: %2").arg(*fileName, file->errorString());
+        return false;
+    }
+
+    void StartResponse(const QByteArray& statusLine)
+    {
+        responseHeaders.clear();
+        headersDone = false;
+        // "HTTP/1.1 404 Not Found": the code, then the reason phrase.
+        const QByteArray line = statusLine.trimmed();
+        const qsizetype codeAt = line.indexOf(' ');
+        const QByteArray rest = codeAt < 0 ? QByteArray() : line.mid(codeAt + 1).trimmed();
+        const qsizetype reasonAt = rest.indexOf(' ');
+        status = rest.left(reasonAt < 0 ? rest.size() : reasonAt).toInt();
+        reason = reasonAt < 0 ? QString() : QString::fromLatin1(rest.mid(reasonAt + 1).trimmed());
+    }
+
+    void ReportCookie(const QByteArray& line)
+    {
+        TCookieStore& store = TCookieStore::Instance();
+        if (!store.HasCookieListeners())
+            return;
+        char* effective = nullptr;
+        curl_easy_getinfo(handle, CURLINFO_EFFECTIVE_URL, &effective);
+        const QUrl origin = QUrl::fromEncoded(effective ? QByteArray(effective) : QByteArray());
+        const QByteArray value = line.mid(line.indexOf(':') + 1).trimmed();
+        for (const QNetworkCookie& cookie : QNetworkCookie::parseCookies(value))
+            store.NotifyCookieSet(cookie, origin);
+    }
+
+    static size_t OnHeader(char* data, size_t size, size_t count, void* self)
+    {
+        auto& t = *static_cast<Transfer*>(self);
+        const size_t length = size * count;
+        const QByteArray line(data, qsizetype(length));
+        if (line.startsWith("HTTP/")) {
+            t.StartResponse(line);
+        } else if (t.headersDone) {
+            return length; // trailers after a chunked body
+        }
+        t.responseHeaders += line;
+        if (line == "\r\n" || line == "\n")
+            t.headersDone = true;
+        else if (line.startsWith("Set-Cookie:") || line.toLower().startsWith("set-cookie:"))
+            t.ReportCookie(line);
+        return length;
+    }
+
+    static size_t OnBody(char* data, size_t size, size_t count, void* self)
+    {
+        auto& t = *static_cast<Transfer*>(self);
+        const size_t length = size * count;
+        if (!t.headersHandled) {
+            // The first chunk of the final response: a status outside 2xx or
+            // a declining handler stops here, before any file exists.
+            if (!t.HandleHeaders())
+                return 0;
+            if (t.fileName && !t.OpenFile())
+                return 0;
+        }
+        if (!t.retrieve || !IsSuccess(t.status))
+            return 0;
+        t.client.m_bytesTotal += qint64(length);
+        if (t.file) {
+            if (t.file->write(data, qint64(length)) != qint64(length)) {
+                t.fileError =
+                    QStringLiteral("Cannot write %1: %2").arg(*t.fileName, t.file->errorString());
+                return 0;
+            }
+        } else {
+            t.client.m_content.append(data, qsizetype(length));
+        }
+        if (t.client.OnIdle)
+            t.client.OnIdle(t.client);
+        return length;
+    }
+
+    static int OnDebug(CURL*, curl_infotype type, char* data, size_t size, void* self)
+    {
+        if (type != CURLINFO_HEADER_OUT)
+            return 0;
+        auto& t = *static_cast<Transfer*>(self);
+        // A new request (the first, or one that follows a redirect): what
+        // came back before belongs to the previous one.
+        t.sentHeaders = QByteArray(data, qsizetype(size));
+        t.responseHeaders.clear();
+        t.status = 0;
+        t.reason.clear();
+        t.headersDone = false;
+        return 0;
+    }
+};
+
+TMSNWinInet::TMSNWinInet(QObject* owner) : QObject(owner)
+{
+    Reset();
+}
+
+TMSNWinInet::~TMSNWinInet() = default;
+
+void TMSNWinInet::SetURL(const QString& url)
+{
+    m_url = url;
+    m_host.clear();
+    m_objectPath.clear();
+    m_baseLocation.clear();
+    QString s = url;
+    if (s.left(7).toLower() == QLatin1String("http://"))
+        s.remove(0, 7);
+    else if (s.left(8).toLower() == QLatin1String("https://"))
+        s.remove(0, 8);
+    if (s.isEmpty())
+        return;
+    if (s.endsWith(QLatin1Char('/')))
+        s.chop(1);
+    const qsizetype slash = s.indexOf(QLatin1Char('/'));
+    if (slash < 0) {
+        m_host = s;
+        m_baseLocation = s;
+        return;
+    }
+    m_host = s.left(slash);
+    const QString rest = s.mid(slash + 1);
+    const qsizetype last = rest.lastIndexOf(QLatin1Char('/'));
+    m_baseLocation = last < 0 ? m_host : m_host + QLatin1Char('/') + rest.left(last);
+    m_objectPath = QLatin1Char('/') + rest;
+}
+
+void TMSNWinInet::Reset()
+{
+    m_content.clear();
+    m_errorText.clear();
+    m_errorCode = 0;
+    m_failed = 0;
+    m_bytesTotal = 0;
+}
+
+bool TMSNWinInet::Get()
+{
+    return Perform(nullptr);
+}
+
+bool TMSNWinInet::GetToFile(const QString& fileName)
+{
+    return Perform(&fileName);
+}
+
+QString TMSNWinInet::ContentAsString() const
+{
+    if (const QByteArray charset = CharsetOf(m_responseHeaders); !charset.isEmpty()) {
+        QStringDecoder named(charset.constData());
+        if (named.isValid())
+            return named.decode(m_content);
+    }
+    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    const QString text = utf8.decode(m_content);
+    return utf8.hasError() ? QString::fromLatin1(m_content) : text;
+}
+
+bool TMSNWinInet::Fail(int code, const QString& text)
+{
+    m_errorCode = code;
+    m_failed = 1;
+    m_errorText = text;
+    return false;
+}
+
+QByteArray TMSNWinInet::EncodedAddress() const
+{
+    if (m_url.isEmpty())
+        return {};
+    const bool secure = m_openURLOptions.testFlag(ouSecure);
+    QString text = m_url;
+    if (StartsText(text, QStringLiteral("http://"))) {
+        if (secure)
+            text = QStringLiteral("https://") + text.mid(7);
+    } else if (!StartsText(text, QStringLiteral("https://")) &&
+               !text.contains(QLatin1String("://"))) {
+        // Without a scheme the first segment is the host, as in the split.
+        text.prepend(secure ? QStringLiteral("https://") : QStringLiteral("http://"));
+    }
+    // Tolerant parsing encodes blanks and other characters a page may leave
+    // raw; the host is the text up to the first "/", so credentials in front
+    // of it are not honoured.
+    const QUrl url(text, QUrl::TolerantMode);
+    if (!url.isValid() || url.host().isEmpty() || !url.userInfo().isEmpty())
+        return {};
+    return url.toEncoded();
+}
+
+void TMSNWinInet::CollectCookies()
+{
+    for (const QStringView line : QStringView(m_sentHeaders).split(QLatin1Char('\n'))) {
+        const QString trimmed = TrimControl(line.toString());
+        if (!trimmed.left(7).startsWith(QLatin1String("Cookie:"), Qt::CaseInsensitive))
+            continue;
+        const QString value = TrimControl(trimmed.mid(7));
+        for (const QString& piece : value.split(QLatin1Char(';')))
+            m_cookies.append(TrimControl(piece));
+        return;
+    }
+}
+
+bool TMSNWinInet::Perform(const QString* fileName)
+{
+    Reset();
+    m_responseHeaders.clear();
+    m_sentHeaders.clear();
+
+    // libcurl keeps the size within its own bounds.
+    TCurlHandlePool::Lease lease = TCookieStore::Instance().AcquireHandle(
+        long(qMin<quint32>(m_bufferSize, CURL_MAX_READ_SIZE)));
+    if (!lease)
+        return Fail(CURLE_FAILED_INIT, kNoSession);
+    const QByteArray address = EncodedAddress();
+    if (address.isEmpty())
+        return Fail(CURLE_URL_MALFORMAT, kNoConnection);
+
+    CURL* handle = lease.get();
+    Transfer t{*this, handle, fileName};
+    Slist headers;
+    for (const QString& line : m_extraHeaders.split(QLatin1Char('\n'), Qt::SkipEmptyParts)) {
+        const QByteArray bytes = line.trimmed().toUtf8();
+        if (!bytes.isEmpty())
+            headers.reset(curl_slist_append(headers.release(), bytes.constData()));
+    }
+    if (m_openURLOptions.testFlag(ouPragmaNoCache))
+        headers.reset(curl_slist_append(headers.release(), "Pragma: no-cache"));
+    const QByteArray agent = m_applicationName.toUtf8();
+    const QByteArray referer = m_referer.toUtf8();
+    const QByteArray post = m_postData.toUtf8();
+
+    CURLcode rc = CURLE_OK;
+    const auto set = [&](CURLoption option, auto value) {
+        if (rc == CURLE_OK)
+            rc = curl_easy_setopt(handle, option, value);
+    };
+    set(CURLOPT_URL, address.constData());
+    set(CURLOPT_PROTOCOLS_STR, kWebProtocols);
+    set(CURLOPT_REDIR_PROTOCOLS_STR, kWebProtocols);
+    set(CURLOPT_FOLLOWLOCATION, long(!m_openURLOptions.testFlag(ouNoAutoRedirect)));
+    set(CURLOPT_MAXREDIRS, kMaxRedirects);
+    set(CURLOPT_HTTP_VERSION, long(CURL_HTTP_VERSION_1_1));
+    set(CURLOPT_NOSIGNAL, 1L);
+    set(CURLOPT_COOKIEFILE, ""); // the share's cookies, sent and stored
+    if (!agent.isEmpty())
+        set(CURLOPT_USERAGENT, agent.constData());
+    if (!referer.isEmpty())
+        set(CURLOPT_REFERER, referer.constData());
+    if (headers)
+        set(CURLOPT_HTTPHEADER, headers.get());
+    if (!post.isEmpty()) {
+        set(CURLOPT_POSTFIELDSIZE_LARGE, curl_off_t(post.size()));
+        set(CURLOPT_COPYPOSTFIELDS, post.constData());
+        set(CURLOPT_CUSTOMREQUEST, "GET");
+    }
+    if (m_port != 0)
+        set(CURLOPT_PORT, long(m_port));
+    if (m_openOptions == ooDirect)
+        set(CURLOPT_PROXY, "");
+    if (m_timeOut > 0) {
+        // A connection that does not open, or a transfer that moves no byte
+        // for TimeOut seconds while sending or receiving, ends the call.
+        set(CURLOPT_CONNECTTIMEOUT, long(m_timeOut));
+        set(CURLOPT_LOW_SPEED_LIMIT, 1L);
+        set(CURLOPT_LOW_SPEED_TIME, long(m_timeOut));
+    }
+    set(CURLOPT_HEADERFUNCTION, &Transfer::OnHeader);
+    set(CURLOPT_HEADERDATA, &t);
+    set(CURLOPT_WRITEFUNCTION, &Transfer::OnBody);
+    set(CURLOPT_WRITEDATA, &t);
+    // The debug channel is the one place libcurl shows the request headers
+    // as they went out, Cookie line included.
+    set(CURLOPT_DEBUGFUNCTION, &Transfer::OnDebug);
+    set(CURLOPT_DEBUGDATA, &t);
+    set(CURLOPT_VERBOSE, 1L);
+    if (rc != CURLE_OK)
+        return Fail(rc, kNoRequest);
+
+    rc = curl_easy_perform(handle);
+    m_responseHeaders = QString::fromLatin1(t.responseHeaders);
+    m_sentHeaders = QString::fromLatin1(t.sentHeaders);
+    CollectCookies();
+
+    if (!t.fileError.isEmpty()) {
+        m_failed = 1;
+        m_errorText = kInterrupted;
+        throw TFileError(t.fileError);
+    }
+    if (!t.headersDone) {
+        const bool badAddress = rc == CURLE_URL_MALFORMAT || rc == CURLE_UNSUPPORTED_PROTOCOL;
+        return Fail(rc != CURLE_OK ? rc : CURLE_WEIRD_SERVER_REPLY,
+                    badAddress ? kNoConnection : kNotSent);
+    }
+    t.HandleHeaders();
+    if (!IsSuccess(t.status))
+        return Fail(t.status, t.reason);
+    if (!t.retrieve) {
+        m_failed = 0;
+        m_errorText = kDenied;
+        return false;
+    }
+    if (rc != CURLE_OK) {
+        m_failed = 1;
+        m_errorText = kInterrupted;
+        return false;
+    }
+    if (fileName) {
+        if (!t.file && !t.OpenFile())
+            throw TFileError(t.fileError);
+        if (!t.file->commit())
+            throw TFileError(
+                QStringLiteral("Cannot write %1: %2").arg(*fileName, t.file->errorString()));
+    }
+    return true;
+}
+
+void EndBrowserSession()
+{
+    TCookieStore::Instance().EndSession();
+}

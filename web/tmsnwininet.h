@@ -1,0 +1,173 @@
+#pragma once
+
+#include <QByteArray>
+#include <QFlags>
+#include <QObject>
+#include <QString>
+#include <QStringList>
+
+#include <curl/curl.h>
+
+#include <functional>
+
+// The program's HTTP client: one GET per call, the body into memory or
+// straight into a file, with the texts of the request and response headers,
+// the cookies the request carried and a fixed set of error texts. Every
+// instance draws its transfer handle, and with it the open connections, the
+// cookies and the resolved names, from the shared cookie store
+// (TCookieStore), so a request made after signing in through the browser
+// console carries the session's cookies. An instance is used by one thread at
+// a time; its events run on that thread.
+class TMSNWinInet : public QObject
+{
+    Q_OBJECT
+public:
+    // How the session reaches the network: ooDirect ignores any configured
+    // proxy; the others use the proxy of the environment (http_proxy and the
+    // like), as the system's settings would.
+    enum TOpenOptions
+    {
+        ooDirect,
+        ooPreconfig,
+        ooPreconfigWithNoAutoProxy,
+        ooProxy,
+    };
+
+    // Request flags. Only ouNoAutoRedirect (redirects are not followed),
+    // ouPragmaNoCache (sends "Pragma: no-cache") and ouSecure (an address
+    // without "https://" is fetched over TLS all the same) change a request;
+    // the others stand for cache, dialog and certificate behaviours that have
+    // no counterpart here and are kept only as set. Certificate errors are
+    // never ignored.
+    enum TOpenURLOptionStyle : quint32
+    {
+        ouCacheIfNetFail = 1u << 0,
+        ouHyperLink = 1u << 1,
+        ouIgnoreCertCNInvalid = 1u << 2,
+        ouIgnoreCertDateInvalid = 1u << 3,
+        ouIgnoreRedirectToHTTPS = 1u << 4,
+        ouIgnoreRedirectToHTTP = 1u << 5,
+        ouKeepConnection = 1u << 6,
+        ouMustCacheRequest = 1u << 7,
+        ouNeedFile = 1u << 8,
+        ouNoAuth = 1u << 9,
+        ouNoAutoRedirect = 1u << 10,
+        ouNoCacheWrite = 1u << 11,
+        ouNoCookies = 1u << 12,
+        ouNoUI = 1u << 13,
+        ouPragmaNoCache = 1u << 14,
+        ouResyncronize = 1u << 15,
+        ouSecure = 1u << 16,
+    };
+    Q_DECLARE_FLAGS(TOpenURLOptions, TOpenURLOptionStyle)
+
+    // Called after every chunk read from the network.
+    using IdleEvent = std::function<void(TMSNWinInet& sender)>;
+    // Called once the final response's headers are in, before its body;
+    // clearing retrieveDoc declines the body ("Retrieval Denied").
+    using HeaderReceivedEvent =
+        std::function<void(TMSNWinInet& sender, CURL* request, int statusCode, bool& retrieveDoc)>;
+
+    explicit TMSNWinInet(QObject* owner = nullptr);
+    ~TMSNWinInet() override;
+
+    // Published properties, with their values at creation.
+    const QString& ApplicationName() const { return m_applicationName; } // "http generic"
+    void SetApplicationName(const QString& name) { m_applicationName = name; }
+    const QString& URL() const { return m_url; } // empty
+    void SetURL(const QString& url);
+    int TimeOut() const { return m_timeOut; } // 30 seconds
+    void SetTimeOut(int seconds) { m_timeOut = seconds; }
+    quint32 BufferSize() const { return m_bufferSize; } // 16384 bytes
+    void SetBufferSize(quint32 bytes) { m_bufferSize = bytes; }
+    quint16 Port() const { return m_port; } // 0: the port of the address
+    void SetPort(quint16 port) { m_port = port; }
+    TOpenOptions OpenOptions() const { return m_openOptions; } // ooPreconfig
+    void SetOpenOptions(TOpenOptions options) { m_openOptions = options; }
+    TOpenURLOptions OpenURLOptions() const { return m_openURLOptions; } // none
+    void SetOpenURLOptions(TOpenURLOptions options) { m_openURLOptions = options; }
+    IdleEvent OnIdle;
+    HeaderReceivedEvent OnHeaderReceived;
+
+    // Request inputs.
+    const QString& Referer() const { return m_referer; }
+    void SetReferer(const QString& referer) { m_referer = referer; }
+    // Additional header lines, separated by line breaks.
+    const QString& ExtraHeaders() const { return m_extraHeaders; }
+    void SetExtraHeaders(const QString& headers) { m_extraHeaders = headers; }
+    // Sent after the headers; the verb stays GET.
+    const QString& PostData() const { return m_postData; }
+    void SetPostData(const QString& data) { m_postData = data; }
+
+    // Parsed from URL; informational, the whole address is fetched.
+    const QString& Host() const { return m_host; }
+    const QString& ObjectPath() const { return m_objectPath; }
+    const QString& BaseLocation() const { return m_baseLocation; }
+
+    // Results of the last call.
+    const QByteArray& Content() const { return m_content; }
+    const QString& ResponseHeaders() const { return m_responseHeaders; }
+    const QString& SentHeaders() const { return m_sentHeaders; }
+    // The pieces of every Cookie header sent by this instance; Reset keeps them.
+    const QStringList& Cookies() const { return m_cookies; }
+    // A libcurl error code when the transfer failed before a response, the
+    // HTTP status when the status was not 2xx.
+    int ErrorCode() const { return m_errorCode; }
+    int Failed() const { return m_failed; }
+    const QString& ErrorText() const { return m_errorText; }
+    qint64 BytesTotal() const { return m_bytesTotal; }
+
+    // Clears the results of the last call except Cookies.
+    void Reset();
+    // One GET of URL into Content; true on success. Never raises.
+    bool Get();
+    // One GET of URL into the file; true when the file is complete. The body
+    // goes to a temporary file beside it that replaces the file only when the
+    // transfer succeeded, so a failure leaves an earlier copy untouched and no
+    // partial file; a non-2xx answer creates nothing. Raises TFileError when
+    // the file cannot be created, written or put in place.
+    bool GetToFile(const QString& fileName);
+    // Content as text: in the charset the response names, else UTF-8 when the
+    // bytes are valid UTF-8, else Latin-1 (one character per byte).
+    QString ContentAsString() const;
+
+private:
+    struct Transfer;
+
+    bool Perform(const QString* fileName);
+    bool Fail(int code, const QString& text);
+    QByteArray EncodedAddress() const;
+    void CollectCookies();
+
+    QString m_applicationName = QStringLiteral("http generic");
+    QString m_url;
+    int m_timeOut = 30;
+    quint32 m_bufferSize = 16384;
+    quint16 m_port = 0;
+    TOpenOptions m_openOptions = ooPreconfig;
+    TOpenURLOptions m_openURLOptions;
+
+    QString m_referer;
+    QString m_extraHeaders;
+    QString m_postData;
+
+    QString m_host;
+    QString m_objectPath;
+    QString m_baseLocation;
+
+    QByteArray m_content;
+    QString m_responseHeaders;
+    QString m_sentHeaders;
+    QStringList m_cookies;
+    int m_errorCode = 0;
+    int m_failed = 0;
+    QString m_errorText;
+    qint64 m_bytesTotal = 0;
+};
+
+Q_DECLARE_OPERATORS_FOR_FLAGS(TMSNWinInet::TOpenURLOptions)
+
+// Ends the browser session: drops every session cookie (one without an
+// expiry) from the shared cookie store, on both sides of the console's
+// mirror. Main thread.
+void EndBrowserSession();
