@@ -9,7 +9,8 @@ namespace {
 // Real pages nest a few dozen levels and carry a handful of attributes per
 // tag; these bounds keep gumbo's quadratic steps far below a second.
 constexpr std::size_t kMaxDepth = 256;
-constexpr long long kMaxWork = 50'000'000; // sum of the depths of all start tags
+constexpr std::size_t kMaxDangling = 256;
+constexpr long long kMaxWork = 50'000'000; // what the start tags cost in all
 constexpr int kMaxAttributes = 512;
 
 bool IsSpace(char c)
@@ -50,6 +51,13 @@ bool ClosesItself(std::string_view name)
     return In(name, {"p",  "li", "dd",    "dt",    "option", "optgroup", "tr",
                      "td", "th", "thead", "tbody", "tfoot",  "colgroup", "caption",
                      "rb", "rt", "rp",    "rtc",   "html",   "head",     "body"});
+}
+
+// Elements the parser reopens after a block closed them while they were open.
+bool IsFormatting(std::string_view name)
+{
+    return In(name, {"a", "b", "big", "code", "em", "font", "i", "nobr", "s", "small", "strike",
+                     "strong", "tt", "u"});
 }
 
 // Elements whose content is text up to their end tag.
@@ -168,6 +176,57 @@ private:
     std::string_view m_text;
 };
 
+// An estimate of the tree gumbo would build, erring on the deep side. Each
+// start tag costs about the depth it opens at plus the formatting elements
+// waiting to be reopened (those a block end tag closed); a formatting end tag
+// that meets a block inside its element nests the tree deeper instead of
+// closing anything (the adoption agency's staircase).
+class TreeEstimate
+{
+public:
+    void Start(const std::string& name)
+    {
+        m_open.push_back({name, IsFormatting(name)});
+        m_work += (long long)(m_open.size() + m_dangling);
+    }
+
+    void End(const std::string& name)
+    {
+        std::size_t k = m_open.size();
+        while (k > 0 && m_open[k - 1].name != name)
+            --k;
+        if (k == 0) {
+            if (m_dangling > 0 && IsFormatting(name))
+                --m_dangling;
+            return;
+        }
+        const std::size_t at = k - 1;
+        std::size_t formattingAbove = 0;
+        for (std::size_t j = at + 1; j < m_open.size(); ++j)
+            formattingAbove += m_open[j].formatting ? 1 : 0;
+        const bool blockAbove = formattingAbove < m_open.size() - at - 1;
+        if (m_open[at].formatting && blockAbove)
+            return;
+        m_dangling += formattingAbove;
+        m_open.resize(at);
+    }
+
+    bool Costly() const
+    {
+        return m_open.size() > kMaxDepth || m_dangling > kMaxDangling || m_work > kMaxWork;
+    }
+
+private:
+    struct Element
+    {
+        std::string name;
+        bool formatting;
+    };
+    std::vector<Element> m_open;
+    std::size_t m_dangling = 0;
+    long long m_work = 0;
+};
+
 // A value as the text of a double-quoted attribute; gumbo decodes the
 // character references just as it would have in the page.
 QByteArray Quoted(std::string_view raw)
@@ -191,8 +250,7 @@ void THtmlPrescan::Scan(const QByteArray& html)
     const std::string_view text(html.constData(), std::size_t(html.size()));
     const Scanner scanner(text);
     const std::size_t n = text.size();
-    std::vector<std::string> open;
-    long long work = 0;
+    TreeEstimate tree;
     std::size_t i = 0;
     while (i < n) {
         i = scanner.Find("<", i);
@@ -210,12 +268,8 @@ void THtmlPrescan::Scan(const QByteArray& html)
             const Tag tag = scanner.ReadTag(i + 2);
             i = tag.end;
             m_tooCostly = m_tooCostly || tag.attributes > kMaxAttributes;
-            for (std::size_t k = open.size(); k-- > 0;) {
-                if (open[k] == tag.name) {
-                    open.resize(k);
-                    break;
-                }
-            }
+            if (!m_tooCostly)
+                tree.End(tag.name);
         } else if (IsLetter(next)) {
             const Tag tag = scanner.ReadTag(i + 1);
             i = tag.end;
@@ -234,11 +288,9 @@ void THtmlPrescan::Scan(const QByteArray& html)
             }
             if (m_tooCostly || IsVoid(tag.name) || ClosesItself(tag.name))
                 continue;
-            open.push_back(tag.name);
-            work += (long long)open.size();
-            m_tooCostly = open.size() > kMaxDepth || work > kMaxWork;
-            if (m_tooCostly)
-                open.clear(); // only the link tags matter from here on
+            // Once the page is judged costly only its link tags matter.
+            tree.Start(tag.name);
+            m_tooCostly = tree.Costly();
         } else {
             ++i;
         }

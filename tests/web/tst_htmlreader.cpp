@@ -88,8 +88,20 @@ private Q_SLOTS:
             << QStringLiteral("<a href=\"n\">").repeated(n) + link << true;
         QTest::newRow("unmatched end tags")
             << QStringLiteral("<div></span>").repeated(n) + link << true;
-        QTest::newRow("misnested formatting")
-            << QStringLiteral("<b><div></b>").repeated(n / 4) + link << false;
+        QTest::newRow("formatting staircase")
+            << QStringLiteral("<b><div></b>").repeated(n / 4) + link << true;
+        QString reopened;
+        for (int i = 0; i < 5000; ++i)
+            reopened += QStringLiteral("<div><b id=%1></div>").arg(i);
+        QTest::newRow("formatting reopened") << reopened + link << true;
+        // The estimate errs on the deep side: gumbo would manage this one.
+        QTest::newRow("same formatting reopened")
+            << QStringLiteral("<div><b></div>").repeated(n / 4) + link << true;
+        QTest::newRow("unclosed fonts in cells")
+            << QStringLiteral("<table>") +
+                   QStringLiteral("<tr><td><font size=2>x</td>").repeated(n / 4) +
+                   QStringLiteral("</table>") + link
+            << true;
         QTest::newRow("nested tables")
             << QStringLiteral("<table><tr><td>").repeated(n / 4) + link << true;
         QTest::newRow("nested lists") << QStringLiteral("<ul><li>").repeated(n / 2) + link << true;

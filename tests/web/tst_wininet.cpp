@@ -215,6 +215,7 @@ private Q_SLOTS:
         client.SetURL(Url(QStringLiteral("/page")));
         client.SetApplicationName(QStringLiteral("test agent"));
         client.SetReferer(QStringLiteral("http://127.0.0.1/from"));
+        client.SetExtraHeaders(QStringLiteral("X-First: 1\r\nX-Second: 2"));
         QVERIFY(client.Get());
         QCOMPARE(client.ContentAsString(), QStringLiteral("<html>page</html>"));
         QCOMPARE(client.BytesTotal(), qint64(17));
@@ -223,9 +224,19 @@ private Q_SLOTS:
         QVERIFY(client.ResponseHeaders().startsWith(QLatin1String("HTTP/1.1 200 OK\r\n")));
         QVERIFY(client.ResponseHeaders().endsWith(QLatin1String("\r\n\r\n")));
         QVERIFY(client.SentHeaders().startsWith(QLatin1String("GET /page HTTP/1.1\r\n")));
+        QVERIFY(client.SentHeaders().contains(QLatin1String("\r\nX-First: 1\r\nX-Second: 2\r\n")));
         const auto hit = m_server->Hits().back();
         QCOMPARE(hit.userAgent, std::string("test agent"));
         QCOMPARE(hit.referer, std::string("http://127.0.0.1/from"));
+    }
+
+    void portOverridesTheAddress()
+    {
+        TMSNWinInet client;
+        client.SetURL(QStringLiteral("http://127.0.0.1/page"));
+        client.SetPort(quint16(m_server->Port()));
+        QVERIFY(client.Get());
+        QCOMPARE(client.ContentAsString(), QStringLiteral("<html>page</html>"));
     }
 
     void contentAsStringDecodes_data()
@@ -423,6 +434,11 @@ private Q_SLOTS:
         QVERIFY(client.Get());
         QCOMPARE(client.ContentAsString(), QStringLiteral("<html>page</html>"));
         QVERIFY(client.SentHeaders().startsWith(QLatin1String("GET /page ")));
+
+        client.SetOpenURLOptions(TMSNWinInet::ouNoAutoRedirect);
+        QVERIFY(!client.Get());
+        QCOMPARE(client.ErrorCode(), 302);
+        client.SetOpenURLOptions({});
 
         // A redirect may lead to http and https only.
         client.SetURL(Url(QStringLiteral("/to-file")));
