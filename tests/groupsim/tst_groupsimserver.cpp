@@ -8,6 +8,10 @@
 #include <QSet>
 #include <QtTest>
 
+#include <atomic>
+#include <thread>
+#include <vector>
+
 using simhttp::CookiePair;
 using simhttp::Get;
 using simhttp::Reply;
@@ -508,6 +512,48 @@ private Q_SLOTS:
             QCOMPARE(image.status, 200);
             QVERIFY(!QImage::fromData(image.body).isNull());
         }
+    }
+
+    void parallelClients()
+    {
+        GroupSimServer sim(smallCommunity(), withToken());
+        QVERIFY(sim.start());
+        QStringList images;
+        QList<QByteArray> expected;
+        for (const GroupSimGroup& group : sim.community().groups) {
+            for (const GroupSimAlbum& album : group.albums) {
+                for (const GroupSimPhoto& photo : album.photos) {
+                    images.append(sim.urls().image(group, album, photo));
+                    expected.append(GroupSimImage::Make(photo));
+                }
+            }
+        }
+        constexpr int kClients = 8;
+        std::atomic<int> wrong{0};
+        std::atomic<int> finished{0};
+        std::vector<std::thread> clients;
+        for (int c = 0; c < kClients; ++c) {
+            clients.emplace_back([&] {
+                for (qsizetype i = 0; i < images.size(); ++i) {
+                    const Reply reply = Get(images.at(i), {bothCookies(sim)});
+                    if (reply.status != 200 || reply.body != expected.at(i))
+                        ++wrong;
+                }
+                ++finished;
+            });
+        }
+        // The log is read while the clients are served.
+        qsizetype seen = 0;
+        while (finished < kClients) {
+            const qsizetype size = sim.requests().size();
+            QVERIFY(size >= seen);
+            seen = size;
+            std::this_thread::yield();
+        }
+        for (std::thread& client : clients)
+            client.join();
+        QCOMPARE(wrong.load(), 0);
+        QCOMPARE(sim.requests().size(), kClients * images.size());
     }
 
     void images_data()

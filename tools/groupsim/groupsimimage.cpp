@@ -27,7 +27,9 @@ QImage picture(int id)
         auto* line = reinterpret_cast<QRgb*>(image.scanLine(y));
         for (int x = 0; x < kWidth; ++x) {
             const int quadrant = (x >= kWidth / 2 ? 1 : 0) + (y >= kHeight / 2 ? 2 : 0);
-            line[x] = (x + y + id) % 16 < 2 ? qRgb(255, 255, 255) : colours[quadrant];
+            // A white square placed by the id tells pictures apart at a glance.
+            const bool mark = x / 16 == id % 4 && y / 16 == (id / 4) % 3;
+            line[x] = mark ? qRgb(255, 255, 255) : colours[quadrant];
         }
     }
     return image;

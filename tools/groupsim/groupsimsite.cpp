@@ -76,8 +76,17 @@ GroupSimSite::GroupSimSite(const GroupSimCommunity& community, GroupSimSessions&
     }
 }
 
+GroupSimAnswer GroupSimSite::decoration() const
+{
+    GroupSimAnswer answer = page(m_decoration);
+    answer.contentType = QByteArrayLiteral("image/png");
+    return answer;
+}
+
 GroupSimAnswer GroupSimSite::answer(const GroupSimIncoming& request) const
 {
+    if (same(request.path, "/favicon.ico"))
+        return decoration();
     GroupSimAnswer answer = request.passport ? passport(request) : service(request);
     answer.sessionValid = signedIn(request);
     return answer;
@@ -188,11 +197,8 @@ GroupSimAnswer GroupSimSite::service(const GroupSimIncoming& request) const
     }
     if (same(first, "_Secure"))
         return image(request, words);
-    if (same(first, "i") && words.size() == 2) {
-        GroupSimAnswer answer = page(m_decoration);
-        answer.contentType = QByteArrayLiteral("image/png");
-        return answer;
-    }
+    if (same(first, "i") && words.size() == 2)
+        return decoration();
     if (same(first, "help") && words.size() == 2 && same(words.at(1), "signin.html"))
         return page(m_pages.help());
     return groupPath(request, words);

@@ -48,6 +48,8 @@ private:
     GroupSimAnswer albumPath(const GroupSimIncoming& request, const GroupSimGroup& group,
                              const GroupSimAlbum& album) const;
     GroupSimAnswer image(const GroupSimIncoming& request, const QStringList& words) const;
+    // The small picture behind logos, thumbnails and the site icon.
+    GroupSimAnswer decoration() const;
     GroupSimAnswer home(const GroupSimIncoming& request) const;
     GroupSimAnswer myGroups(const GroupSimIncoming& request) const;
     GroupSimAnswer landing(const GroupSimIncoming& request) const;

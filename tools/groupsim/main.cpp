@@ -47,6 +47,7 @@ const Switch kSwitches[] = {
     {"stall-ms", "ms", "Length of a stall before the connection drops (default 130000)."},
     {"html-image-rate", "r", "Share of answers replaced by an HTML error page with status 200."},
     {"fail-image", "name:times", "Fail this picture file the given number of times (repeatable)."},
+    {"keep-alive", "seconds", "How long an idle connection stays open (default 5)."},
 };
 
 void addSwitches(QCommandLineParser& parser)
@@ -76,6 +77,14 @@ qint64 number(const QCommandLineParser& parser, const char* name, qint64 fallbac
     if (!ok || value < 0)
         fail(QStringLiteral("--%1 wants a number").arg(key));
     return value;
+}
+
+quint16 port(const QCommandLineParser& parser, const char* name)
+{
+    const qint64 value = number(parser, name, 8380);
+    if (value > 65535)
+        fail(QStringLiteral("--%1 wants a port number").arg(QString::fromLatin1(name)));
+    return static_cast<quint16>(value);
 }
 
 double rate(const QCommandLineParser& parser, const char* name)
@@ -185,15 +194,13 @@ int main(int argc, char* argv[])
     parser.process(app);
 
     GroupSimOptions options;
-    options.servicePort = 8380;
-    options.passportPort = 8380;
     if (parser.isSet(QStringLiteral("service-host")))
         options.serviceHost = parser.value(QStringLiteral("service-host"));
     if (parser.isSet(QStringLiteral("passport-host")))
         options.passportHost = parser.value(QStringLiteral("passport-host"));
-    options.servicePort = static_cast<quint16>(number(parser, "service-port", options.servicePort));
-    options.passportPort =
-        static_cast<quint16>(number(parser, "passport-port", options.passportPort));
+    options.servicePort = port(parser, "service-port");
+    options.passportPort = port(parser, "passport-port");
+    options.keepAliveSeconds = static_cast<int>(number(parser, "keep-alive", 5));
     options.testSessionToken = parser.value(QStringLiteral("test-session"));
     options.faults = faultsFrom(parser);
     if (parser.isSet(QStringLiteral("log"))) {
