@@ -212,6 +212,17 @@ private Q_SLOTS:
         QCOMPARE(pages, links); // every link once
     }
 
+    void manyShortWorkersAreAllCounted()
+    {
+        m_options.intThreadCount = 9;
+        auto manager = Manager(Batch(300));
+        RunToEnd(*manager);
+        QCOMPARE(manager->DoneCount(), 300);
+        QCOMPARE(manager->SavedCount(), 300);
+        QCOMPARE(manager->SavedPaths().size(), 300);
+        QVERIFY(manager->PeakRunningCount() <= 9);
+    }
+
     void stopWithTwoRunningLetsThemFinish_data()
     {
         QTest::addColumn<int>("how");
