@@ -245,9 +245,7 @@ int TAlbumWalker::WalkAlbum(int groupIndex, const QString& albumLink)
             return 10;
         const int nextPage = ExtractPhotoLinks(currentPage, album, photoLinks, pageText);
         Trace(QStringLiteral("Album = %1 intNextPage = %2 , intCurrentPage %3")
-                  .arg(album)
-                  .arg(nextPage)
-                  .arg(currentPage));
+                  .arg(album, QString::number(nextPage), QString::number(currentPage)));
         Trace(QStringLiteral("Started Downloading..."));
         DownloadPhotoBatch(groupIndex, CurrentGroup, photoLinks, batchReferer, album, currentPage);
         if (nextPage == -1 || nextPage == currentPage) {

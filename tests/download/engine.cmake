@@ -9,3 +9,7 @@ harvella_add_test(tst_viewerhandoff SOURCES ${CMAKE_CURRENT_LIST_DIR}/tst_viewer
   LIBS harvella_core Qt6::Network)
 harvella_add_test(tst_downloadnames SOURCES ${CMAKE_CURRENT_LIST_DIR}/tst_downloadnames.cpp
   ${download_fake_web} LIBS harvella_download)
+harvella_add_test(tst_tmsndlmanager SOURCES ${CMAKE_CURRENT_LIST_DIR}/tst_tmsndlmanager.cpp
+  ${download_fake_web} LIBS harvella_download)
+harvella_add_test(tst_albumwalker SOURCES ${CMAKE_CURRENT_LIST_DIR}/tst_albumwalker.cpp
+  ${download_fake_web} LIBS harvella_download)

@@ -1,12 +1,15 @@
 #include "session/scramble.h"
 #include "session/tprofilestore.h"
 #include "session/tregistrystore.h"
+#include "tests/session/storewriter.h"
 #include "tests/support/sandbox.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QtTest>
+
+#include <thread>
 
 #include <spawn.h>
 #include <sys/stat.h>
@@ -413,29 +416,45 @@ private Q_SLOTS:
                  (QStringList{QStringLiteral("Held"), QStringLiteral("Later")}));
     }
 
-    void twoProcessesLoseNothing()
+    void concurrentWritersLoseNothing_data()
     {
+        QTest::addColumn<bool>("processes");
+        QTest::newRow("two processes") << true;
+        QTest::newRow("two threads") << false;
+    }
+
+    void concurrentWritersLoseNothing()
+    {
+        QFETCH(bool, processes);
         {
             TRegistryStore(m_path, reporter());
         }
-        const QString writer =
-            QCoreApplication::applicationDirPath() + QStringLiteral("/profilestore_writer");
         const int count = 150;
-        const pid_t a = spawn({writer, m_path, QStringLiteral("a"), QString::number(count)});
-        const pid_t b = spawn({writer, m_path, QStringLiteral("b"), QString::number(count)});
-        QVERIFY(a > 0 && b > 0);
-        QCOMPARE(waitExit(a), 0);
-        QCOMPARE(waitExit(b), 0);
+        if (processes) {
+            const QString writer =
+                QCoreApplication::applicationDirPath() + QStringLiteral("/profilestore_writer");
+            const pid_t a = spawn({writer, m_path, QStringLiteral("a"), QString::number(count)});
+            const pid_t b = spawn({writer, m_path, QStringLiteral("b"), QString::number(count)});
+            QVERIFY(a > 0 && b > 0);
+            QCOMPARE(waitExit(a), 0);
+            QCOMPARE(waitExit(b), 0);
+        } else {
+            bool okA = false;
+            bool okB = false;
+            std::thread a([&] { okA = WriteConcurrently(m_path, QStringLiteral("a"), count); });
+            std::thread b([&] { okB = WriteConcurrently(m_path, QStringLiteral("b"), count); });
+            a.join();
+            b.join();
+            QVERIFY(okA && okB);
+        }
 
         TRegistryStore registry(m_path, reporter());
         TProfileStore store(registry);
         QCOMPARE(registry.ReadValue(TProfileStore::RootKey(), QStringLiteral("Counter")),
                  TRegValue::DWord(2 * count));
-        const QStringList groups =
-            store.ReadCachedGroupNames(QStringLiteral("writer@example.test"));
-        QCOMPARE(groups.size(), 2 * count);
-        QCOMPARE(store.ReadGroupState(QStringLiteral("writer@example.test"), QStringLiteral("b7")),
-                 QStringLiteral("F"));
+        const QString profile = QStringLiteral("writer@example.test");
+        QCOMPARE(store.ReadCachedGroupNames(profile).size(), 2 * count);
+        QCOMPARE(store.ReadGroupState(profile, QStringLiteral("b7")), QStringLiteral("F"));
         QVERIFY(m_reports.isEmpty());
     }
 };

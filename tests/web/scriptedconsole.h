@@ -3,8 +3,10 @@
 #include "core/textutil.h"
 #include "web/ibrowserconsole.h"
 
+#include <QCoreApplication>
 #include <QHash>
 #include <QStringList>
+#include <QThread>
 
 #include <functional>
 #include <stdexcept>
@@ -42,6 +44,8 @@ public:
     QHash<QString, bool> checkBoxes;
     QHash<QString, QString> fields;
     bool shown = false;
+    // Calls that came from another thread than the application's.
+    mutable int offThreadCalls = 0;
 
     int loadsOf(const QString& address) const
     {
@@ -50,6 +54,7 @@ public:
 
     void Navigate(const QString& address) override
     {
+        checkThread();
         calls << QStringLiteral("Navigate ") + address;
         if (throwOnNavigate > 0) {
             --throwOnNavigate;
@@ -64,18 +69,27 @@ public:
     }
     void Stop() override
     {
+        checkThread();
         calls << QStringLiteral("Stop");
         m_busy = false;
     }
     bool Busy() const override { return m_busy; }
-    QString LocationURL() const override { return m_location; }
+    QString LocationURL() const override
+    {
+        checkThread();
+        return m_location;
+    }
     int ReadyState() const override { return m_busy ? 1 : 4; }
     void SetSilent(bool value) override
     {
         calls << QStringLiteral("Silent %1").arg(value);
         silent = value;
     }
-    void SetDownloadOptions(TDownloadControls value) override { controls = value; }
+    void SetDownloadOptions(TDownloadControls value) override
+    {
+        checkThread();
+        controls = value;
+    }
     bool CaptureDocument(QStringList& lines) override
     {
         if (!m_hasDocument)
@@ -91,6 +105,7 @@ public:
     }
     bool SetCheckBox(const QString& name, bool checked) override
     {
+        checkThread();
         calls << QStringLiteral("Check %1 %2").arg(name).arg(checked);
         checkBoxes[name.trimmed().toLower()] = checked;
         return true;
@@ -110,10 +125,26 @@ public:
     }
     bool DocumentComplete() const override { return m_complete; }
     void SetDocumentComplete(bool value) override { m_complete = value; }
-    void ShowConsole() override { shown = true; }
-    void HideConsole() override { shown = false; }
+    void ShowConsole() override
+    {
+        checkThread();
+        calls << QStringLiteral("Show");
+        shown = true;
+    }
+    void HideConsole() override
+    {
+        checkThread();
+        calls << QStringLiteral("Hide");
+        shown = false;
+    }
 
 private:
+    void checkThread() const
+    {
+        if (QThread::currentThread() != QCoreApplication::instance()->thread())
+            ++offThreadCalls;
+    }
+
     void load(const QString& address, const ScriptedPage& page)
     {
         m_location = page.landsAt.isEmpty() ? address : page.landsAt;

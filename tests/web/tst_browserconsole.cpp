@@ -1,3 +1,4 @@
+#include "core/ishell.h"
 #include "core/textutil.h"
 #include "tests/web/consolepages.h"
 #include "tests/web/pageserver.h"
@@ -5,7 +6,10 @@
 #include "tests/web/webenginetest.h"
 #include "web/tpagesequences.h"
 
+#include <QLineEdit>
+#include <QMenuBar>
 #include <QRegularExpression>
+#include <QToolBar>
 
 #include <atomic>
 #include <chrono>
@@ -13,6 +17,17 @@
 #include <unistd.h>
 
 namespace {
+
+class RecordingShell : public IShell
+{
+public:
+    QStringList opened;
+    bool Open(const QString& target) override
+    {
+        opened << target;
+        return true;
+    }
+};
 
 // Records the fixed pauses and waits a short time for each.
 class RecordingSequences : public TPageSequences
@@ -58,6 +73,7 @@ class TestBrowserConsole : public QObject
     std::unique_ptr<TfrmMSNBrowser> m_console;
     std::unique_ptr<RecordingSequences> m_sequences;
     std::atomic<bool> m_finished{false};
+    RecordingShell m_shell;
 
     QString url(const char* path) const { return m_server.Url(QLatin1String(path)); }
     bool open(const char* path)
@@ -105,8 +121,12 @@ private Q_SLOTS:
                     return !m_finished.load() && sink.is_writable();
                 });
         });
+        m_server.Page("/mygroups", "<html>my groups</html>");
         m_server.Start();
-        m_console = std::make_unique<TfrmMSNBrowser>(TServiceConfig{}, nullptr);
+        TServiceConfig config;
+        config.strServiceBase = url("/");
+        config.strWebSite = QStringLiteral("http://127.0.0.9/maker/");
+        m_console = std::make_unique<TfrmMSNBrowser>(config, &m_shell);
         m_console->show();
         m_sequences = std::make_unique<RecordingSequences>(*m_console, testPauses());
     }
@@ -242,6 +262,50 @@ private Q_SLOTS:
         QVERIFY(open("/twoforms"));
         m_console->Navigate(QStringLiteral("javascript:log('%20js')"));
         QTRY_COMPARE(formState(*m_console), QStringLiteral("a|b|false|false| js"));
+    }
+
+    void window()
+    {
+        QCOMPARE(m_console->windowTitle(), QStringLiteral("Console - Harvella"));
+        auto* tools = m_console->findChild<QToolBar*>(QStringLiteral("TBMain"));
+        QVERIFY(tools);
+        QStringList buttons;
+        for (QAction* action : tools->actions())
+            buttons << action->text();
+        QCOMPARE(buttons.join(QLatin1Char(',')),
+                 QStringLiteral("Back,Forward,Stop,Refresh,Home,Group List"));
+
+        QVERIFY(open("/anchors"));
+        auto* address = m_console->findChild<QLineEdit*>(QStringLiteral("IEAddressMain"));
+        QVERIFY(address && address->isReadOnly());
+        QCOMPARE(address->text(), url("/anchors"));
+        QVERIFY(tools->actions().at(0)->isEnabled()); // back to the earlier pages
+
+        // Home loads the service's group list page.
+        tools->actions().at(4)->trigger();
+        QTRY_COMPARE(m_console->LocationURL(), url("/mygroups"));
+
+        const QList<QAction*> menus = m_console->menuBar()->actions();
+        QCOMPARE(menus.size(), 1);
+        QCOMPARE(menus.first()->text(), QStringLiteral("Console"));
+        const QList<QAction*> entries = menus.first()->menu()->actions();
+        QCOMPARE(entries.size(), 4);
+        QCOMPARE(entries.at(0)->text(), QStringLiteral("Group Downloader Home"));
+        QCOMPARE(entries.at(1)->text(), QStringLiteral("MSN Groups Home"));
+        QVERIFY(entries.at(2)->isSeparator());
+        QCOMPARE(entries.at(3)->text(), QStringLiteral("Close"));
+        entries.at(0)->trigger();
+        entries.at(1)->trigger();
+        QCOMPARE(m_shell.opened,
+                 (QStringList{QStringLiteral("http://127.0.0.9/maker/"), url("/")}));
+
+        // Closing only hides the console; it keeps its page.
+        m_console->ShowConsole();
+        QVERIFY(m_console->isVisible());
+        entries.at(3)->trigger();
+        QVERIFY(!m_console->isVisible());
+        QCOMPARE(m_console->LocationURL(), url("/mygroups"));
+        m_console->ShowConsole();
     }
 
     void badInput_data()
