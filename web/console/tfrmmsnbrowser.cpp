@@ -174,8 +174,9 @@ void TfrmMSNBrowser::ConnectPage()
         ShowAddress();
         SetAnimation(true);
     });
+    // The end of a load that Stop or a new navigation cut short may arrive
+    // after the next Navigate: only the start of a load ends the wait for it.
     connect(page, &QWebEnginePage::loadFinished, this, [this](bool ok) {
-        m_navigationPending = false;
         m_loading = false;
         ShowAddress();
         SetAnimation(false);
