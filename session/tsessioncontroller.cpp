@@ -42,13 +42,15 @@ void TSessionController::StartUp()
 void TSessionController::SetUserName(const QString& userName)
 {
     m_userName = userName;
-    m_s.store.StoreUserName(userName);
+    if (m_s.storeCredentials)
+        m_s.store.StoreUserName(userName);
 }
 
 void TSessionController::SetPassword(const QString& password)
 {
     m_password = password.trimmed();
-    m_s.store.StorePassword(m_password);
+    if (m_s.storeCredentials)
+        m_s.store.StorePassword(m_password);
 }
 
 bool TSessionController::AskCredentials(QString& userName, QString& password, bool& useCache)

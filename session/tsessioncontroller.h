@@ -42,6 +42,9 @@ public:
         ISignInHost& host;
         // Ends the browser session: drops every session cookie on both sides.
         std::function<void()> endBrowserSession;
+        // The windowed program remembers the last credentials for the next
+        // sign-in box; a one-off run from the command line leaves them alone.
+        bool storeCredentials = true;
     };
 
     TSessionController(const Services& services, const TServiceConfig& service);
