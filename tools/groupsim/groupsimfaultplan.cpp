@@ -1,0 +1,72 @@
+#include "tools/groupsim/groupsimfaultplan.h"
+
+#include "tools/groupsim/groupsimmix.h"
+
+#include <utility>
+
+GroupSimFaultPlan::GroupSimFaultPlan(GroupSimFaults faults) : m_faults(std::move(faults)) {}
+
+void GroupSimFaultPlan::setFaults(const GroupSimFaults& faults)
+{
+    std::lock_guard lock(m_mutex);
+    m_faults = faults;
+    m_attempts.clear();
+    m_imageFailures.clear();
+}
+
+GroupSimFaults GroupSimFaultPlan::faults() const
+{
+    std::lock_guard lock(m_mutex);
+    return m_faults;
+}
+
+int GroupSimFaultPlan::latencyMs() const
+{
+    std::lock_guard lock(m_mutex);
+    return m_faults.latencyMs;
+}
+
+GroupSimFault GroupSimFaultPlan::decide(const QString& target, bool isImagePath,
+                                        const std::optional<QString>& imageFileName)
+{
+    std::lock_guard lock(m_mutex);
+    const int attempt = m_attempts[target]++;
+    if (imageFileName) {
+        for (const GroupSimFailImage& rule : std::as_const(m_faults.failImages)) {
+            if (rule.fileName.compare(*imageFileName, Qt::CaseInsensitive) != 0)
+                continue;
+            int& used = m_imageFailures[rule.fileName.toCaseFolded()];
+            if (used < rule.times) {
+                ++used;
+                return rule.kind;
+            }
+        }
+    }
+    if (m_faults.scope == GroupSimFaultScope::Images && !isImagePath)
+        return GroupSimFault::None;
+    double draw = Draw(m_faults.seed, target, attempt);
+    const std::pair<double, GroupSimFault> bands[] = {
+        {m_faults.errorRate, GroupSimFault::ErrorStatus},
+        {m_faults.slowRate, GroupSimFault::SlowBody},
+        {m_faults.dropRate, GroupSimFault::DropMidBody},
+        {m_faults.stallRate, GroupSimFault::Stall},
+        {m_faults.htmlImageRate, GroupSimFault::HtmlAsImage},
+    };
+    for (const auto& [rate, fault] : bands) {
+        if (draw < rate)
+            return fault;
+        draw -= rate;
+    }
+    return GroupSimFault::None;
+}
+
+double GroupSimFaultPlan::Draw(quint64 seed, const QString& target, int attempt)
+{
+    quint64 hash = 0xCBF29CE484222325ULL ^ GroupSimMix(seed);
+    for (const char c : target.toUtf8()) {
+        hash ^= static_cast<unsigned char>(c);
+        hash *= 0x100000001B3ULL;
+    }
+    hash = GroupSimMix(hash ^ GroupSimMix(static_cast<quint64>(attempt)));
+    return static_cast<double>(hash >> 11) * (1.0 / 9007199254740992.0);
+}

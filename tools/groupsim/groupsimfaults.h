@@ -1,0 +1,51 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+
+// What can go wrong with one answer of the service host.
+enum class GroupSimFault
+{
+    None,
+    ErrorStatus, ///< the answer becomes an HTML error page with errorStatus
+    SlowBody,    ///< the body trickles out in small pieces
+    DropMidBody, ///< half the announced body, then the connection closes
+    Stall,       ///< half the body, then silence for stallMs, then the connection closes
+    HtmlAsImage, ///< status 200, content type text/html, an error page instead of the content
+};
+
+enum class GroupSimFaultScope
+{
+    Images,   ///< only requests for picture files ("/_Secure/...")
+    AllPaths, ///< every request of the service host
+};
+
+// One picture that fails a number of times before it is served normally.
+struct GroupSimFailImage
+{
+    QString fileName; ///< the photo's file name (decoded), compared ignoring case
+    int times = 1;
+    GroupSimFault kind = GroupSimFault::ErrorStatus;
+};
+
+// Fault injection of the service host. The Passport host never fails.
+// Whether a request fails is decided from the seed, the request's path and
+// query and how often that same address was asked before, so a seed gives the
+// same faults on every run whatever the order of parallel requests. The rates
+// add up: each request gets at most one fault.
+struct GroupSimFaults
+{
+    quint64 seed = 1;
+    int latencyMs = 0; ///< added to every request of both hosts
+    GroupSimFaultScope scope = GroupSimFaultScope::Images;
+    double errorRate = 0;
+    int errorStatus = 500;
+    double slowRate = 0;
+    int slowChunkBytes = 1024;
+    int slowChunkDelayMs = 50;
+    double dropRate = 0;
+    double stallRate = 0;
+    int stallMs = 130000; ///< past the longest client time-out of 120 s
+    double htmlImageRate = 0;
+    QList<GroupSimFailImage> failImages;
+};

@@ -1,0 +1,32 @@
+#pragma once
+
+#include "tools/groupsim/groupsimfaults.h"
+#include "tools/groupsim/groupsimrequest.h"
+
+#include <QByteArray>
+#include <QHash>
+#include <QString>
+
+#include <functional>
+
+// How a GroupSimServer runs: where it listens, the test session, faults.
+struct GroupSimOptions
+{
+    QString serviceHost = QStringLiteral("127.0.0.2");
+    quint16 servicePort = 0; ///< 0: a free port
+    QString passportHost = QStringLiteral("127.0.0.1");
+    quint16 passportPort = 0; ///< 0: a free port
+    // When not empty, the service host takes the cookie "MSPAuth=<token>" as
+    // the signed-in session of the first account, with no sign-in. Off by default.
+    QString testSessionToken;
+    GroupSimFaults faults;
+    // Further files of the service host, by path ("/update1/msnupdate.ini"),
+    // served to anyone; they take precedence over every page.
+    QHash<QString, QByteArray> extraFiles;
+    int threadsPerHost = 48; ///< each open connection holds one
+    // How long an idle connection stays open; stop() waits at most about
+    // this long for connections that clients keep open.
+    int keepAliveSeconds = 1;
+    // Told about every request, on the serving thread.
+    std::function<void(const GroupSimRequest&)> onRequest;
+};
