@@ -1,21 +1,19 @@
-// Harvella's program start: the application, its main window, the hidden small
-// progress window and the hidden browser console, then the message loop.
+// Harvella's program start: the application, its windows, then the message
+// loop until the main window closes.
 
 #include "ui/tfrmmsnmain.h"
-#include "ui/tfrmprogress.h"
+#include "ui/tharvellastart.h"
 #include "web/console/tfrmmsnbrowser.h"
 
 #include <QApplication>
 
 int main(int argc, char* argv[])
 {
+    TfrmMSNBrowser::PrepareEngine();
     QApplication app(argc, argv);
-    QApplication::setApplicationName(QStringLiteral("Harvella"));
-
-    TfrmMSNMain mainWindow;
-    TfrmProgress progress(&mainWindow);
-    TfrmMSNBrowser console;
-    mainWindow.show();
-    QObject::connect(&app, &QApplication::lastWindowClosed, &app, &QApplication::quit);
+    PrepareHarvellaApplication();
+    THarvellaStart start;
+    QObject::connect(&start.MainWindow(), &TfrmMSNMain::Closed, &app, &QApplication::quit);
+    start.MainWindow().show();
     return app.exec();
 }

@@ -1,0 +1,23 @@
+#pragma once
+
+#include <QString>
+
+// Where a download run reports its progress: the crawl job's posting
+// operations. The crawl job implements it by handing each call to the main
+// thread and waiting until the progress window has shown it; tests record the
+// calls. Called on the crawl job's thread.
+class IProgressSink
+{
+public:
+    virtual ~IProgressSink() = default;
+
+    virtual void SetGroupStatus(const QString& text, int position) = 0;
+    virtual void SetFileStatus(const QString& text, int position) = 0;
+    virtual void SetGroupRange(int minimum, int maximum) = 0;
+    // The maximum is set first, so a range below the old minimum is kept.
+    virtual void SetFileRange(int minimum, int maximum) = 0;
+    virtual void ResetFileBar() = 0;
+    // The group's row: its status text and icon follow status (TDownloadStatus).
+    virtual void UpdateGroupRow(int row, int dirsFound, int status, int filesDownloaded,
+                                int filesFound) = 0;
+};

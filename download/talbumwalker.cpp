@@ -1,0 +1,312 @@
+#include "download/talbumwalker.h"
+
+#include "core/textutil.h"
+#include "core/trace.h"
+#include "core/translate.h"
+#include "download/iprogresssink.h"
+#include "download/iwebaccess.h"
+#include "download/safename.h"
+#include "download/tdownloadhistory.h"
+#include "download/tdownloadservices.h"
+#include "download/tmsndlmanager.h"
+#include "download/tmsnintlist.h"
+#include "download/tstoprequests.h"
+
+#include <QElapsedTimer>
+
+#include <limits>
+
+namespace {
+
+// How long the batch wait may go without looking at the stop requests; a
+// drained batch wakes the wait at once regardless.
+constexpr int kStopCheckMs = 100;
+
+// Fills "%s" and "%d" in order, the way the format texts are written.
+QString FormatText(QString format, const QStringList& values)
+{
+    qsizetype from = 0;
+    for (const QString& value : values) {
+        qsizetype at = from;
+        while ((at = format.indexOf(QLatin1Char('%'), at)) >= 0 && at + 1 < format.size()) {
+            const QChar kind = format.at(at + 1);
+            if (kind == QLatin1Char('s') || kind == QLatin1Char('d'))
+                break;
+            at += 1;
+        }
+        if (at < 0 || at + 1 >= format.size())
+            break;
+        format.replace(at, 2, value);
+        from = at + value.size();
+    }
+    return format;
+}
+
+QString debugName(const QString& group, const QString& album, const QString& file)
+{
+    QString name = SafePathSegment(group) + QLatin1Char('/');
+    if (!album.isNull())
+        name += SafePathSegment(album) + QLatin1Char('/');
+    return name + file;
+}
+
+} // namespace
+
+TAlbumWalker::TAlbumWalker(const TMSNDownloadOptions& options, const TServiceConfig& service,
+                           IWebAccess& web, TDownloadHistory& history, IViewerHandoff* viewer,
+                           IProgressSink& sink, const TStopRequests& stop)
+    : m_options(options), m_service(service), m_web(web), m_history(history), m_viewer(viewer),
+      m_sink(sink), m_stop(stop)
+{
+}
+
+void TAlbumWalker::ResetGroupCounters()
+{
+    DirsFound = 0;
+    FilesFound = 0;
+    FilesDownloaded = 0;
+    DuplicateSkipped = false;
+}
+
+QString TAlbumWalker::GroupAddress() const
+{
+    return m_service.strServiceBase + CurrentGroup;
+}
+
+QString TAlbumWalker::ResolveLink(const QString& href) const
+{
+    if (href == QLatin1String("/"))
+        return {};
+    if (StartsText(href, QStringLiteral("HTTP://")))
+        return href;
+    if (href.startsWith(QLatin1Char('/')))
+        return m_service.BaseRoot() + href;
+    return GroupAddress() + QLatin1Char('/') + href;
+}
+
+QString TAlbumWalker::AlbumSegmentFromUrl(const QString& link)
+{
+    const qsizetype query = link.lastIndexOf(QLatin1Char('?'));
+    const QString beforeQuery = query < 0 ? QString() : link.left(query);
+    return beforeQuery.mid(beforeQuery.lastIndexOf(QLatin1Char('/')) + 1);
+}
+
+QString TAlbumWalker::AlbumNameFromUrl(const QString& link)
+{
+    QString segment = AlbumSegmentFromUrl(link);
+    const qsizetype dot = segment.lastIndexOf(QLatin1Char('.'));
+    if (dot >= 0) {
+        // The extension's first occurrence goes, as the name was always cut.
+        const QString extension = segment.mid(dot);
+        segment.remove(segment.indexOf(extension), extension.size());
+    }
+    return segment;
+}
+
+int TAlbumWalker::NextPageNumber(const TmsnIntList& pages, int currentPage)
+{
+    for (int i = 0; i < pages.Count(); ++i)
+        if (pages.Item(i) == currentPage)
+            return i + 1 < pages.Count() ? int(pages.Item(i + 1)) : -1;
+    return -1;
+}
+
+void TAlbumWalker::AddPageNumber(TmsnIntList& pages, const QString& link)
+{
+    const QString text = TrimControl(link.mid(link.lastIndexOf(QLatin1Char('=')) + 1));
+    if (text.isEmpty())
+        return;
+    for (QChar c : text)
+        if (c < QLatin1Char('0') || c > QLatin1Char('9'))
+            return;
+    bool ok = false;
+    const qint64 value = text.toLongLong(&ok);
+    // Numbers beyond a 32-bit page count are no page of this service.
+    if (!ok || value > std::numeric_limits<int>::max())
+        return;
+    if (pages.IndexOf(value) < 0)
+        pages.Add(value);
+}
+
+int TAlbumWalker::ExtractAlbumLinks(int currentPage, const QString& pageText,
+                                    QStringList& albumLinks)
+{
+    albumLinks.clear();
+    if (pageText.isEmpty())
+        return -1;
+    TmsnIntList pages;
+    pages.SetSorted(true);
+    pages.Add(currentPage);
+    const QString group = GroupAddress();
+    for (const QString& href : m_web.ExtractLinks(pageText)) {
+        const QString link = ResolveLink(href);
+        if (link.isEmpty() || !ContainsText(link, group))
+            continue;
+        if (ContainsText(link, QStringLiteral("?albumlist=")) &&
+            !ContainsText(link, QStringLiteral("shoebox.msnw?albumlist=")) &&
+            !albumLinks.contains(link, Qt::CaseInsensitive))
+            albumLinks << link;
+        if (ContainsText(link, QStringLiteral("pictures?Page=")))
+            AddPageNumber(pages, link);
+    }
+    return NextPageNumber(pages, currentPage);
+}
+
+int TAlbumWalker::ExtractPhotoLinks(int currentPage, const QString& albumName,
+                                    QStringList& photoLinks, const QString& pageText)
+{
+    photoLinks.clear();
+    if (pageText.isEmpty()) {
+        Trace(QStringLiteral("Album = ") + albumName + QStringLiteral(" Previous Page = ") +
+              QString::number(currentPage));
+        return -1;
+    }
+    TmsnIntList pages;
+    pages.SetSorted(true);
+    pages.Add(currentPage);
+    const QString group = GroupAddress();
+    for (const QString& href : m_web.ExtractLinks(pageText)) {
+        const QString link = ResolveLink(href);
+        if (link.isEmpty() || !ContainsText(link, albumName))
+            continue;
+        if (ContainsText(link, QStringLiteral("action=ShowPhoto")) &&
+            !photoLinks.contains(link, Qt::CaseInsensitive))
+            photoLinks << link;
+        if (ContainsText(link, group) && !ContainsText(link, QStringLiteral("?albumlist=")) &&
+            ContainsText(link, QStringLiteral("?Page=")))
+            AddPageNumber(pages, link);
+    }
+    const int next = NextPageNumber(pages, currentPage);
+    Trace(QStringLiteral("Album = ") + albumName + QStringLiteral(" Previous Page = ") +
+          QString::number(currentPage) + QStringLiteral("  NextPage = ") + QString::number(next));
+    return next;
+}
+
+int TAlbumWalker::WalkGroupPictures(int groupIndex, const QString& groupName)
+{
+    CurrentGroup = groupName.trimmed();
+    m_groupSaved = 0;
+    const QString group = CurrentGroup;
+    QString address = GroupAddress() + QStringLiteral("/pictures");
+    QString pageText = m_web.FetchPage(address, GroupAddress()).text;
+    m_web.SaveDebugText(debugName(group, {}, QStringLiteral("shoebox.html")), pageText);
+
+    QStringList albumNames; // upper case
+    QStringList albumLinks;
+    int currentPage = 1;
+    int result = 3;
+    for (;;) {
+        const int nextPage = ExtractAlbumLinks(currentPage, pageText, albumLinks);
+        for (const QString& link : std::as_const(albumLinks)) {
+            const QString name = AlbumNameFromUrl(link).toUpper();
+            if (!albumNames.contains(name))
+                albumNames << name;
+        }
+        DirsFound = int(albumNames.size());
+        for (const QString& link : std::as_const(albumLinks)) {
+            m_sink.UpdateGroupRow(groupIndex, DirsFound, 2, FilesDownloaded, FilesFound);
+            result = WalkAlbum(groupIndex, link);
+            if (result == 10) {
+                Trace(QStringLiteral("Breaking now"));
+                break;
+            }
+        }
+        if (result == 10) {
+            Trace(QStringLiteral("Breaking now out of the loop"));
+            break;
+        }
+        if (nextPage == -1 || nextPage == currentPage)
+            break;
+        const QString referer = address;
+        address = GroupAddress() + QStringLiteral("/pictures?Page=") + QString::number(nextPage);
+        pageText = m_web.FetchPage(address, referer).text;
+        m_web.SaveDebugText(debugName(group, {}, QStringLiteral("shoebox_%1.html").arg(nextPage)),
+                            pageText);
+        currentPage = nextPage;
+    }
+    return result;
+}
+
+int TAlbumWalker::WalkAlbum(int groupIndex, const QString& albumLink)
+{
+    const QString album = AlbumNameFromUrl(albumLink);
+    const QString segment = AlbumSegmentFromUrl(albumLink);
+    m_sink.SetFileStatus(
+        FormatText(Tr("Downloading From Album %s - Page %d"), {album, QStringLiteral("1")}), 0);
+    QString pageText = m_web.FetchPage(albumLink, QString()).text;
+    m_web.SaveDebugText(debugName(CurrentGroup, album, QStringLiteral("Album_1.html")), pageText);
+
+    int currentPage = 1;
+    QString batchReferer = albumLink;
+    QString pageReferer = albumLink;
+    QStringList photoLinks;
+    for (;;) {
+        if (m_stop.AnyRequested())
+            return 10;
+        const int nextPage = ExtractPhotoLinks(currentPage, album, photoLinks, pageText);
+        Trace(QStringLiteral("Album = %1 intNextPage = %2 , intCurrentPage %3")
+                  .arg(album, QString::number(nextPage), QString::number(currentPage)));
+        Trace(QStringLiteral("Started Downloading..."));
+        DownloadPhotoBatch(groupIndex, CurrentGroup, photoLinks, batchReferer, album, currentPage);
+        if (nextPage == -1 || nextPage == currentPage) {
+            Trace(QStringLiteral("Breaking the look..."));
+            return 3;
+        }
+        const QString address = GroupAddress() + QLatin1Char('/') + segment +
+                                QStringLiteral("?Page=") + QString::number(nextPage);
+        pageText = m_web.FetchPage(address, pageReferer).text;
+        pageReferer = address;
+        batchReferer = address;
+        m_web.SaveDebugText(
+            debugName(CurrentGroup, album, QStringLiteral("Album_%1.html").arg(nextPage)),
+            pageText);
+        currentPage = nextPage;
+    }
+}
+
+void TAlbumWalker::DownloadPhotoBatch(int groupIndex, const QString& groupName,
+                                      const QStringList& photoLinks, const QString& referer,
+                                      const QString& albumName, int pageNumber)
+{
+    if (photoLinks.isEmpty())
+        return;
+    const int count = int(photoLinks.size());
+    FilesFound += count;
+    TDownloadServices services;
+    services.web = &m_web;
+    services.history = &m_history;
+    services.viewer = m_viewer;
+    services.stop = &m_stop;
+    TMSNDLManager manager(UserName, groupName, albumName, referer, photoLinks, m_options, services);
+    manager.Start();
+    m_sink.SetFileRange(0, count - 1);
+
+    QElapsedTimer sinceStatus;
+    sinceStatus.start();
+    for (;;) {
+        if (manager.WaitFinished(kStopCheckMs))
+            break;
+        if (m_stop.AnyRequested()) {
+            manager.Terminate();
+            break;
+        }
+        if (sinceStatus.elapsed() >= m_statusIntervalMs) {
+            const int done = manager.DoneCount();
+            m_sink.SetFileStatus(
+                FormatText(QStringLiteral("Downloading From Album %s (Page - %d) - File %d of %d "),
+                           {albumName, QString::number(pageNumber), QString::number(done),
+                            QString::number(count)}),
+                done);
+            m_sink.UpdateGroupRow(groupIndex, DirsFound, 2, FilesDownloaded, FilesFound);
+            sinceStatus.restart();
+        }
+    }
+    // Running workers are never cut off; the drain wakes when the last one ends.
+    manager.WaitDrained(-1);
+
+    FilesDownloaded += manager.SavedCount();
+    DuplicateSkipped = manager.LastSkippedDuplicate();
+    m_history.RecordDownloadedFiles(UserName, groupName, albumName.trimmed(), manager.SavedPaths());
+    m_groupSaved += manager.SavedCount();
+    Trace(QStringLiteral("Total Files are : ") + QString::number(m_groupSaved));
+}

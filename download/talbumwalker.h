@@ -1,0 +1,84 @@
+#pragma once
+
+#include "core/serviceconfig.h"
+
+#include <QString>
+#include <QStringList>
+
+class IProgressSink;
+class IViewerHandoff;
+class IWebAccess;
+class TDownloadHistory;
+class TMSNDownloadOptions;
+class TmsnIntList;
+struct TStopRequests;
+
+// Turns one group into downloads: reads the group's picture-list pages and
+// every album's pages over HTTP, hands each album page's photo links as one
+// batch to a download manager, and records the saved files in the history.
+// It belongs to the crawl job, which holds the group's counters here, resets
+// them at each group's start and implements the progress sink. Runs on the
+// crawl job's thread; the main thread must run its event loop meanwhile.
+class TAlbumWalker
+{
+public:
+    TAlbumWalker(const TMSNDownloadOptions& options, const TServiceConfig& service, IWebAccess& web,
+                 TDownloadHistory& history, IViewerHandoff* viewer, IProgressSink& sink,
+                 const TStopRequests& stop);
+
+    // The crawl job's state for the group being walked.
+    QString UserName;
+    QString CurrentGroup;
+    int DirsFound = 0;
+    int FilesFound = 0;
+    int FilesDownloaded = 0;
+    bool DuplicateSkipped = false;
+
+    // Counters to 0 and DuplicateSkipped to false, as at a group's start.
+    void ResetGroupCounters();
+
+    // Walks the whole group (CurrentGroup becomes groupName, trimmed). Returns
+    // 3 ("Completed") or 10 ("Skipped") when a stop request was seen.
+    int WalkGroupPictures(int groupIndex, const QString& groupName);
+    // Fills albumLinks with the page's album links (first appearance, no
+    // repeats ignoring case) and returns the next list page, or -1.
+    int ExtractAlbumLinks(int currentPage, const QString& pageText, QStringList& albumLinks);
+    // Walks one album; 3, or 10 when a stop request was seen.
+    int WalkAlbum(int groupIndex, const QString& albumLink);
+    // Fills photoLinks with the album page's photo-page links and returns the
+    // next album page, or -1.
+    int ExtractPhotoLinks(int currentPage, const QString& albumName, QStringList& photoLinks,
+                          const QString& pageText);
+    // Runs one download manager over the links, waits until it has drained
+    // and records what it saved. Raises TFileError when the history cannot be
+    // written.
+    void DownloadPhotoBatch(int groupIndex, const QString& groupName, const QStringList& photoLinks,
+                            const QString& referer, const QString& albumName, int pageNumber);
+
+    // The album link's last path segment before its last "?", without its extension.
+    static QString AlbumNameFromUrl(const QString& link);
+    // That segment with its extension; the album's pages are addressed by it.
+    static QString AlbumSegmentFromUrl(const QString& link);
+    // The value following currentPage in the ascending set, or -1.
+    static int NextPageNumber(const TmsnIntList& pages, int currentPage);
+    // An href made absolute on the service, or empty for an href of "/".
+    QString ResolveLink(const QString& href) const;
+
+    // How often the file status line is refreshed while a batch runs
+    // (2000 ms); tests shorten it.
+    void SetStatusInterval(int milliseconds) { m_statusIntervalMs = milliseconds; }
+
+private:
+    QString GroupAddress() const; // B + G
+    static void AddPageNumber(TmsnIntList& pages, const QString& link);
+
+    const TMSNDownloadOptions& m_options;
+    const TServiceConfig m_service;
+    IWebAccess& m_web;
+    TDownloadHistory& m_history;
+    IViewerHandoff* m_viewer;
+    IProgressSink& m_sink;
+    const TStopRequests& m_stop;
+    int m_statusIntervalMs = 2000;
+    int m_groupSaved = 0;
+};

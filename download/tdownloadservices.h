@@ -1,0 +1,17 @@
+#pragma once
+
+class IWebAccess;
+class IViewerHandoff;
+class TDownloadHistory;
+struct TStopRequests;
+
+// The shared services a download batch borrows from its crawl job. All of
+// them outlive the batch and are safe to use from several threads at once.
+struct TDownloadServices
+{
+    IWebAccess* web = nullptr;
+    TDownloadHistory* history = nullptr;
+    IViewerHandoff* viewer = nullptr;
+    // Optional: a stop request keeps the manager from starting further workers.
+    const TStopRequests* stop = nullptr;
+};

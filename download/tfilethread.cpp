@@ -1,0 +1,233 @@
+#include "download/tfilethread.h"
+
+#include "core/delaywithmessages.h"
+#include "core/soundplayer.h"
+#include "core/textutil.h"
+#include "core/tmsndownloadoptions.h"
+#include "core/trace.h"
+#include "core/translate.h"
+#include "download/iwebaccess.h"
+#include "download/talbumwalker.h"
+#include "download/tdownloadstatus.h"
+#include "download/tstoprequests.h"
+#include "web/ibrowserconsole.h"
+
+#include <QFileInfo>
+
+#include <exception>
+
+namespace {
+
+const QString kAdultWarning = QStringLiteral("/acwarning.msnw?");
+const QString kAgreeScript = QStringLiteral("javascript:iagree(document.adultcontent)");
+
+// Fills "%s" and "%d" in order, the way the status texts are written.
+QString FormatText(QString format, const QStringList& values)
+{
+    qsizetype from = 0;
+    for (const QString& value : values) {
+        const qsizetype s = format.indexOf(QLatin1String("%s"), from);
+        const qsizetype d = format.indexOf(QLatin1String("%d"), from);
+        const qsizetype at = s < 0 ? d : (d < 0 ? s : qMin(s, d));
+        if (at < 0)
+            break;
+        format.replace(at, 2, value);
+        from = at + value.size();
+    }
+    return format;
+}
+
+} // namespace
+
+TFileThread::TFileThread(const QString& userName, bool debug, const TMSNDownloadOptions& options,
+                         const QStringList& groups, IProgressSink& window, TStopRequests& stop,
+                         const TCrawlServices& services, QObject* parent)
+    : QThread(parent), m_userName(TrimControl(userName)), m_debug(debug), m_options(options),
+      m_groups(groups), m_window(window), m_stop(stop), m_services(services),
+      m_walker(std::make_unique<TAlbumWalker>(options, services.service, *services.web,
+                                              *services.history, services.viewer,
+                                              static_cast<IProgressSink&>(*this), stop))
+{
+    m_walker->UserName = m_userName;
+    connect(this, &QThread::finished, this, &QObject::deleteLater);
+}
+
+TFileThread::~TFileThread() = default;
+
+template <typename Call> void TFileThread::OnMainThread(Call&& call)
+{
+    if (QThread::currentThread() == thread()) {
+        call();
+        return;
+    }
+    // An error raised on the main thread belongs to the job that asked.
+    std::exception_ptr error;
+    QMetaObject::invokeMethod(
+        this,
+        [&] {
+            try {
+                call();
+            } catch (...) {
+                error = std::current_exception();
+            }
+        },
+        Qt::BlockingQueuedConnection);
+    if (error)
+        std::rethrow_exception(error);
+}
+
+void TFileThread::run()
+{
+    try {
+        RunGroups();
+        EndSteps();
+    } catch (const std::exception& error) {
+        Trace(QStringLiteral("Run ended on an unexpected error: ") +
+              QString::fromLocal8Bit(error.what()));
+    } catch (...) {
+        Trace(QStringLiteral("Run ended on an unexpected error"));
+    }
+    Q_EMIT RunFinished();
+}
+
+void TFileThread::RunGroups()
+{
+    SetGroupRange(0, int(m_groups.size()));
+    OnMainThread([this] { m_services.console->SetDownloadOptions(kDownloadRunControls); });
+    for (int i = 0; i < m_groups.size(); ++i)
+        RunGroup(i);
+}
+
+void TFileThread::RunGroup(int index)
+{
+    TAlbumWalker& walker = *m_walker;
+    const int stopPause = m_services.pauses.intStopMs;
+    walker.DuplicateSkipped = false;
+    if (m_stop.StopCurrentRequested) {
+        QThread::msleep(ulong(stopPause));
+        UpdateGroupRow(index, 0, dsSkipped, 0, 0);
+        m_stop.StopCurrentRequested = false;
+        return;
+    }
+    if (m_stop.StopAllRequested) {
+        QThread::msleep(ulong(stopPause));
+        UpdateGroupRow(index, 0, dsSkipped, 0, 0);
+        return;
+    }
+
+    const QString& entry = m_groups.at(index);
+    const QString group = TrimControl(entry);
+    walker.ResetGroupCounters();
+    walker.CurrentGroup = group;
+    ResetFileBar();
+    SetGroupStatus(
+        FormatText(Tr("Downloading From Group - %s (%d of %d)"),
+                   {entry, QString::number(index + 1), QString::number(m_groups.size())}),
+        index);
+    UpdateGroupRow(index, 0, dsStarting, 0, 0);
+    ResetFileBar();
+    SetFileStatus(FormatText(Tr("Getting Information about Group - %s"), {group}), 0);
+    OnMainThread([this] {
+        m_services.console->ShowConsole();
+        Q_EMIT BringProgressToFront();
+    });
+
+    if (!NavigateAndCapture(m_services.service.strServiceBase + group, true)) {
+        UpdateGroupRow(index, 0, dsError, 0, 0);
+        return;
+    }
+    QString location;
+    OnMainThread([&] { location = m_services.console->LocationURL(); });
+    if (ContainsText(location, kAdultWarning)) {
+        if (m_options.boolDebugDownloads)
+            m_services.web->SaveDebugText(QStringLiteral("adultcheck.html"),
+                                          m_browserCapture.join(QLatin1Char('\n')));
+        OnMainThread(
+            [this] { m_services.console->SetCheckBox(QStringLiteral("cbConsent"), true); });
+        NavigateAndCapture(kAgreeScript, false);
+    }
+    OnMainThread([this] { m_services.console->HideConsole(); });
+
+    SetFileStatus(Tr("Trying to Download..."), 0);
+    int result = walker.WalkGroupPictures(index, group);
+    if (m_stop.StopCurrentRequested) {
+        QThread::msleep(ulong(stopPause));
+        m_stop.StopCurrentRequested = false;
+        result = dsSkipped;
+    }
+    if (m_stop.StopAllRequested) {
+        QThread::msleep(ulong(stopPause));
+        result = dsSkipped;
+    }
+    SetFileStatus(FormatText(Tr("Finished with all Files in %s"), {group}), 0);
+    PlayGroupSound(result);
+    if (walker.DuplicateSkipped && result == dsCompleted)
+        result = dsOkNoDups;
+    UpdateGroupRow(index, walker.DirsFound, result, walker.FilesDownloaded, walker.FilesFound);
+}
+
+void TFileThread::EndSteps()
+{
+    if (m_options.boolEnableSoundEvents && QFileInfo::exists(m_options.strSucessWaveFile))
+        m_services.sound->PlayAndWait(m_options.strSucessWaveFile);
+    m_stop.StopAllRequested = false;
+    SetFileStatus(Tr("Finished with all Files"), 0);
+    SetGroupStatus(Tr("Finished with all groups"), int(m_groups.size()));
+}
+
+void TFileThread::PlayGroupSound(int result)
+{
+    // Only when sounds are on, and never by handing the file to another program.
+    if (!m_options.boolEnableSoundEvents)
+        return;
+    const QString& file =
+        result == dsCompleted ? m_options.strSucessWaveFile : m_options.strErrorWaveFile;
+    if (!file.isEmpty() && QFileInfo::exists(file))
+        m_services.sound->PlayAndWait(file);
+}
+
+bool TFileThread::NavigateAndCapture(const QString& address, bool twice)
+{
+    bool opened = false;
+    OnMainThread([&] {
+        TPageSequences sequences(*m_services.console, m_services.pauses);
+        opened = sequences.OpenPageWithRetry(address, m_browserCapture);
+        if (twice) {
+            DelayWithMessages(m_services.pauses.intSecondLoadMs);
+            opened = sequences.OpenPageWithRetry(address, m_browserCapture);
+        }
+    });
+    return opened;
+}
+
+void TFileThread::SetGroupStatus(const QString& text, int position)
+{
+    OnMainThread([&] { m_window.SetGroupStatus(text, position); });
+}
+
+void TFileThread::SetFileStatus(const QString& text, int position)
+{
+    OnMainThread([&] { m_window.SetFileStatus(text, position); });
+}
+
+void TFileThread::SetGroupRange(int minimum, int maximum)
+{
+    OnMainThread([&] { m_window.SetGroupRange(minimum, maximum); });
+}
+
+void TFileThread::SetFileRange(int minimum, int maximum)
+{
+    OnMainThread([&] { m_window.SetFileRange(minimum, maximum); });
+}
+
+void TFileThread::ResetFileBar()
+{
+    OnMainThread([&] { m_window.ResetFileBar(); });
+}
+
+void TFileThread::UpdateGroupRow(int row, int dirsFound, int status, int filesDownloaded,
+                                 int filesFound)
+{
+    OnMainThread(
+        [&] { m_window.UpdateGroupRow(row, dirsFound, status, filesDownloaded, filesFound); });
+}

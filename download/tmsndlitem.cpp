@@ -1,0 +1,210 @@
+#include "download/tmsndlitem.h"
+
+#include "core/iviewerhandoff.h"
+#include "core/textutil.h"
+#include "core/tmsndownloadoptions.h"
+#include "download/iwebaccess.h"
+#include "download/safename.h"
+#include "download/tdownloadhistory.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QUuid>
+
+#include <cctype>
+#include <cstdio>
+#include <optional>
+
+namespace {
+
+// Decodes a URL form value: "+" is a blank, "%%" a "%", "%" and two hex
+// digits that byte. Anything else after a "%" is malformed.
+std::optional<QString> decodeFormValue(const QString& text)
+{
+    const QByteArray in = text.toUtf8();
+    QByteArray out;
+    out.reserve(in.size());
+    for (qsizetype i = 0; i < in.size(); ++i) {
+        const char c = in.at(i);
+        if (c == '+') {
+            out += ' ';
+        } else if (c != '%') {
+            out += c;
+        } else if (i + 1 < in.size() && in.at(i + 1) == '%') {
+            out += '%';
+            ++i;
+        } else {
+            const QByteArray hex = in.mid(i + 1, 2);
+            const auto isHex = [](char h) { return std::isxdigit(static_cast<unsigned char>(h)); };
+            if (hex.size() != 2 || !isHex(hex.at(0)) || !isHex(hex.at(1)))
+                return std::nullopt;
+            out += char(hex.toInt(nullptr, 16));
+            i += 2;
+        }
+    }
+    return QString::fromUtf8(out);
+}
+
+} // namespace
+
+TMSNDLItem::TMSNDLItem(const QString& userName, const QString& groupName, const QString& albumName,
+                       const QString& photoPageAddress, const QString& referer,
+                       const TMSNDownloadOptions& options, const TDownloadServices& services)
+    : m_userName(userName), m_groupName(groupName), m_albumName(albumName),
+      m_photoPage(photoPageAddress), m_referer(referer), m_options(options), m_services(services)
+{
+}
+
+TMSNDLItem::~TMSNDLItem()
+{
+    if (m_thread.joinable())
+        m_thread.join();
+}
+
+void TMSNDLItem::Start(std::function<void(TMSNDLItem&)> onEnded)
+{
+    m_thread = std::thread([this, onEnded = std::move(onEnded)] {
+        Run();
+        onEnded(*this);
+    });
+}
+
+void TMSNDLItem::Run()
+{
+    try {
+        RunSteps();
+    } catch (...) {
+        // A worker's end is reported whatever happened inside it.
+        m_saved = false;
+        if (m_lastError == 0)
+            m_lastError = kErrorLocalFile;
+    }
+}
+
+void TMSNDLItem::RunSteps()
+{
+    IWebAccess& web = *m_services.web;
+    const TFetchResult page = web.FetchPage(m_photoPage, m_referer);
+    if (!page.ok) {
+        m_lastError = page.status;
+        return;
+    }
+    web.SaveDebugText(QStringLiteral("msn.html"), page.text);
+
+    const QString imageUrl = FindSecureImageUrl(web.ExtractImageSources(page.text));
+    if (imageUrl.isEmpty()) {
+        m_lastError = kErrorNoImage;
+        return;
+    }
+    const QString fileName = FileNameFromImageUrl(imageUrl);
+    if (fileName.isEmpty()) {
+        m_lastError = kErrorLocalFile;
+        return;
+    }
+    m_savedPath = LocalPicturePath(m_options.strSaveDir, m_groupName, m_albumName, fileName);
+
+    if (m_options.boolIgnoreDuplicated && m_services.history->IsAlreadyDownloaded(
+                                              m_userName, m_groupName, m_albumName, m_savedPath)) {
+        m_skippedDuplicate = true;
+        return;
+    }
+    m_saved = DownloadPicture(imageUrl);
+    if (m_saved && m_services.viewer)
+        m_services.viewer->SendToViewer(m_savedPath);
+}
+
+bool TMSNDLItem::DownloadPicture(const QString& imageUrl)
+{
+    // The transfer goes to a name of its own beside the target and replaces
+    // the target only when it is complete and really a picture, so neither a
+    // broken transfer nor an error page ever sits under the picture's name.
+    const QFileInfo target(m_savedPath);
+    if (!QDir().mkpath(target.absolutePath())) {
+        m_lastError = kErrorLocalFile;
+        return false;
+    }
+    const QString partPath = target.absolutePath() + QStringLiteral("/.harvella-") +
+                             QUuid::createUuid().toString(QUuid::Id128) + QStringLiteral(".part");
+    struct PartFile
+    {
+        QString path;
+        ~PartFile() { QFile::remove(path); }
+    } part{partPath};
+
+    const TFetchResult result = m_services.web->FetchFile(imageUrl, m_photoPage, partPath);
+    if (!result.ok) {
+        m_lastError = result.status;
+        return false;
+    }
+    QFile file(partPath);
+    if (!file.open(QIODevice::ReadOnly)) {
+        m_lastError = kErrorLocalFile;
+        return false;
+    }
+    const QByteArray head = file.read(512);
+    file.close();
+    if (LooksLikeWebPage(head, result.contentType)) {
+        m_lastError = kErrorNotAPicture;
+        return false;
+    }
+    if (std::rename(QFile::encodeName(partPath).constData(),
+                    QFile::encodeName(m_savedPath).constData()) != 0) {
+        m_lastError = kErrorLocalFile;
+        return false;
+    }
+    return true;
+}
+
+QString TMSNDLItem::FindSecureImageUrl(const QStringList& imageSources)
+{
+    for (const QString& source : imageSources)
+        if (ContainsText(source, QStringLiteral("_Secure/")))
+            return source;
+    return {};
+}
+
+QString TMSNDLItem::FileNameFromImageUrl(const QString& address)
+{
+    const qsizetype slash = address.lastIndexOf(QLatin1Char('/'));
+    const qsizetype query = address.lastIndexOf(QLatin1Char('?'));
+    if (query <= slash)
+        return {};
+    const std::optional<QString> decoded =
+        decodeFormValue(address.mid(slash + 1, query - slash - 1));
+    if (!decoded)
+        return {};
+    return SanitizeFileName(TrimControl(*decoded));
+}
+
+QString TMSNDLItem::SanitizeFileName(const QString& name)
+{
+    static const std::pair<QLatin1Char, QLatin1String> kReplacements[] = {
+        {QLatin1Char('<'), QLatin1String("%3C")}, {QLatin1Char(':'), QLatin1String("_")},
+        {QLatin1Char('\\'), QLatin1String("_")},  {QLatin1Char('>'), QLatin1String("%3E")},
+        {QLatin1Char('*'), QLatin1String("%2A")}, {QLatin1Char('?'), QLatin1String("%3F")},
+        {QLatin1Char('"'), QLatin1String("%22")},
+    };
+    QString out = name;
+    for (const auto& [from, to] : kReplacements)
+        out.replace(from, to);
+    return out;
+}
+
+bool TMSNDLItem::LooksLikeWebPage(const QByteArray& firstBytes, const QString& contentType)
+{
+    const QString type = contentType.section(QLatin1Char(';'), 0, 0).trimmed();
+    if (SameText(type, QStringLiteral("text/html")) ||
+        SameText(type, QStringLiteral("application/xhtml+xml")))
+        return true;
+    QByteArray head = firstBytes;
+    if (head.startsWith("\xEF\xBB\xBF"))
+        head.remove(0, 3);
+    head = head.trimmed().left(16).toLower();
+    static const char* const kMarkers[] = {"<!doctype html", "<html",   "<head", "<body",
+                                           "<!--",           "<script", "<title"};
+    for (const char* marker : kMarkers)
+        if (head.startsWith(marker))
+            return true;
+    return false;
+}

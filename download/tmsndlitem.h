@@ -1,0 +1,77 @@
+#pragma once
+
+#include "download/tdownloadservices.h"
+
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+#include <thread>
+
+class TMSNDownloadOptions;
+
+// One file worker: reads a photo page, finds the picture's address, skips a
+// picture the history knows (when skipping is on), downloads it to its local
+// path and hands the path to the viewer. Runs on a thread of its own; its
+// download manager owns it, is told once when it has ended, and joins it.
+// The result fields are written by the worker thread and read only after the
+// end notification.
+class TMSNDLItem
+{
+public:
+    TMSNDLItem(const QString& userName, const QString& groupName, const QString& albumName,
+               const QString& photoPageAddress, const QString& referer,
+               const TMSNDownloadOptions& options, const TDownloadServices& services);
+    ~TMSNDLItem();
+    TMSNDLItem(const TMSNDLItem&) = delete;
+    TMSNDLItem& operator=(const TMSNDLItem&) = delete;
+
+    // Runs the worker on its own thread; onEnded is called on that thread,
+    // exactly once, after the result fields are final.
+    void Start(std::function<void(TMSNDLItem&)> onEnded);
+    // Runs the worker on the calling thread.
+    void Run();
+
+    bool Saved() const { return m_saved; }
+    bool SkippedDuplicate() const { return m_skippedDuplicate; }
+    const QString& SavedPath() const { return m_savedPath; }
+    // 0, the HTTP status or connection error of a failed request, -1 when the
+    // photo page had no picture address, kErrorNotAPicture when the server
+    // answered with a web page instead of a picture, kErrorLocalFile when the
+    // file could not be named or written.
+    int LastError() const { return m_lastError; }
+    const QString& PhotoPageAddress() const { return m_photoPage; }
+
+    static constexpr int kErrorNoImage = -1;
+    static constexpr int kErrorNotAPicture = -2;
+    static constexpr int kErrorLocalFile = -3;
+
+    // The first image source holding "_Secure/" (ignoring case), unchanged; empty when none.
+    static QString FindSecureImageUrl(const QStringList& imageSources);
+    // The decoded, trimmed and sanitised text between the address's last "/"
+    // and its last "?"; empty when no "?" follows the last "/" or an escape is malformed.
+    static QString FileNameFromImageUrl(const QString& address);
+    static QString SanitizeFileName(const QString& name);
+    // True when the first bytes or the declared type show a web page, not a picture.
+    static bool LooksLikeWebPage(const QByteArray& firstBytes, const QString& contentType);
+
+private:
+    void RunSteps();
+    bool DownloadPicture(const QString& imageUrl);
+
+    QString m_userName;
+    QString m_groupName;
+    QString m_albumName;
+    QString m_photoPage;
+    QString m_referer;
+    const TMSNDownloadOptions& m_options;
+    TDownloadServices m_services;
+
+    bool m_saved = false;
+    bool m_skippedDuplicate = false;
+    QString m_savedPath;
+    int m_lastError = 0;
+
+    std::thread m_thread;
+};

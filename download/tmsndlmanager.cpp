@@ -1,0 +1,166 @@
+#include "download/tmsndlmanager.h"
+
+#include "core/tmsndownloadoptions.h"
+#include "download/tmsndlitem.h"
+#include "download/tstoprequests.h"
+
+#include <QCoreApplication>
+#include <QObject>
+#include <QThread>
+
+#include <algorithm>
+#include <chrono>
+
+TMSNDLManager::TMSNDLManager(const QString& userName, const QString& groupName,
+                             const QString& albumName, const QString& referer,
+                             const QStringList& photoLinks, const TMSNDownloadOptions& options,
+                             const TDownloadServices& services)
+    : m_userName(userName.trimmed()), m_groupName(groupName.trimmed()),
+      m_albumName(albumName.trimmed()), m_referer(referer), m_photoLinks(photoLinks),
+      m_options(options), m_services(services),
+      m_workerLimit(std::clamp(options.intThreadCount, 1, 9))
+{
+    m_mainThreadContext = new QObject; // released with deleteLater in the destructor
+    if (QCoreApplication* app = QCoreApplication::instance())
+        m_mainThreadContext->moveToThread(app->thread());
+}
+
+TMSNDLManager::~TMSNDLManager()
+{
+    Terminate();
+    if (m_thread.joinable())
+        m_thread.join();
+    WaitDrained(-1);
+    m_items.clear(); // joins the worker threads, which have all ended
+    // Queued calls still in flight run before a deferred delete on the main thread.
+    m_mainThreadContext->deleteLater();
+}
+
+void TMSNDLManager::Start()
+{
+    m_thread = std::thread([this] { Run(); });
+}
+
+void TMSNDLManager::Terminate()
+{
+    std::lock_guard lock(m_mutex);
+    m_terminateRequested = true;
+    m_changed.notify_all();
+}
+
+bool TMSNDLManager::StopRequested() const
+{
+    return m_terminateRequested || (m_services.stop && m_services.stop->AnyRequested());
+}
+
+void TMSNDLManager::Run()
+{
+    std::unique_lock lock(m_mutex);
+    while (!StopRequested()) {
+        if (m_nextIndex >= m_photoLinks.size()) {
+            if (m_runningCount == 0)
+                break;
+        } else if (m_runningCount < m_workerLimit) {
+            StartNextWorker();
+            continue;
+        }
+        // Every end of a worker and every terminate request wakes this wait;
+        // the limit only lets a stop request of the window be seen.
+        m_changed.wait_for(lock, std::chrono::milliseconds(100));
+    }
+    m_finished = true;
+    m_changed.notify_all();
+}
+
+void TMSNDLManager::StartNextWorker()
+{
+    auto item = std::make_unique<TMSNDLItem>(m_userName, m_groupName, m_albumName,
+                                             m_photoLinks.at(m_nextIndex), m_referer, m_options,
+                                             m_services);
+    TMSNDLItem* worker = item.get();
+    m_items.push_back(std::move(item));
+    ++m_nextIndex;
+    ++m_runningCount;
+    m_peakRunning = std::max(m_peakRunning, m_runningCount);
+    worker->Start([this](TMSNDLItem& ended) {
+        QMetaObject::invokeMethod(
+            m_mainThreadContext, [this, &ended] { ItemDone(ended); }, Qt::QueuedConnection);
+    });
+}
+
+void TMSNDLManager::ItemDone(TMSNDLItem& item)
+{
+    std::lock_guard lock(m_mutex);
+    ++m_doneCount;
+    --m_runningCount;
+    m_lastSkippedDuplicate = item.SkippedDuplicate();
+    if (item.Saved()) {
+        ++m_savedCount;
+        m_savedPaths << item.SavedPath();
+    }
+    m_changed.notify_all();
+}
+
+bool TMSNDLManager::Finished() const
+{
+    std::lock_guard lock(m_mutex);
+    return m_finished;
+}
+
+int TMSNDLManager::DoneCount() const
+{
+    std::lock_guard lock(m_mutex);
+    return m_doneCount;
+}
+
+int TMSNDLManager::RunningCount() const
+{
+    std::lock_guard lock(m_mutex);
+    return m_runningCount;
+}
+
+int TMSNDLManager::SavedCount() const
+{
+    std::lock_guard lock(m_mutex);
+    return m_savedCount;
+}
+
+QStringList TMSNDLManager::SavedPaths() const
+{
+    std::lock_guard lock(m_mutex);
+    return m_savedPaths;
+}
+
+bool TMSNDLManager::LastSkippedDuplicate() const
+{
+    std::lock_guard lock(m_mutex);
+    return m_lastSkippedDuplicate;
+}
+
+int TMSNDLManager::PeakRunningCount() const
+{
+    std::lock_guard lock(m_mutex);
+    return m_peakRunning;
+}
+
+bool TMSNDLManager::WaitFinished(int timeoutMs) const
+{
+    std::unique_lock lock(m_mutex);
+    const auto done = [this] { return m_finished; };
+    if (timeoutMs < 0) {
+        m_changed.wait(lock, done);
+        return true;
+    }
+    return m_changed.wait_for(lock, std::chrono::milliseconds(timeoutMs), done);
+}
+
+bool TMSNDLManager::WaitDrained(int timeoutMs) const
+{
+    std::unique_lock lock(m_mutex);
+    const auto drained = [this] { return m_runningCount == 0; };
+    if (timeoutMs < 0) {
+        m_changed.wait(lock, drained);
+        return true;
+    }
+    return m_changed.wait_for(lock, std::chrono::milliseconds(timeoutMs), drained);
+}

@@ -1,0 +1,231 @@
+#include "session/tsessioncontroller.h"
+
+#include "core/iprompts.h"
+#include "core/ishell.h"
+#include "core/textutil.h"
+#include "core/translate.h"
+#include "session/groupdirectory.h"
+#include "session/igrouppagesource.h"
+#include "session/isigninhost.h"
+#include "session/loginvalidation.h"
+#include "session/tprofilestore.h"
+#include "web/ibrowserconsole.h"
+#include "web/tpagesequences.h"
+
+namespace {
+
+const QString kRefusedMarker = QStringLiteral("/uilogin.srf");
+const QString kSignedInMarker = QStringLiteral("/logout.asp?");
+
+QString lines(std::initializer_list<const char*> texts)
+{
+    QStringList result;
+    for (const char* text : texts)
+        result << Tr(text);
+    return result.join(QLatin1Char('\n'));
+}
+
+} // namespace
+
+TSessionController::TSessionController(const Services& services, const TServiceConfig& service)
+    : m_s(services), m_service(service)
+{
+}
+
+void TSessionController::StartUp()
+{
+    const TCredentials stored = m_s.store.ReadCredentials();
+    SetUserName(stored.userName);
+    SetPassword(stored.password);
+}
+
+void TSessionController::SetUserName(const QString& userName)
+{
+    m_userName = userName;
+    if (m_s.storeCredentials)
+        m_s.store.StoreUserName(userName);
+}
+
+void TSessionController::SetPassword(const QString& password)
+{
+    m_password = password.trimmed();
+    if (m_s.storeCredentials)
+        m_s.store.StorePassword(m_password);
+}
+
+bool TSessionController::AskCredentials(QString& userName, QString& password, bool& useCache)
+{
+    userName = m_userName.trimmed();
+    password = m_password.trimmed();
+    const IPrompts::LoginAnswer answer =
+        m_s.prompts.ShowPasswordBox(Tr("MSN Login."), userName, password, false);
+    bool blank = false;
+    if (!answer.ok) {
+        m_s.prompts.ShowMessageBox(
+            lines({"You have choosen to cancel the AutoLogin.", "",
+                   "Please Note: If you dont provide the User Name and Password, ",
+                   "you cannot login to the MSN Groups and download the photos."}),
+            IPrompts::mkInformation, false);
+    } else {
+        userName = answer.userName;
+        password = answer.password;
+        useCache = answer.useCache;
+        blank = userName.trimmed().isEmpty() || password.trimmed().isEmpty();
+        if (blank)
+            m_s.prompts.ShowMessageBox(
+                lines({"You havent provided the user name or password.", "",
+                       "Please Note: If you dont provide the User Name and Password, ",
+                       "you cannot login to the MSN Group and download the photos."}),
+                IPrompts::mkInformation, false);
+    }
+    // The check runs whatever happened above, so a cancelled box on first use
+    // still explains what a valid user name looks like.
+    const bool valid = ValidateLogin(m_s.prompts, userName, password);
+    return answer.ok && !blank && valid;
+}
+
+bool TSessionController::SubmitSignIn(const QString& userName, const QString& password)
+{
+    m_s.prompts.ShowProgress(QStringLiteral("Log in..."), 1000);
+    m_s.endBrowserSession();
+    m_s.prompts.SetProgressStatus(QStringLiteral("Logging in. Please Wait.."));
+    m_s.sequences.OpenSignInPage(m_service.strSignInAddress, m_pageBuffer);
+    SaveDebugLines(QStringLiteral("login.html"));
+    m_s.console.SetFieldValue(QStringLiteral("login"), userName);
+    m_s.console.SetFieldValue(QStringLiteral("passwd"), password);
+    m_s.sequences.ClickAndCapture(QStringLiteral("submit1"), QString(), m_pageBuffer);
+    SaveDebugLines(QStringLiteral("afterButtonClick.html"));
+
+    // The service sends a refused sign-in back to its sign-in form; any other
+    // landing place, or that form with a signed-in page in it, is a success.
+    if (!ContainsText(m_s.console.LocationURL(), kRefusedMarker)) {
+        m_failedSignIns = 0;
+        return true;
+    }
+    if (ContainsText(m_pageBuffer.join(QLatin1Char('\n')), kSignedInMarker))
+        return true;
+    ++m_failedSignIns;
+    if (m_s.prompts.ShowMessageBox(
+            Tr("Login Error : Please check your Login and password.Please click Ok to check the "
+               "correct Login parameters from the Help Website."),
+            IPrompts::mkError, true))
+        m_s.shell.Open(m_service.strHelpPage);
+    return false;
+}
+
+QStringList TSessionController::ReadGroupsFromService()
+{
+    m_s.prompts.SetProgressStatus(QStringLiteral("Getting Mygroups.Please wait..."));
+    QStringList groups;
+    ReadMyGroups(m_s.pages, m_service, m_s.console.LocationURL(), groups);
+    return groups;
+}
+
+QStringList TSessionController::GroupsAfterSignIn(bool useCache)
+{
+    m_failedSignIns = 0;
+    if (!useCache)
+        return ReadGroupsFromService();
+    m_s.prompts.SetProgressStatus(QStringLiteral("Getting Mygroups from cache..."));
+    QStringList groups = m_s.store.ReadCachedGroupNames(m_userName);
+    if (!groups.isEmpty())
+        return groups;
+    groups = ReadGroupsFromService();
+    if (!groups.isEmpty()) {
+        m_s.store.ReplaceCachedGroups(m_userName, groups);
+        return groups;
+    }
+    m_s.prompts.ShowMessageBox(
+        lines({"No groups found. if you think you have registered groups, please try ",
+               "logout and login again.", "",
+               "Otherwise, please click the + button to add your group of ", "choice.", "",
+               "if you are getting problems, please send a mail to "}) +
+            QLatin1Char('\n') + m_service.strSupportMail + QStringLiteral(" for help."),
+        IPrompts::mkInformation, false);
+    return groups;
+}
+
+bool TSessionController::Login()
+{
+    QString userName;
+    QString password;
+    bool useCache = true;
+    if (!AskCredentials(userName, password, useCache))
+        return false;
+    SetUserName(userName.trimmed());
+    SetPassword(password);
+
+    m_s.host.SetStatusPanel(ISignInHost::spSecond, Tr("Working"));
+    m_s.console.ShowConsole();
+    m_s.host.ShowMainWindow(false);
+    m_result = srSigningIn;
+
+    const bool signedIn = SubmitSignIn(userName, password);
+    m_result = signedIn ? srSignedIn : srRefused;
+    m_groups.clear();
+    if (signedIn)
+        m_groups = GroupsAfterSignIn(useCache);
+
+    m_s.prompts.ResetProgressWindow();
+    if (signedIn) {
+        m_groupCount = int(m_groups.size());
+        m_s.host.SetGroupCount(m_groupCount);
+        m_s.host.EnterSignedInState();
+        m_s.host.LoadGroupTree(m_groups);
+        m_s.host.ShowStatus(Tr("Ready..."));
+    } else {
+        m_s.host.EnterSignedOutState();
+        m_s.host.SetStatusPanel(ISignInHost::spThird, Tr("Login Failed"));
+        m_s.prompts.ShowMessageBox(Tr("Login Failed"), IPrompts::mkError, false);
+    }
+    m_s.console.HideConsole();
+    m_s.host.ShowMainWindow(true);
+    return signedIn;
+}
+
+QString TSessionController::FindLogoutLink(const QString& known)
+{
+    QStringList anchors;
+    m_s.console.ListAnchorTargets(anchors);
+    const QString marker = m_service.strLogoutHost + QStringLiteral("/logout.srf?");
+    for (auto it = anchors.crbegin(); it != anchors.crend(); ++it)
+        if (ContainsText(*it, marker))
+            return *it;
+    return known;
+}
+
+void TSessionController::Logout()
+{
+    if (!m_s.prompts.ShowMessageBox(Tr("Do you really want to logout ?"), IPrompts::mkConfirmation,
+                                    true))
+        return;
+    m_s.console.ShowConsole();
+    m_s.host.EnterSignedOutState();
+    m_s.host.SaveGroupStates();
+    m_s.endBrowserSession();
+    m_s.prompts.ShowProgress(QStringLiteral("Logging out"), 100);
+    m_s.prompts.SetProgressStatus(QStringLiteral("Logging out.Please wait..."));
+
+    m_s.sequences.OpenPageWithRetry(m_service.strServiceBase, m_pageBuffer);
+    SaveDebugLines(QStringLiteral("home.html"));
+    QString logoutLink = FindLogoutLink(QString());
+    m_pageBuffer.clear();
+    if (!logoutLink.trimmed().isEmpty())
+        m_s.sequences.OpenPageWithRetry(logoutLink, m_pageBuffer);
+
+    m_s.sequences.OpenPageWithRetry(m_service.strSignInAddress, m_pageBuffer);
+    SaveDebugLines(QStringLiteral("home.html"));
+    logoutLink = FindLogoutLink(logoutLink);
+    m_pageBuffer.clear();
+    if (!logoutLink.trimmed().isEmpty())
+        m_s.sequences.OpenPageWithRetry(logoutLink, m_pageBuffer);
+
+    m_s.prompts.ResetProgressWindow();
+    m_s.console.HideConsole();
+    m_s.host.ShowMainWindow(true);
+}
+
+void TSessionController::SaveDebugLines(const QString& name)
+{
+    m_s.pages.SaveDebugText(name, m_pageBuffer.join(QLatin1Char('\n')));
+}

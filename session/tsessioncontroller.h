@@ -1,0 +1,88 @@
+#pragma once
+
+#include "core/serviceconfig.h"
+
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+
+class IBrowserConsole;
+class IGroupPageSource;
+class IPrompts;
+class IShell;
+class ISignInHost;
+class TPageSequences;
+class TProfileStore;
+
+// Signing in to the service through the browser console exactly as a person
+// would, and signing out again. Keeps the credentials of the last sign-in
+// (stored scrambled at once whenever they change), the sign-in result, the
+// failed sign-in count and the page buffer. Main thread: the waits inside
+// keep handling events.
+class TSessionController
+{
+public:
+    enum SignInResult
+    {
+        srNone = 0,
+        srSigningIn = 3,
+        srRefused = 7,
+        srSignedIn = 8,
+    };
+
+    struct Services
+    {
+        IBrowserConsole& console;
+        TPageSequences& sequences;
+        TProfileStore& store;
+        IGroupPageSource& pages; // direct fetches and debug copies
+        IPrompts& prompts;
+        IShell& shell;
+        ISignInHost& host;
+        // Ends the browser session: drops every session cookie on both sides.
+        std::function<void()> endBrowserSession;
+        // The windowed program remembers the last credentials for the next
+        // sign-in box; a one-off run from the command line leaves them alone.
+        bool storeCredentials = true;
+    };
+
+    TSessionController(const Services& services, const TServiceConfig& service);
+
+    // Restores the last credentials so that the sign-in box offers them.
+    void StartUp();
+    // The "Login" command. True when the service accepted the account.
+    bool Login();
+    // The "Logout" command; asks first.
+    void Logout();
+
+    QString UserName() const { return m_userName; }
+    QString Password() const { return m_password; }
+    void SetUserName(const QString& userName);
+    void SetPassword(const QString& password);
+
+    SignInResult Result() const { return m_result; }
+    int FailedSignInCount() const { return m_failedSignIns; }
+    int GroupCount() const { return m_groupCount; }
+    // The groups of the last successful sign-in, as they were handed to the tree.
+    const QStringList& Groups() const { return m_groups; }
+    const QStringList& PageBuffer() const { return m_pageBuffer; }
+
+private:
+    bool AskCredentials(QString& userName, QString& password, bool& useCache);
+    bool SubmitSignIn(const QString& userName, const QString& password);
+    QStringList GroupsAfterSignIn(bool useCache);
+    QStringList ReadGroupsFromService();
+    QString FindLogoutLink(const QString& known);
+    void SaveDebugLines(const QString& name);
+
+    Services m_s;
+    TServiceConfig m_service;
+    QString m_userName;
+    QString m_password;
+    SignInResult m_result = srNone;
+    int m_failedSignIns = 0;
+    int m_groupCount = 0;
+    QStringList m_groups;
+    QStringList m_pageBuffer;
+};

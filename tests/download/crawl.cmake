@@ -1,0 +1,11 @@
+# Tests of the crawl job.
+harvella_add_test(tst_tfilethread SOURCES ${CMAKE_CURRENT_LIST_DIR}/tst_tfilethread.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/fakeweb.cpp ${CMAKE_CURRENT_LIST_DIR}/fakeweb.h
+  LIBS harvella_download)
+
+# The crawl end to end: the browser console signs in to the service emulator,
+# and the walker's direct fetches carry the console's cookies.
+if(TARGET groupsim_lib AND TARGET harvella_console AND EXISTS ${CMAKE_SOURCE_DIR}/web/tgeneralutils.h)
+  harvella_add_test(tst_crawlendtoend GUI SOURCES ${CMAKE_CURRENT_LIST_DIR}/tst_crawlendtoend.cpp
+    LIBS harvella_download harvella_console groupsim_lib)
+endif()

@@ -1,0 +1,87 @@
+#include "tests/download/fakeweb.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+namespace {
+
+QStringList attributeValues(const QString& text, const QString& tag, const QString& attribute)
+{
+    const QRegularExpression re(QStringLiteral("<%1\\b[^>]*\\b%2=\"([^\"]*)\"").arg(tag, attribute),
+                                QRegularExpression::CaseInsensitiveOption);
+    QStringList values;
+    for (auto it = re.globalMatch(text); it.hasNext();)
+        values << it.next().captured(1).replace(QStringLiteral("&amp;"), QStringLiteral("&"));
+    return values;
+}
+
+} // namespace
+
+FakeWeb::Answer FakeWeb::Take(const QString& address, const QString& referer)
+{
+    std::function<void(const QString&)> hook;
+    {
+        std::lock_guard lock(m_mutex);
+        m_requests << address;
+        m_referers << referer;
+        hook = m_hook;
+    }
+    if (hook)
+        hook(address);
+    std::lock_guard lock(m_mutex);
+    return m_answers.value(address, Answer{404, {}, {}});
+}
+
+TFetchResult FakeWeb::FetchPage(const QString& address, const QString& referer)
+{
+    const Answer answer = Take(address, referer);
+    TFetchResult result;
+    result.status = answer.status;
+    result.contentType = answer.contentType;
+    result.ok = answer.status >= 200 && answer.status < 300 && !answer.dropAfterHalf;
+    if (result.ok || answer.dropAfterHalf)
+        result.text = QString::fromUtf8(
+            answer.dropAfterHalf ? answer.body.left(answer.body.size() / 2) : answer.body);
+    return result;
+}
+
+TFetchResult FakeWeb::FetchFile(const QString& address, const QString& referer,
+                                const QString& localPath)
+{
+    const Answer answer = Take(address, referer);
+    TFetchResult result;
+    result.status = answer.status;
+    result.contentType = answer.contentType;
+    if (answer.status < 200 || answer.status >= 300)
+        return result;
+    QDir().mkpath(QFileInfo(localPath).absolutePath());
+    QFile file(localPath);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        return result;
+    if (answer.dropAfterHalf) {
+        // Like a broken transfer: part of the body lands, the fetch fails.
+        file.write(answer.body.left(answer.body.size() / 2));
+        result.status = 56;
+        return result;
+    }
+    file.write(answer.body);
+    result.ok = true;
+    return result;
+}
+
+QStringList FakeWeb::ExtractLinks(const QString& pageText)
+{
+    return attributeValues(pageText, QStringLiteral("a"), QStringLiteral("href"));
+}
+
+QStringList FakeWeb::ExtractImageSources(const QString& pageText)
+{
+    return attributeValues(pageText, QStringLiteral("img"), QStringLiteral("src"));
+}
+
+void FakeWeb::SaveDebugText(const QString& relativeName, const QString&)
+{
+    std::lock_guard lock(m_mutex);
+    m_debugNames << relativeName;
+}

@@ -1,0 +1,387 @@
+#include "core/fileerror.h"
+#include "core/serviceconfig.h"
+#include "core/tmsndownloadoptions.h"
+#include "download/iprogresssink.h"
+#include "download/talbumwalker.h"
+#include "download/tdownloadhistory.h"
+#include "download/tstoprequests.h"
+#include "tests/download/fakeweb.h"
+#include "tests/support/sandbox.h"
+
+#include <QDir>
+#include <QDirIterator>
+#include <QtTest>
+
+#include <thread>
+
+namespace {
+
+const QString B = QStringLiteral("http://svc.test/");
+const QByteArray kJpeg("\xFF\xD8\xFF\xE0 picture ", 14);
+
+class RecordingSink : public IProgressSink
+{
+public:
+    void SetGroupStatus(const QString& text, int position) override
+    {
+        Add(QStringLiteral("group %1 %2").arg(text).arg(position));
+    }
+    void SetFileStatus(const QString& text, int position) override
+    {
+        Add(QStringLiteral("file %1|%2").arg(text).arg(position));
+    }
+    void SetGroupRange(int a, int b) override
+    {
+        Add(QStringLiteral("group range %1 %2").arg(a).arg(b));
+    }
+    void SetFileRange(int a, int b) override
+    {
+        Add(QStringLiteral("file range %1 %2").arg(a).arg(b));
+    }
+    void ResetFileBar() override { Add(QStringLiteral("reset")); }
+    void UpdateGroupRow(int row, int dirs, int status, int done, int found) override
+    {
+        Add(QStringLiteral("row %1 %2 %3 %4 %5")
+                .arg(row)
+                .arg(dirs)
+                .arg(status)
+                .arg(done)
+                .arg(found));
+    }
+    QStringList Calls()
+    {
+        std::lock_guard lock(m_mutex);
+        return m_calls;
+    }
+
+private:
+    void Add(const QString& call)
+    {
+        std::lock_guard lock(m_mutex);
+        m_calls << call;
+    }
+    std::mutex m_mutex;
+    QStringList m_calls;
+};
+
+// A group on the scripted web: list pages of album links, album pages of
+// photo links, photo pages and pictures, with page links as the service writes them.
+struct Community
+{
+    QString group;
+    QList<QStringList> listPages; // album segments linked from each list page
+    int albumPages = 2;
+    int photosPerPage = 3;
+
+    QString GroupAddress() const { return B + group; }
+    QString AlbumLink(const QString& segment) const
+    {
+        return GroupAddress() + QLatin1Char('/') + segment + QStringLiteral("?albumlist=1");
+    }
+    QString PhotoPage(const QString& album, int page, int i) const
+    {
+        return GroupAddress() + QStringLiteral("/%1.msnw?action=ShowPhoto&id=%2_%3")
+                                    .arg(album, QString::number(page), QString::number(i));
+    }
+    QString Image(const QString& album, int page, int i) const
+    {
+        return QStringLiteral("http://img.test/_Secure/%1/p%2_%3.jpg?dc=4")
+            .arg(album, QString::number(page), QString::number(i));
+    }
+
+    void Publish(FakeWeb& web) const
+    {
+        QStringList albums;
+        for (int p = 0; p < listPages.size(); ++p) {
+            QString html = QStringLiteral(
+                "<a href=\"/\">home</a><a href=\"shoebox.msnw?albumlist=0\">all</a>");
+            for (const QString& segment : listPages.at(p)) {
+                html += QStringLiteral("<a href=\"%1?albumlist=1\">%1</a>").arg(segment);
+                if (!albums.contains(segment))
+                    albums << segment;
+            }
+            for (int n = 1; n <= listPages.size(); ++n)
+                html += QStringLiteral("<a href=\"pictures?Page=%1\">%1</a>").arg(n);
+            web.Page(p == 0 ? GroupAddress() + QStringLiteral("/pictures")
+                            : GroupAddress() + QStringLiteral("/pictures?Page=%1").arg(p + 1),
+                     html);
+        }
+        for (const QString& segment : albums) {
+            const QString album = TAlbumWalker::AlbumNameFromUrl(AlbumLink(segment));
+            for (int page = 1; page <= albumPages; ++page) {
+                QString html;
+                for (int i = 0; i < photosPerPage; ++i) {
+                    html += QStringLiteral("<a href=\"%1\">p</a>").arg(PhotoPage(album, page, i));
+                    web.Page(PhotoPage(album, page, i),
+                             QStringLiteral("<img src=\"%1\">").arg(Image(album, page, i)));
+                    web.File(Image(album, page, i), kJpeg + album.toUtf8());
+                }
+                for (int n = 1; n <= albumPages; ++n)
+                    html += QStringLiteral("<a href=\"/%1/%2?Page=%3\">%3</a>")
+                                .arg(group, segment, QString::number(n));
+                web.Page(
+                    page == 1
+                        ? AlbumLink(segment)
+                        : GroupAddress() +
+                              QStringLiteral("/%1?Page=%2").arg(segment, QString::number(page)),
+                    html);
+            }
+        }
+    }
+};
+
+} // namespace
+
+class TestAlbumWalker : public QObject
+{
+    Q_OBJECT
+
+private:
+    QString m_save;
+    QString m_historyRoot;
+    TMSNDownloadOptions m_options;
+    TServiceConfig m_service;
+    std::unique_ptr<FakeWeb> m_web;
+    std::unique_ptr<TDownloadHistory> m_history;
+    std::unique_ptr<RecordingSink> m_sink;
+    TStopRequests m_stop;
+
+    std::unique_ptr<TAlbumWalker> Walker()
+    {
+        auto walker = std::make_unique<TAlbumWalker>(m_options, m_service, *m_web, *m_history,
+                                                     nullptr, *m_sink, m_stop);
+        walker->UserName = QStringLiteral("u");
+        walker->SetStatusInterval(10);
+        return walker;
+    }
+
+    // Walks on a thread of its own, as the crawl job does, while this thread
+    // runs the event loop that carries the workers' ends.
+    int Walk(TAlbumWalker& walker, const QString& group, QString* error = nullptr)
+    {
+        std::atomic<bool> done{false};
+        int result = -1;
+        std::thread crawl([&] {
+            try {
+                result = walker.WalkGroupPictures(0, group);
+            } catch (const TFileError& e) {
+                if (error)
+                    *error = e.message();
+            }
+            done = true;
+        });
+        QTest::qWaitFor([&] { return done.load(); }, 60000);
+        crawl.join();
+        return result;
+    }
+
+    QStringList FilesOnDisk() const
+    {
+        QStringList files;
+        for (QDirIterator it(m_save, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+             it.hasNext();)
+            files << it.next();
+        files.sort();
+        return files;
+    }
+
+    QStringList HistoryPaths(const QString& group)
+    {
+        QStringList paths;
+        const auto doc = IniDocument::load(m_history->HistoryFilePath(QStringLiteral("u"), group));
+        for (const QString& section : doc->sections())
+            for (const QString& key : doc->keys(section))
+                paths << TDownloadHistory::UnescapeIniName(key);
+        paths.sort();
+        return paths;
+    }
+
+    int ImageRequests() const
+    {
+        int count = 0;
+        for (const QString& r : m_web->Requests())
+            count += r.contains(QStringLiteral("_Secure/"));
+        return count;
+    }
+
+private Q_SLOTS:
+    void init()
+    {
+        m_save = testsupport::FreshFolder(QStringLiteral("save")) + QLatin1Char('/');
+        m_historyRoot = testsupport::FreshFolder(QStringLiteral("history"));
+        m_options.strSaveDir = m_save;
+        m_options.boolIgnoreDuplicated = true;
+        m_options.intThreadCount = 3;
+        m_service.strServiceBase = B;
+        m_web = std::make_unique<FakeWeb>();
+        m_history = std::make_unique<TDownloadHistory>(m_historyRoot);
+        m_sink = std::make_unique<RecordingSink>();
+        m_stop.StopAllRequested = false;
+        m_stop.StopCurrentRequested = false;
+    }
+
+    void wholeGroupIsSavedOnceAndRecorded()
+    {
+        Community c{QStringLiteral("grp"),
+                    {{QStringLiteral("sun.msnw"), QStringLiteral("sea.msnw")},
+                     {QStringLiteral("snow.msnw")}}};
+        c.Publish(*m_web);
+        auto walker = Walker();
+        QCOMPARE(Walk(*walker, QStringLiteral(" grp ")), 3);
+        QCOMPARE(walker->DirsFound, 3);
+        QCOMPARE(walker->FilesFound, 18);
+        QCOMPARE(walker->FilesDownloaded, 18);
+        QVERIFY(!walker->DuplicateSkipped);
+        const QStringList files = FilesOnDisk();
+        QCOMPARE(files.size(), 18);
+        QVERIFY(files.contains(m_save + QStringLiteral("grp/sea/p2_1.jpg")));
+        QCOMPARE(HistoryPaths(QStringLiteral("grp")), files);
+        QCOMPARE(ImageRequests(), 18);
+
+        // Pages in order with the referers of the table.
+        const QStringList requests = m_web->Requests();
+        const QStringList referers = m_web->Referers();
+        const auto refererOf = [&](const QString& address) {
+            return referers.at(requests.indexOf(address));
+        };
+        QCOMPARE(requests.first(), B + QStringLiteral("grp/pictures"));
+        QCOMPARE(referers.first(), B + QStringLiteral("grp"));
+        QCOMPARE(refererOf(B + QStringLiteral("grp/pictures?Page=2")),
+                 B + QStringLiteral("grp/pictures"));
+        QCOMPARE(refererOf(c.AlbumLink(QStringLiteral("sea.msnw"))), QString());
+        QCOMPARE(refererOf(B + QStringLiteral("grp/sea.msnw?Page=2")),
+                 c.AlbumLink(QStringLiteral("sea.msnw")));
+        QCOMPARE(refererOf(c.PhotoPage(QStringLiteral("sea"), 2, 0)),
+                 B + QStringLiteral("grp/sea.msnw?Page=2"));
+        QVERIFY(requests.indexOf(B + QStringLiteral("grp/pictures?Page=2")) >
+                requests.indexOf(c.Image(QStringLiteral("sea"), 2, 2)));
+
+        const QStringList debug = m_web->DebugNames();
+        for (const QString& name :
+             {QStringLiteral("grp/shoebox.html"), QStringLiteral("grp/shoebox_2.html"),
+              QStringLiteral("grp/sun/Album_1.html"), QStringLiteral("grp/snow/Album_2.html")})
+            QVERIFY2(debug.contains(name), qPrintable(name));
+
+        const QStringList calls = m_sink->Calls();
+        QVERIFY(calls.contains(QStringLiteral("file Downloading From Album sea - Page 1|0")));
+        QVERIFY(calls.contains(QStringLiteral("file range 0 2")));
+        QVERIFY(calls.contains(QStringLiteral("row 0 2 2 0 0")));
+    }
+
+    void secondRunSkipsOrRefetches_data()
+    {
+        QTest::addColumn<bool>("skip");
+        QTest::newRow("skipping on") << true;
+        QTest::newRow("skipping off") << false;
+    }
+
+    void secondRunSkipsOrRefetches()
+    {
+        QFETCH(bool, skip);
+        Community c{QStringLiteral("grp"), {{QStringLiteral("sun.msnw")}}};
+        c.Publish(*m_web);
+        QCOMPARE(Walk(*Walker(), QStringLiteral("grp")), 3);
+        const QStringList history = HistoryPaths(QStringLiteral("grp"));
+        m_web->ClearLog();
+        m_options.boolIgnoreDuplicated = skip;
+        auto walker = Walker();
+        QCOMPARE(Walk(*walker, QStringLiteral("grp")), 3);
+        QCOMPARE(ImageRequests(), skip ? 0 : 6);
+        QCOMPARE(walker->DuplicateSkipped, skip);
+        QCOMPARE(walker->FilesDownloaded, skip ? 0 : 6);
+        QCOMPARE(walker->FilesFound, 6);
+        QCOMPARE(HistoryPaths(QStringLiteral("grp")), history);
+    }
+
+    void stopDuringABatchRecordsWhatWasSaved()
+    {
+        m_options.intThreadCount = 1;
+        Community c{QStringLiteral("grp"),
+                    {{QStringLiteral("sun.msnw"), QStringLiteral("sea.msnw")}},
+                    2,
+                    5};
+        c.Publish(*m_web);
+        const QString first = c.PhotoPage(QStringLiteral("sun"), 1, 0);
+        m_web->SetHook([this, first](const QString& address) {
+            if (address == first)
+                m_stop.StopCurrentRequested = true; // pressed while the first picture loads
+        });
+        auto walker = Walker();
+        QCOMPARE(Walk(*walker, QStringLiteral("grp")), 10);
+        QCOMPARE(ImageRequests(), 1);
+        QCOMPARE(walker->FilesDownloaded, 1);
+        QCOMPARE(HistoryPaths(QStringLiteral("grp")),
+                 QStringList{m_save + QStringLiteral("grp/sun/p1_0.jpg")});
+        QVERIFY2(!m_web->Requests().contains(c.AlbumLink(QStringLiteral("sea.msnw"))),
+                 "the next album is not walked");
+    }
+
+    void failedPicturesAreCompletedByTheNextRun()
+    {
+        Community c{QStringLiteral("grp"), {{QStringLiteral("sun.msnw")}}, 1, 4};
+        c.Publish(*m_web);
+        const QString dropped = c.Image(QStringLiteral("sun"), 1, 0);
+        const QString html = c.Image(QStringLiteral("sun"), 1, 1);
+        const QString missing = c.Image(QStringLiteral("sun"), 1, 2);
+        m_web->Set(dropped,
+                   {200, kJpeg + QByteArray(2000, 'x'), QStringLiteral("image/jpeg"), true});
+        m_web->Set(html,
+                   {200, "<html><body>Please sign in</body></html>", QStringLiteral("text/html")});
+        m_web->Set(missing, {503, {}, {}});
+        auto walker = Walker();
+        QCOMPARE(Walk(*walker, QStringLiteral("grp")), 3);
+        QCOMPARE(walker->FilesDownloaded, 1);
+        QCOMPARE(FilesOnDisk(), QStringList{m_save + QStringLiteral("grp/sun/p1_3.jpg")});
+        QCOMPARE(HistoryPaths(QStringLiteral("grp")), FilesOnDisk());
+
+        c.Publish(*m_web); // the service is well again
+        m_web->ClearLog();
+        auto again = Walker();
+        QCOMPARE(Walk(*again, QStringLiteral("grp")), 3);
+        QCOMPARE(ImageRequests(), 3);
+        QCOMPARE(FilesOnDisk().size(), 4);
+        QCOMPARE(HistoryPaths(QStringLiteral("grp")), FilesOnDisk());
+    }
+
+    void hostileNamesStayInsideTheSaveFolder()
+    {
+        // "...msnw" names the album "..", and the group is named to climb.
+        Community c{QStringLiteral(".."),
+                    {{QStringLiteral("...msnw"), QStringLiteral("a%2F..%2F..msnw")}},
+                    1,
+                    1};
+        c.Publish(*m_web);
+        auto walker = Walker();
+        QCOMPARE(Walk(*walker, QStringLiteral("..")), 3);
+        const QStringList files = FilesOnDisk();
+        QCOMPARE(files.size(), 2);
+        for (const QString& file : files)
+            QVERIFY2(QDir::cleanPath(file).startsWith(m_save) && QDir::cleanPath(file) == file,
+                     qPrintable(file));
+        QCOMPARE(HistoryPaths(QStringLiteral("..")), files);
+        QVERIFY(QFileInfo(m_history->HistoryFilePath(QStringLiteral("u"), QStringLiteral("..")))
+                    .absolutePath()
+                    .startsWith(m_historyRoot + QStringLiteral("/u")));
+    }
+
+    void unreachablePagesEndQuietly()
+    {
+        auto walker = Walker();
+        QCOMPARE(Walk(*walker, QStringLiteral("nothing")), 3);
+        QCOMPARE(walker->DirsFound, 0);
+        QCOMPARE(m_web->Requests(), QStringList{B + QStringLiteral("nothing/pictures")});
+    }
+
+    void historyThatCannotBeWrittenEndsTheWalk()
+    {
+        Community c{QStringLiteral("grp"), {{QStringLiteral("sun.msnw")}}, 1, 1};
+        c.Publish(*m_web);
+        QDir().mkpath(m_history->HistoryFilePath(QStringLiteral("u"), QStringLiteral("grp")));
+        QString error;
+        QCOMPARE(Walk(*Walker(), QStringLiteral("grp"), &error), -1);
+        QVERIFY(!error.isEmpty());
+    }
+};
+
+QTEST_GUILESS_MAIN(TestAlbumWalker)
+#include "tst_albumwalker.moc"

@@ -1,0 +1,159 @@
+#include "core/datafolders.h"
+#include "core/fileerror.h"
+#include "download/tdownloadhistory.h"
+#include "tests/support/sandbox.h"
+
+#include <QDir>
+#include <QFile>
+#include <QtTest>
+
+using testsupport::ReadFile;
+using testsupport::WriteFile;
+
+class TestDownloadHistory : public QObject
+{
+    Q_OBJECT
+
+private:
+    QString m_root;
+
+private Q_SLOTS:
+    void init() { m_root = testsupport::FreshFolder(QStringLiteral("history")); }
+
+    void firstRecordCreatesTheFileUnderTheDataRoot()
+    {
+        TDownloadHistory history; // the program's own location
+        const QString file = HistoryRootFolder() + QStringLiteral("/u/g.ini");
+        QDir(HistoryRootFolder()).removeRecursively();
+        QVERIFY(!history.IsAlreadyDownloaded(QStringLiteral("u"), QStringLiteral("g"),
+                                             QStringLiteral("summer"), QStringLiteral("/p/a.jpg")));
+        QVERIFY2(!QFile::exists(file), "a question must not create the file");
+
+        history.RecordDownloadedFile(QStringLiteral("u"), QStringLiteral("g"),
+                                     QStringLiteral(" summer "),
+                                     QStringLiteral("/p/g/summer/a.jpg"));
+        QCOMPARE(ReadFile(file), QByteArray("[summer]\n/p/g/summer/a.jpg=y\n"));
+        QVERIFY(history.IsAlreadyDownloaded(QStringLiteral("u"), QStringLiteral("g"),
+                                            QStringLiteral("summer"),
+                                            QStringLiteral("/p/g/summer/a.jpg")));
+        QVERIFY(!history.IsAlreadyDownloaded(QStringLiteral("u"), QStringLiteral("g"),
+                                             QStringLiteral("winter"),
+                                             QStringLiteral("/p/g/summer/a.jpg")));
+        QVERIFY2(!history.IsAlreadyDownloaded(QStringLiteral("v"), QStringLiteral("g"),
+                                              QStringLiteral("summer"),
+                                              QStringLiteral("/p/g/summer/a.jpg")),
+                 "each account keeps its own history");
+    }
+
+    void namesReadBackUnchanged_data()
+    {
+        QTest::addColumn<QString>("album");
+        QTest::addColumn<QString>("path");
+        QTest::newRow("equals") << QStringLiteral("a") << QStringLiteral("/s/g/a/x=1.jpg");
+        QTest::newRow("brackets") << QStringLiteral("[a]") << QStringLiteral("[x].jpg");
+        QTest::newRow("comment marks") << QStringLiteral(";a") << QStringLiteral(";x#y.jpg");
+        QTest::newRow("percent") << QStringLiteral("a%20b") << QStringLiteral("/s/%41%.jpg");
+        QTest::newRow("blanks at the ends") << QStringLiteral("a") << QStringLiteral("  x.jpg  ");
+        QTest::newRow("inner blanks") << QStringLiteral("a b") << QStringLiteral("/s/a b/x y.jpg");
+        QTest::newRow("not ascii") << QStringLiteral("été") << QStringLiteral("/s/été/ß.jpg");
+        QTest::newRow("line break") << QStringLiteral("a") << QStringLiteral("x\ny.jpg");
+    }
+
+    void namesReadBackUnchanged()
+    {
+        QFETCH(QString, album);
+        QFETCH(QString, path);
+        {
+            TDownloadHistory writer(m_root);
+            writer.RecordDownloadedFile(QStringLiteral("u"), QStringLiteral("g"), album, path);
+            writer.RecordDownloadedFile(QStringLiteral("u"), QStringLiteral("g"), album,
+                                        QStringLiteral("other.jpg"));
+        }
+        TDownloadHistory reader(m_root); // nothing cached: read from the file
+        QVERIFY(reader.IsAlreadyDownloaded(QStringLiteral("u"), QStringLiteral("g"), album, path));
+        QVERIFY(!reader.IsAlreadyDownloaded(QStringLiteral("u"), QStringLiteral("g"), album,
+                                            path.trimmed() + QStringLiteral("_")));
+        QCOMPARE(TDownloadHistory::UnescapeIniName(TDownloadHistory::EscapeIniName(path)), path);
+    }
+
+    void aChangeByAnotherProcessIsSeen()
+    {
+        TDownloadHistory history(m_root);
+        const QString file = history.HistoryFilePath(QStringLiteral("u"), QStringLiteral("g"));
+        history.RecordDownloadedFile(QStringLiteral("u"), QStringLiteral("g"), QStringLiteral("a"),
+                                     QStringLiteral("/one.jpg"));
+        QVERIFY(history.IsAlreadyDownloaded(QStringLiteral("u"), QStringLiteral("g"),
+                                            QStringLiteral("a"), QStringLiteral("/one.jpg")));
+        // Same size, written in place: only the file's identity or time tells.
+        WriteFile(file, QByteArray("[a]\n/two.jpg=y\n"));
+        QVERIFY(!history.IsAlreadyDownloaded(QStringLiteral("u"), QStringLiteral("g"),
+                                             QStringLiteral("a"), QStringLiteral("/one.jpg")));
+        QVERIFY(history.IsAlreadyDownloaded(QStringLiteral("u"), QStringLiteral("g"),
+                                            QStringLiteral("a"), QStringLiteral("/two.jpg")));
+        QFile::remove(file);
+        QVERIFY(!history.IsAlreadyDownloaded(QStringLiteral("u"), QStringLiteral("g"),
+                                             QStringLiteral("a"), QStringLiteral("/two.jpg")));
+    }
+
+    void linesWrittenByHandAndEmptyValues()
+    {
+        TDownloadHistory history(m_root);
+        const QString file = history.HistoryFilePath(QStringLiteral("u"), QStringLiteral("g"));
+        WriteFile(file, QByteArray("; kept\n[a]\n/known.jpg = y\n/empty.jpg=\n"));
+        QVERIFY(history.IsAlreadyDownloaded(QStringLiteral("u"), QStringLiteral("g"),
+                                            QStringLiteral("A"), QStringLiteral("/known.jpg")));
+        QVERIFY(!history.IsAlreadyDownloaded(QStringLiteral("u"), QStringLiteral("g"),
+                                             QStringLiteral("a"), QStringLiteral("/empty.jpg")));
+        history.RecordDownloadedFiles(QStringLiteral("u"), QStringLiteral("g"), QStringLiteral("a"),
+                                      {QStringLiteral("/empty.jpg"), QStringLiteral("/new.jpg")});
+        QCOMPARE(ReadFile(file),
+                 QByteArray("; kept\n[a]\n/known.jpg = y\n/empty.jpg=y\n/new.jpg=y\n"));
+        // Nothing but the history itself is left in its folder.
+        QCOMPARE(QDir(QFileInfo(file).absolutePath()).entryList(QDir::Files | QDir::Hidden),
+                 QStringList{QStringLiteral("g.ini")});
+    }
+
+    void hostileGroupAndUserNamesStayInsideTheRoot()
+    {
+        TDownloadHistory history(m_root);
+        for (const QString& name :
+             {QStringLiteral(".."), QStringLiteral("../../x"), QStringLiteral("a/b"), QString()}) {
+            const QString path = history.HistoryFilePath(name, name);
+            QVERIFY2(QDir::cleanPath(path).startsWith(m_root + QLatin1Char('/')), qPrintable(path));
+            QCOMPARE(QDir::cleanPath(path).count(QLatin1Char('/')),
+                     m_root.count(QLatin1Char('/')) + 2);
+        }
+    }
+
+    void aFailedWriteRaisesAndKeepsTheOldFile()
+    {
+        TDownloadHistory history(m_root);
+        const QString file = history.HistoryFilePath(QStringLiteral("u"), QStringLiteral("g"));
+        history.RecordDownloadedFile(QStringLiteral("u"), QStringLiteral("g"), QStringLiteral("a"),
+                                     QStringLiteral("/one.jpg"));
+        const QString folder = QFileInfo(file).absolutePath();
+        QFile::setPermissions(folder, QFile::ReadOwner | QFile::ExeOwner);
+        if (QFileInfo(folder).isWritable())
+            QSKIP("running with rights that ignore folder permissions");
+        QVERIFY_THROWS_EXCEPTION(TFileError, history.RecordDownloadedFile(
+                                                 QStringLiteral("u"), QStringLiteral("g"),
+                                                 QStringLiteral("a"), QStringLiteral("/two.jpg")));
+        QFile::setPermissions(folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        QCOMPARE(ReadFile(file), QByteArray("[a]\n/one.jpg=y\n"));
+    }
+
+    void aFolderWhereTheFileShouldBeRaises()
+    {
+        TDownloadHistory history(m_root);
+        const QString file = history.HistoryFilePath(QStringLiteral("u"), QStringLiteral("g"));
+        QDir().mkpath(file);
+        QVERIFY(!history.IsAlreadyDownloaded(QStringLiteral("u"), QStringLiteral("g"),
+                                             QStringLiteral("a"), QStringLiteral("/one.jpg")));
+        QVERIFY_THROWS_EXCEPTION(TFileError, history.RecordDownloadedFile(
+                                                 QStringLiteral("u"), QStringLiteral("g"),
+                                                 QStringLiteral("a"), QStringLiteral("/one.jpg")));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestDownloadHistory)
+#include "tst_downloadhistory.moc"

@@ -1,0 +1,307 @@
+#include "core/soundplayer.h"
+#include "core/tmsndownloadoptions.h"
+#include "download/iprogresssink.h"
+#include "download/tdownloadhistory.h"
+#include "download/tfilethread.h"
+#include "download/tstoprequests.h"
+#include "tests/download/fakeweb.h"
+#include "tests/support/sandbox.h"
+#include "tests/web/scriptedconsole.h"
+#include "tests/web/tracerecorder.h"
+
+#include <QMutex>
+#include <QtTest>
+
+#include <stdexcept>
+
+namespace {
+
+// The progress window as the crawl job sees it: records every posting and
+// where it ran.
+class RecordingSink : public IProgressSink
+{
+public:
+    QStringList calls;
+    QList<int> rowStatus;
+    int offThreadCalls = 0;
+
+    void SetGroupStatus(const QString& text, int position) override
+    {
+        note(QStringLiteral("GroupStatus %1|%2").arg(text).arg(position));
+    }
+    void SetFileStatus(const QString& text, int position) override
+    {
+        note(QStringLiteral("FileStatus %1|%2").arg(text).arg(position));
+    }
+    void SetGroupRange(int minimum, int maximum) override
+    {
+        note(QStringLiteral("GroupRange %1-%2").arg(minimum).arg(maximum));
+    }
+    void SetFileRange(int minimum, int maximum) override
+    {
+        note(QStringLiteral("FileRange %1-%2").arg(minimum).arg(maximum));
+    }
+    void ResetFileBar() override { note(QStringLiteral("ResetFileBar")); }
+    void UpdateGroupRow(int row, int dirs, int status, int downloaded, int found) override
+    {
+        note(QStringLiteral("Row %1: %2 %3 %4 %5")
+                 .arg(row)
+                 .arg(dirs)
+                 .arg(status)
+                 .arg(downloaded)
+                 .arg(found));
+        while (rowStatus.size() <= row)
+            rowStatus << 0;
+        rowStatus[row] = status;
+    }
+    QStringList rows(int row) const
+    {
+        return calls.filter(QRegularExpression(QStringLiteral("^Row %1:").arg(row)));
+    }
+
+private:
+    void note(const QString& text)
+    {
+        if (QThread::currentThread() != QCoreApplication::instance()->thread())
+            ++offThreadCalls;
+        calls << text;
+    }
+};
+
+class RecordingSound : public ISoundPlayer
+{
+public:
+    void PlayAndWait(const QString& waveFile) override
+    {
+        QMutexLocker lock(&m_mutex);
+        m_played << QFileInfo(waveFile).fileName();
+    }
+    QStringList played() const
+    {
+        QMutexLocker lock(&m_mutex);
+        return m_played;
+    }
+
+private:
+    mutable QMutex m_mutex;
+    QStringList m_played;
+};
+
+const QString kBase = TServiceConfig{}.strServiceBase;
+
+QString page(const QString& group)
+{
+    return kBase + group;
+}
+
+} // namespace
+
+class TestFileThread : public QObject
+{
+    Q_OBJECT
+
+    // One run's world: scripted console and web, recorded window and sound.
+    struct World
+    {
+        ScriptedConsole console;
+        FakeWeb web;
+        std::unique_ptr<TDownloadHistory> history;
+        RecordingSound sound;
+        RecordingSink sink;
+        TStopRequests stop;
+        TMSNDownloadOptions options;
+        bool ended = false;
+        int endedOffThread = 0;
+
+        World()
+        {
+            const QString folder = testsupport::FreshFolder(QStringLiteral("crawl"));
+            history = std::make_unique<TDownloadHistory>(folder + QStringLiteral("/history"));
+            options.strSaveDir = folder + QStringLiteral("/save/");
+            options.strSucessWaveFile = folder + QStringLiteral("/ok.wav");
+            options.strErrorWaveFile = folder + QStringLiteral("/error.wav");
+            testsupport::WriteFile(options.strSucessWaveFile, "RIFF");
+            testsupport::WriteFile(options.strErrorWaveFile, "RIFF");
+            options.boolEnableSoundEvents = true;
+        }
+        void addGroup(const QString& group)
+        {
+            console.pages[page(group)] = ScriptedPage{{QStringLiteral("<html>") + group}};
+        }
+        bool walked(const QString& group) const
+        {
+            return web.Requests().contains(page(group) + QStringLiteral("/pictures"));
+        }
+        void run(QObject* context, const QStringList& groups)
+        {
+            TCrawlServices services;
+            services.console = &console;
+            services.web = &web;
+            services.history = history.get();
+            services.sound = &sound;
+            services.pauses.intSettleMs = 1;
+            services.pauses.intSecondLoadMs = 1;
+            services.pauses.intStopMs = 1;
+            services.pauses.intPollMs = 1;
+            services.pauses.intWaitLimitMs = 1000;
+            auto* job = new TFileThread(QStringLiteral(" user "), false, options, groups, sink,
+                                        stop, services);
+            connect(job, &TFileThread::RunFinished, context, [this] {
+                if (QThread::currentThread() != QCoreApplication::instance()->thread())
+                    ++endedOffThread;
+                ended = true;
+            });
+            QPointer<TFileThread> alive(job);
+            job->start();
+            QTRY_VERIFY_WITH_TIMEOUT(ended, 30000);
+            QTRY_VERIFY(alive.isNull()); // it frees itself
+            QCOMPARE(endedOffThread, 0);
+            QCOMPARE(sink.offThreadCalls, 0);
+            QCOMPARE(console.offThreadCalls, 0);
+        }
+    };
+
+private Q_SLOTS:
+    void initTestCase() { testsupport::SandboxRoot(); }
+
+    void threeGroupsOneBehindTheWarning()
+    {
+        World world;
+        world.addGroup(QStringLiteral("g1"));
+        world.addGroup(QStringLiteral("g3"));
+        const QString warning = kBase + QStringLiteral("acwarning.msnw?g=adult");
+        world.console.pages[page(QStringLiteral("adult"))] =
+            ScriptedPage{{}, ScriptedPage::NeverCompletes, warning};
+        world.console.pages[warning] = ScriptedPage{{QStringLiteral("<form name=adultcontent>")}};
+        QStringList scripts;
+        world.console.onScript = [&](const QString& address) { scripts << address; };
+
+        world.run(this, {QStringLiteral("g1"), QStringLiteral(" adult "), QStringLiteral("g3")});
+
+        for (const char* group : {"g1", "adult", "g3"})
+            QVERIFY2(world.walked(QLatin1String(group)), group);
+        QCOMPARE(world.sink.rowStatus, (QList<int>{3, 3, 3}));
+        QCOMPARE(scripts, QStringList{QStringLiteral("javascript:iagree(document.adultcontent)")});
+        QCOMPARE(world.console.calls.count(QStringLiteral("Check cbConsent 1")), 1);
+        QCOMPARE(world.console.controls, kDownloadRunControls);
+        QVERIFY(!world.console.shown);
+        // Two loads of each page; the list entry as stored, the trimmed name elsewhere.
+        QCOMPARE(world.console.loadsOf(page(QStringLiteral("g1"))), 2);
+        QVERIFY(world.sink.calls.contains(
+            QStringLiteral("GroupStatus Downloading From Group -  adult  (2 of 3)|1")));
+        QVERIFY(world.sink.calls.contains(
+            QStringLiteral("FileStatus Getting Information about Group - adult|0")));
+        QVERIFY(world.sink.calls.contains(
+            QStringLiteral("FileStatus Finished with all Files in adult|0")));
+        QCOMPARE(world.sink.calls.first(), QStringLiteral("GroupRange 0-3"));
+        QCOMPARE(world.sink.calls.mid(world.sink.calls.size() - 2),
+                 (QStringList{QStringLiteral("FileStatus Finished with all Files|0"),
+                              QStringLiteral("GroupStatus Finished with all groups|3")}));
+        QCOMPARE(world.sound.played(),
+                 (QStringList{QStringLiteral("ok.wav"), QStringLiteral("ok.wav"),
+                              QStringLiteral("ok.wav"), QStringLiteral("ok.wav")}));
+    }
+
+    void stops_data()
+    {
+        QTest::addColumn<bool>("all");
+        QTest::addColumn<bool>("sounds");
+        QTest::addColumn<QList<int>>("rows");
+        QTest::addColumn<QStringList>("walked");
+        QTest::addColumn<QStringList>("played");
+        const QString ok = QStringLiteral("ok.wav");
+        const QString error = QStringLiteral("error.wav");
+        QTest::newRow("stop all") << true << true << QList<int>{10, 10, 10}
+                                  << QStringList{QStringLiteral("g1")} << QStringList{error, ok};
+        QTest::newRow("stop current")
+            << false << true << QList<int>{10, 3, 3}
+            << QStringList{QStringLiteral("g1"), QStringLiteral("g2"), QStringLiteral("g3")}
+            << QStringList{error, ok, ok, ok};
+        QTest::newRow("stop all, sounds off") << true << false << QList<int>{10, 10, 10}
+                                              << QStringList{QStringLiteral("g1")} << QStringList{};
+    }
+
+    void stops()
+    {
+        QFETCH(bool, all);
+        QFETCH(bool, sounds);
+        QFETCH(QList<int>, rows);
+        QFETCH(QStringList, walked);
+        QFETCH(QStringList, played);
+
+        World world;
+        world.options.boolEnableSoundEvents = sounds;
+        const QStringList groups{QStringLiteral("g1"), QStringLiteral("g2"), QStringLiteral("g3")};
+        for (const QString& group : groups)
+            world.addGroup(group);
+        // The user presses the button while the first group is being walked.
+        world.web.SetHook([&world, all](const QString& address) {
+            if (address == page(QStringLiteral("g1/pictures")))
+                (all ? world.stop.StopAllRequested : world.stop.StopCurrentRequested) = true;
+        });
+
+        world.run(this, groups);
+
+        QCOMPARE(world.sink.rowStatus, rows);
+        for (const QString& group : groups)
+            QCOMPARE(world.walked(group), walked.contains(group));
+        QVERIFY(!world.stop.StopAllRequested);
+        QVERIFY(!world.stop.StopCurrentRequested);
+        QCOMPARE(world.sound.played(), played);
+        if (all) // a passed-over group only changes its row
+            QCOMPARE(world.sink.rows(2), QStringList{QStringLiteral("Row 2: 0 10 0 0")});
+    }
+
+    void groupPageThatCannotBeOpened()
+    {
+        World world;
+        world.addGroup(QStringLiteral("g1"));
+        world.addGroup(QStringLiteral("g3"));
+        world.run(this, {QStringLiteral("g1"), QStringLiteral("gone"), QStringLiteral("g3")});
+
+        QCOMPARE(world.sink.rowStatus, (QList<int>{3, 7, 3}));
+        QCOMPARE(world.sink.rows(1),
+                 (QStringList{QStringLiteral("Row 1: 0 1 0 0"), QStringLiteral("Row 1: 0 7 0 0")}));
+        QVERIFY(!world.walked(QStringLiteral("gone")));
+        // Two attempts of seven loads each, and no sound for the group.
+        QCOMPARE(world.console.loadsOf(page(QStringLiteral("gone"))), 14);
+        QCOMPARE(world.sound.played().size(), 3);
+    }
+
+    void emptyList()
+    {
+        World world;
+        world.run(this, {});
+        QCOMPARE(world.sink.calls,
+                 (QStringList{QStringLiteral("GroupRange 0-0"),
+                              QStringLiteral("FileStatus Finished with all Files|0"),
+                              QStringLiteral("GroupStatus Finished with all groups|0")}));
+        QCOMPARE(world.console.controls, kDownloadRunControls);
+        QCOMPARE(world.sound.played(), QStringList{QStringLiteral("ok.wav")});
+    }
+
+    void unexpectedErrorEndsTheRun()
+    {
+        World world;
+        const QStringList groups{QStringLiteral("g1"), QStringLiteral("g2"), QStringLiteral("g3")};
+        for (const QString& group : groups)
+            world.addGroup(group);
+        world.web.SetHook([](const QString& address) {
+            if (address == page(QStringLiteral("g2/pictures")))
+                throw std::runtime_error("history cannot be written");
+        });
+        TraceRecorder traces;
+
+        world.run(this, groups);
+
+        QCOMPARE(world.sink.rowStatus, (QList<int>{3, 1}));
+        QVERIFY(!world.walked(QStringLiteral("g3")));
+        QVERIFY(
+            !world.sink.calls.contains(QStringLiteral("GroupStatus Finished with all groups|3")));
+        QCOMPARE(world.sound.played(), QStringList{QStringLiteral("ok.wav")});
+        QVERIFY(!traces.texts().filter(QStringLiteral("unexpected error")).isEmpty());
+    }
+};
+
+QTEST_GUILESS_MAIN(TestFileThread)
+#include "tst_tfilethread.moc"

@@ -1,0 +1,349 @@
+#include "core/iviewerhandoff.h"
+#include "core/tmsndownloadoptions.h"
+#include "download/tdownloadhistory.h"
+#include "download/tmsndlitem.h"
+#include "download/tmsndlmanager.h"
+#include "download/tstoprequests.h"
+#include "tests/download/fakeweb.h"
+#include "tests/support/sandbox.h"
+
+#include <QDir>
+#include <QtTest>
+
+#include <condition_variable>
+
+namespace {
+
+const QByteArray kJpeg("\xFF\xD8\xFF\xE0 picture ", 14);
+
+QString photoPage(int i)
+{
+    return QStringLiteral("http://svc.test/g/a.msnw?action=ShowPhoto&id=%1").arg(i);
+}
+QString imageUrl(int i)
+{
+    return QStringLiteral("http://img.test/_Secure/p%1.jpg?dc=1").arg(i);
+}
+
+class RecordingViewer : public IViewerHandoff
+{
+public:
+    void StartViewer(bool) override {}
+    void SendToViewer(const QString& text) override
+    {
+        {
+            std::lock_guard lock(mutex);
+            texts << text;
+        }
+        if (onSend)
+            onSend(text);
+    }
+    std::mutex mutex;
+    QStringList texts;
+    std::function<void(const QString&)> onSend;
+};
+
+// Counts the workers inside their transfer and can hold them at a gate.
+struct Gate
+{
+    std::mutex mutex;
+    std::condition_variable changed;
+    int active = 0;
+    int peak = 0;
+    int started = 0;
+    bool open = false;
+    std::function<bool()> mayPass; // called with the lock held
+
+    void Enter()
+    {
+        std::unique_lock lock(mutex);
+        ++started;
+        ++active;
+        peak = std::max(peak, active);
+        changed.notify_all();
+        changed.wait_for(lock, std::chrono::seconds(20),
+                         [this] { return open || (mayPass && mayPass()); });
+    }
+    void Leave()
+    {
+        std::lock_guard lock(mutex);
+        --active;
+        changed.notify_all();
+    }
+    void Open()
+    {
+        std::lock_guard lock(mutex);
+        open = true;
+        changed.notify_all();
+    }
+    int Active()
+    {
+        std::lock_guard lock(mutex);
+        return active;
+    }
+};
+
+} // namespace
+
+class TestDownloadManager : public QObject
+{
+    Q_OBJECT
+
+private:
+    QString m_save;
+    TMSNDownloadOptions m_options;
+    std::unique_ptr<FakeWeb> m_web;
+    std::unique_ptr<TDownloadHistory> m_history;
+    RecordingViewer m_viewer;
+    TStopRequests m_stop;
+
+    QStringList Batch(int count)
+    {
+        QStringList links;
+        for (int i = 0; i < count; ++i) {
+            links << photoPage(i);
+            m_web->Page(photoPage(i),
+                        QStringLiteral("<img src=\"/logo.gif\"><img src=\"%1\">").arg(imageUrl(i)));
+            m_web->File(imageUrl(i), kJpeg + QByteArray::number(i));
+        }
+        return links;
+    }
+
+    TDownloadServices Services()
+    {
+        TDownloadServices services;
+        services.web = m_web.get();
+        services.history = m_history.get();
+        services.viewer = &m_viewer;
+        services.stop = &m_stop;
+        return services;
+    }
+
+    std::unique_ptr<TMSNDLManager> Manager(const QStringList& links)
+    {
+        return std::make_unique<TMSNDLManager>(
+            QStringLiteral(" u "), QStringLiteral(" g "), QStringLiteral(" a "),
+            QStringLiteral("http://svc.test/g/a.msnw"), links, m_options, Services());
+    }
+
+    static void RunToEnd(TMSNDLManager& manager)
+    {
+        manager.Start();
+        QTRY_VERIFY_WITH_TIMEOUT(manager.Finished() && manager.RunningCount() == 0, 20000);
+    }
+
+    QString Saved(int i) const { return m_save + QStringLiteral("g/a/p%1.jpg").arg(i); }
+
+    // Every file in the album folder, hidden ones included.
+    QStringList AlbumFiles() const
+    {
+        return QDir(m_save + QStringLiteral("g/a"))
+            .entryList(QDir::Files | QDir::Hidden, QDir::Name);
+    }
+
+private Q_SLOTS:
+    void init()
+    {
+        m_save = testsupport::FreshFolder(QStringLiteral("save")) + QLatin1Char('/');
+        m_options.strSaveDir = m_save;
+        m_options.boolIgnoreDuplicated = true;
+        m_options.intThreadCount = 1;
+        m_web = std::make_unique<FakeWeb>();
+        m_history =
+            std::make_unique<TDownloadHistory>(testsupport::FreshFolder(QStringLiteral("history")));
+        m_viewer.texts.clear();
+        m_viewer.onSend = nullptr;
+        m_stop.StopAllRequested = false;
+        m_stop.StopCurrentRequested = false;
+    }
+
+    void emptyBatchFinishesAtOnce()
+    {
+        auto manager = Manager({});
+        RunToEnd(*manager);
+        QCOMPARE(manager->DoneCount(), 0);
+        QVERIFY(m_web->Requests().isEmpty());
+    }
+
+    void oneWorkerFetchesStrictlyInListOrder()
+    {
+        auto manager = Manager(Batch(4));
+        RunToEnd(*manager);
+        QStringList expected;
+        for (int i = 0; i < 4; ++i)
+            expected << photoPage(i) << imageUrl(i);
+        QCOMPARE(m_web->Requests(), expected);
+        QCOMPARE(m_web->Referers().at(0), QStringLiteral("http://svc.test/g/a.msnw"));
+        QCOMPARE(m_web->Referers().at(1), photoPage(0));
+        QCOMPARE(manager->DoneCount(), 4);
+        QCOMPARE(manager->SavedCount(), 4);
+        QCOMPARE(manager->SavedPaths(), (QStringList{Saved(0), Saved(1), Saved(2), Saved(3)}));
+        QCOMPARE(m_viewer.texts, manager->SavedPaths());
+        QCOMPARE(testsupport::ReadFile(Saved(2)), kJpeg + "2");
+        QCOMPARE(AlbumFiles(), (QStringList{QStringLiteral("p0.jpg"), QStringLiteral("p1.jpg"),
+                                            QStringLiteral("p2.jpg"), QStringLiteral("p3.jpg")}));
+        QVERIFY(m_web->DebugNames().contains(QStringLiteral("msn.html")));
+    }
+
+    void threeWorkersAtMostForSevenLinks()
+    {
+        m_options.intThreadCount = 3;
+        Gate gate;
+        // Each worker waits until three are in their transfer (or no more can
+        // come), so the batch shows its full parallelism.
+        gate.mayPass = [&gate] { return gate.active >= 3 || gate.started == 7; };
+        const QStringList links = Batch(7);
+        m_web->SetHook([&gate](const QString& address) {
+            if (address.contains(QStringLiteral("ShowPhoto")))
+                gate.Enter();
+        });
+        m_viewer.onSend = [&gate](const QString&) { gate.Leave(); };
+        auto manager = Manager(links);
+        RunToEnd(*manager);
+        QCOMPARE(gate.peak, 3);
+        QCOMPARE(manager->PeakRunningCount(), 3);
+        QCOMPARE(manager->DoneCount(), 7);
+        QCOMPARE(manager->SavedCount(), 7);
+        QStringList pages;
+        for (const QString& request : m_web->Requests())
+            if (request.contains(QStringLiteral("ShowPhoto")))
+                pages << request;
+        pages.sort();
+        QCOMPARE(pages, links); // every link once
+    }
+
+    void manyShortWorkersAreAllCounted()
+    {
+        m_options.intThreadCount = 9;
+        auto manager = Manager(Batch(300));
+        RunToEnd(*manager);
+        QCOMPARE(manager->DoneCount(), 300);
+        QCOMPARE(manager->SavedCount(), 300);
+        QCOMPARE(manager->SavedPaths().size(), 300);
+        QVERIFY(manager->PeakRunningCount() <= 9);
+    }
+
+    void stopWithTwoRunningLetsThemFinish_data()
+    {
+        QTest::addColumn<int>("how");
+        QTest::newRow("terminate") << 0;
+        QTest::newRow("stop current") << 1;
+        QTest::newRow("stop all") << 2;
+    }
+
+    void stopWithTwoRunningLetsThemFinish()
+    {
+        QFETCH(int, how);
+        m_options.intThreadCount = 2;
+        Gate gate;
+        const QStringList links = Batch(5);
+        m_web->SetHook([&gate](const QString& address) {
+            if (address.contains(QStringLiteral("ShowPhoto")))
+                gate.Enter();
+        });
+        auto manager = Manager(links);
+        manager->Start();
+        QTRY_COMPARE(gate.Active(), 2);
+        if (how == 0)
+            manager->Terminate();
+        else if (how == 1)
+            m_stop.StopCurrentRequested = true;
+        else
+            m_stop.StopAllRequested = true;
+        QVERIFY(manager->WaitFinished(20000));
+        QCOMPARE(manager->RunningCount(), 2);
+        gate.Open();
+        QTRY_COMPARE(manager->RunningCount(), 0);
+        QCOMPARE(manager->DoneCount(), 2);
+        QStringList saved = manager->SavedPaths(); // in the order the two ended
+        saved.sort();
+        QCOMPARE(saved, (QStringList{Saved(0), Saved(1)}));
+        QCOMPARE(gate.started, 2);
+    }
+
+    void knownPictureIsNotRequested()
+    {
+        const QStringList links = Batch(2);
+        m_history->RecordDownloadedFile(QStringLiteral("u"), QStringLiteral("g"),
+                                        QStringLiteral("a"), Saved(1));
+        auto manager = Manager(links);
+        RunToEnd(*manager);
+        QVERIFY(!m_web->Requests().contains(imageUrl(1)));
+        QVERIFY(m_web->Requests().contains(photoPage(1)));
+        QCOMPARE(manager->SavedCount(), 1);
+        QCOMPARE(manager->DoneCount(), 2);
+        QVERIFY(manager->LastSkippedDuplicate());
+    }
+
+    void withoutSkippingTheFileIsFetchedAndOverwritten()
+    {
+        m_options.boolIgnoreDuplicated = false;
+        const QStringList links = Batch(1);
+        m_history->RecordDownloadedFile(QStringLiteral("u"), QStringLiteral("g"),
+                                        QStringLiteral("a"), Saved(0));
+        testsupport::WriteFile(Saved(0), "old");
+        auto manager = Manager(links);
+        RunToEnd(*manager);
+        QVERIFY(m_web->Requests().contains(imageUrl(0)));
+        QCOMPARE(testsupport::ReadFile(Saved(0)), kJpeg + "0");
+        QVERIFY(!manager->LastSkippedDuplicate());
+        QCOMPARE(manager->SavedCount(), 1);
+    }
+
+    void failedPicturesLeaveNothingUnderTheirName_data()
+    {
+        QTest::addColumn<QString>("address");
+        QTest::addColumn<int>("status");
+        QTest::addColumn<QByteArray>("body");
+        QTest::addColumn<QString>("type");
+        QTest::addColumn<bool>("drop");
+        QTest::newRow("photo page missing")
+            << photoPage(0) << 404 << QByteArray() << QString() << false;
+        QTest::newRow("no secure image")
+            << photoPage(0) << 200 << QByteArray("<img src=\"/x.gif\">")
+            << QStringLiteral("text/html") << false;
+        QTest::newRow("image error status")
+            << imageUrl(0) << 500 << QByteArray() << QString() << false;
+        QTest::newRow("connection dropped") << imageUrl(0) << 200 << (kJpeg + QByteArray(4000, 'x'))
+                                            << QStringLiteral("image/jpeg") << true;
+        QTest::newRow("html declared") << imageUrl(0) << 200 << QByteArray("\xFF\xD8 odd")
+                                       << QStringLiteral("text/html") << false;
+        QTest::newRow("html in disguise")
+            << imageUrl(0) << 200 << QByteArray("<!DOCTYPE html><p>sign in</p>")
+            << QStringLiteral("image/jpeg") << false;
+    }
+
+    void failedPicturesLeaveNothingUnderTheirName()
+    {
+        QFETCH(QString, address);
+        QFETCH(int, status);
+        QFETCH(QByteArray, body);
+        QFETCH(QString, type);
+        QFETCH(bool, drop);
+        m_options.boolIgnoreDuplicated = false;
+        const QStringList links = Batch(2);
+        m_web->Set(address, {status, body, type, drop});
+        testsupport::WriteFile(Saved(0), "earlier copy");
+        auto manager = Manager(links);
+        RunToEnd(*manager);
+        QCOMPARE(manager->DoneCount(), 2);
+        QCOMPARE(manager->SavedPaths(), QStringList{Saved(1)});
+        QCOMPARE(testsupport::ReadFile(Saved(0)), QByteArray("earlier copy"));
+        QCOMPARE(AlbumFiles(), (QStringList{QStringLiteral("p0.jpg"), QStringLiteral("p1.jpg")}));
+        QCOMPARE(m_viewer.texts, QStringList{Saved(1)});
+    }
+
+    void hostileFileNameStaysInTheAlbumFolder()
+    {
+        const QStringList links = Batch(1);
+        m_web->Page(photoPage(0),
+                    QStringLiteral("<img src=\"http://i/_Secure/..%2F..%2F..%2Fevil?x\">"));
+        m_web->File(QStringLiteral("http://i/_Secure/..%2F..%2F..%2Fevil?x"), kJpeg);
+        auto manager = Manager(links);
+        RunToEnd(*manager);
+        QCOMPARE(manager->SavedPaths(), QStringList{m_save + QStringLiteral("g/a/.._.._.._evil")});
+    }
+};
+
+QTEST_GUILESS_MAIN(TestDownloadManager)
+#include "tst_tmsndlmanager.moc"

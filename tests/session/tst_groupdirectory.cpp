@@ -1,0 +1,161 @@
+#include "core/serviceconfig.h"
+#include "session/groupdirectory.h"
+#include "session/igrouppagesource.h"
+
+#include <QRegularExpression>
+#include <QtTest>
+
+namespace {
+
+// A page source over one scripted answer. Its link extraction takes the href
+// values of the page and makes them absolute the way the page utility does.
+class ScriptedPageSource : public IGroupPageSource
+{
+public:
+    explicit ScriptedPageSource(const TServiceConfig& service) : m_service(service) {}
+
+    bool ok = true;
+    QString page;
+    QStringList fetched;
+    QStringList debugNames;
+
+    bool FetchPage(const QString& address, const QString& referer, int& status,
+                   QString& text) override
+    {
+        fetched << address << referer;
+        status = ok ? 200 : 404;
+        text = ok ? page : QString();
+        return ok;
+    }
+
+    void SaveDebugText(const QString& name, const QString&) override { debugNames << name; }
+
+    void ExtractAbsoluteLinks(const QString& text, const QString& basePath,
+                              QStringList& list) override
+    {
+        list.clear();
+        static const QRegularExpression href(QStringLiteral("href=\"([^\"]*)\""));
+        const QString prefix = m_service.BaseRoot() + basePath;
+        for (const auto& match : href.globalMatch(text)) {
+            const QString link = match.captured(1);
+            if (link == QLatin1String("/") ||
+                link.startsWith(QLatin1String("http://"), Qt::CaseInsensitive))
+                list << link;
+            else if (link.startsWith(QLatin1Char('/')))
+                list << prefix + link;
+            else
+                list << prefix + QLatin1Char('/') + link;
+        }
+    }
+
+private:
+    TServiceConfig m_service;
+};
+
+TServiceConfig service()
+{
+    TServiceConfig config;
+    config.strServiceBase = QStringLiteral("http://groups.example.test/");
+    return config;
+}
+
+} // namespace
+
+class TestGroupDirectory : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void groupNameOfLink_data()
+    {
+        QTest::addColumn<QString>("link");
+        QTest::addColumn<QString>("name");
+        QTest::newRow("group home") << "http://groups.example.test/TeaLovers"
+                                    << "TeaLovers";
+        QTest::newRow("scheme in capitals") << "HTTP://GROUPS.example.test/tea"
+                                            << "tea";
+        QTest::newRow("last word below the host") << "http://groups.example.test/a/tea"
+                                                  << "tea";
+        QTest::newRow("final slash") << "http://groups.example.test/tea/"
+                                     << "";
+        QTest::newRow("sub-page") << "http://groups.example.test/tea/pictures.msnw?a=1"
+                                  << "";
+        QTest::newRow("my groups") << "http://groups.example.test/MyGroups"
+                                   << "";
+        QTest::newRow("home in any case") << "http://groups.example.test/hOmE"
+                                          << "";
+        QTest::newRow("del_favorite") << "http://groups.example.test/del_favorite"
+                                      << "";
+        QTest::newRow("search") << "http://groups.example.test/Search"
+                                << "";
+        QTest::newRow("contact") << "http://groups.example.test/contact"
+                                 << "";
+        QTest::newRow("semicolon") << "http://groups.example.test/tea;jsessionid=1"
+                                   << "";
+        QTest::newRow("script") << "http://groups.example.test/javascript:go()"
+                                << "";
+        QTest::newRow("other host") << "http://elsewhere.example.test/tea"
+                                    << "";
+        QTest::newRow("https") << "https://groups.example.test/tea"
+                               << "";
+        // What link extraction makes of "https://..." and "mailto:..." on the page.
+        QTest::newRow("https made absolute")
+            << "http://groups.example.test/https://groups.example.test/tea"
+            << "";
+        QTest::newRow("mailto made absolute") << "http://groups.example.test/mailto:a@b.c"
+                                              << "";
+    }
+
+    void groupNameOfLink()
+    {
+        QFETCH(QString, link);
+        QFETCH(QString, name);
+        QCOMPARE(GroupNameOfLink(link, service()), name);
+    }
+
+    void readMyGroups_data()
+    {
+        QTest::addColumn<QString>("page");
+        QTest::addColumn<QStringList>("groups");
+        QTest::newRow("relative links")
+            << "<a href=\"/alpha\">a</a><a href=\"beta\">b</a><a href=\"/\">root</a>"
+            << QStringList{QStringLiteral("alpha"), QStringLiteral("beta")};
+        QTest::newRow("noise and order")
+            << "<a href=\"http://groups.example.test/zeta\"></a><a href=\"/Home\"></a>"
+               "<a href=\"/mygroups\"></a><a href=\"/zeta/Pictures.msnw\"></a>"
+               "<a href=\"https://groups.example.test/x\"></a><a href=\"mailto:a@b.c\"></a>"
+               "<a href=\"/alpha;x\"></a><a href=\"javascript:void(0)\"></a><a href=\"/eta\"></a>"
+            << QStringList{QStringLiteral("zeta"), QStringLiteral("eta")};
+        QTest::newRow("group linked twice")
+            << "<a href=\"/tea\"></a><a href=\"http://groups.example.test/tea\"></a>"
+            << QStringList{QStringLiteral("tea"), QStringLiteral("tea")};
+        QTest::newRow("no links") << "<html><body>Sign in</body></html>" << QStringList();
+    }
+
+    void readMyGroups()
+    {
+        QFETCH(QString, page);
+        QFETCH(QStringList, groups);
+        ScriptedPageSource source(service());
+        source.page = page;
+        QStringList list{QStringLiteral("stale")};
+        ReadMyGroups(source, service(), QStringLiteral("http://signin.test/done"), list);
+        QCOMPARE(list, groups);
+        QCOMPARE(source.fetched, (QStringList{QStringLiteral("http://groups.example.test/mygroups"),
+                                              QStringLiteral("http://signin.test/done")}));
+        QCOMPARE(source.debugNames, QStringList{QStringLiteral("myGroups.html")});
+    }
+
+    void failedFetchLeavesListAlone()
+    {
+        ScriptedPageSource source(service());
+        source.ok = false;
+        QStringList list{QStringLiteral("kept")};
+        ReadMyGroups(source, service(), QString(), list);
+        QCOMPARE(list, QStringList{QStringLiteral("kept")});
+        QVERIFY(source.debugNames.isEmpty());
+    }
+};
+
+QTEST_GUILESS_MAIN(TestGroupDirectory)
+#include "tst_groupdirectory.moc"

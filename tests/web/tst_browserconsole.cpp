@@ -1,0 +1,364 @@
+#include "core/ishell.h"
+#include "core/textutil.h"
+#include "tests/web/consolepages.h"
+#include "tests/web/pageserver.h"
+#include "tests/web/tracerecorder.h"
+#include "tests/web/webenginetest.h"
+#include "web/tpagesequences.h"
+
+#include <QLineEdit>
+#include <QMenuBar>
+#include <QRegularExpression>
+#include <QToolBar>
+
+#include <atomic>
+#include <chrono>
+#include <memory>
+#include <unistd.h>
+
+namespace {
+
+class RecordingShell : public IShell
+{
+public:
+    QStringList opened;
+    bool Open(const QString& target) override
+    {
+        opened << target;
+        return true;
+    }
+};
+
+// Records the fixed pauses and waits a short time for each.
+class RecordingSequences : public TPageSequences
+{
+public:
+    using TPageSequences::TPageSequences;
+    QList<int> pauses;
+
+protected:
+    void Pause(int milliseconds) override
+    {
+        pauses << milliseconds;
+        TPageSequences::Pause(200);
+    }
+};
+
+TPagePauses testPauses()
+{
+    TPagePauses pauses;
+    pauses.intWaitLimitMs = 8000;
+    return pauses;
+}
+
+QString formState(TfrmMSNBrowser& console)
+{
+    return console
+        .EvaluateScript(QStringLiteral(
+            "[document.getElementsByName('user')[0].value, document.getElementsByName('user')[1]"
+            ".value, String(document.getElementsByName('cbConsent')[0].checked), "
+            "String(document.getElementsByName('cbconsent')[0].checked), "
+            "document.getElementById('log').textContent].join('|')"))
+        .value_or(QString())
+        .toString();
+}
+
+} // namespace
+
+class TestBrowserConsole : public QObject
+{
+    Q_OBJECT
+
+    PageServer m_server;
+    std::unique_ptr<TfrmMSNBrowser> m_console;
+    std::unique_ptr<RecordingSequences> m_sequences;
+    std::atomic<bool> m_finished{false};
+    RecordingShell m_shell;
+
+    QString url(const char* path) const { return m_server.Url(QLatin1String(path)); }
+    bool open(const char* path)
+    {
+        QStringList lines;
+        return m_sequences->OpenPage(url(path), lines);
+    }
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        m_server.Page("/noforms", kNoForms);
+        m_server.Page("/twoforms", kTwoForms);
+        m_server.Page("/anchors", kAnchors);
+        m_server.Page("/clicktorefresh", kClickToRefresh);
+        m_server.Page("/refreshing", kRefreshing);
+        m_server.Page("/target", "<html><body>target page</body></html>");
+        m_server.Route("/redirect", [](const httplib::Request&, httplib::Response& response) {
+            response.set_redirect("/target");
+        });
+        m_server.Route("/broken", [](const httplib::Request&, httplib::Response& response) {
+            response.set_content_provider(100000, "text/html",
+                                          [](size_t, size_t, httplib::DataSink&) { return false; });
+        });
+        m_server.Page("/scripterror", kScriptError);
+        m_server.Page("/popups", kPopUps);
+        m_server.Page("/spin", kSpin);
+        m_server.Route("/loop1", [](const httplib::Request&, httplib::Response& response) {
+            response.set_redirect("/loop2");
+        });
+        m_server.Route("/loop2", [](const httplib::Request&, httplib::Response& response) {
+            response.set_redirect("/loop1");
+        });
+        m_server.Route("/huge", [](const httplib::Request&, httplib::Response& response) {
+            std::string body = "<html><body>\n";
+            for (int i = 0; i < kHugeLines; ++i)
+                body += "<p>a line of a very large document</p>\n";
+            response.set_content(body + "</body></html>", "text/html");
+        });
+        m_server.Route("/endless", [this](const httplib::Request&, httplib::Response& response) {
+            response.set_chunked_content_provider(
+                "text/html", [this](size_t, httplib::DataSink& sink) {
+                    sink.write("<p>more</p>\n", 12);
+                    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+                    return !m_finished.load() && sink.is_writable();
+                });
+        });
+        m_server.Page("/mygroups", "<html>my groups</html>");
+        m_server.Start();
+        TServiceConfig config;
+        config.strServiceBase = url("/");
+        config.strWebSite = QStringLiteral("http://127.0.0.9/maker/");
+        m_console = std::make_unique<TfrmMSNBrowser>(config, &m_shell);
+        m_console->show();
+        m_sequences = std::make_unique<RecordingSequences>(*m_console, testPauses());
+    }
+
+    void engineSandbox()
+    {
+        QCOMPARE(qEnvironmentVariableIsSet("QTWEBENGINE_DISABLE_SANDBOX"), geteuid() == 0);
+    }
+
+    void captureBeforeAnyLoad()
+    {
+        QStringList lines{QStringLiteral("kept")};
+        QVERIFY(!m_console->CaptureDocument(lines));
+        QCOMPARE(lines, QStringList{QStringLiteral("kept")});
+    }
+
+    void formOperations_data()
+    {
+        QTest::addColumn<QString>("page");
+        QTest::addColumn<QString>("operation");
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("value");
+        QTest::addColumn<bool>("result");
+        QTest::addColumn<QString>("state");
+
+        const auto row = [](const char* name, const char* page, const char* operation,
+                            const char* field, const char* value, bool result, const char* state) {
+            QTest::newRow(name) << QString::fromLatin1(page) << QString::fromLatin1(operation)
+                                << QString::fromLatin1(field) << QString::fromLatin1(value)
+                                << result << QString::fromLatin1(state);
+        };
+        row("no forms: value", "/noforms", "value", "user", "x", false, "");
+        row("no forms: check", "/noforms", "check", "user", "", false, "");
+        row("no forms: click", "/noforms", "click", "user", "kept", false, "");
+        row("value in both forms", "/twoforms", "value", "user", "x", true, "x|x|false|false|");
+        row("name with blanks and other case", "/twoforms", "value", "  USER ", "y", true,
+            "y|y|false|false|");
+        row("check in both forms", "/twoforms", "check", "CBCONSENT", "", true, "a|b|true|true|");
+        row("click by name clicks the first", "/twoforms", "click", "go", "", true,
+            "a|b|false|false|1");
+        row("click by value only", "/twoforms", "click", "", " continue ", true,
+            "a|b|false|false|3");
+        // Each element is tested by value, then by name: the first in order wins.
+        row("first element matching by value or name", "/twoforms", "click", "go", "CONTINUE", true,
+            "a|b|false|false|1");
+        row("nothing matches", "/twoforms", "click", "stop", "Stop", false, "a|b|false|false|");
+        row("unknown field", "/twoforms", "value", "pass", "x", false, "a|b|false|false|");
+    }
+
+    void formOperations()
+    {
+        QFETCH(QString, page);
+        QFETCH(QString, operation);
+        QFETCH(QString, name);
+        QFETCH(QString, value);
+        QFETCH(bool, result);
+        QFETCH(QString, state);
+
+        QVERIFY(open(page.toLatin1().constData()));
+        if (operation == QLatin1String("value"))
+            QCOMPARE(m_console->SetFieldValue(name, value), result);
+        else if (operation == QLatin1String("check"))
+            QCOMPARE(m_console->SetCheckBox(name, true), result);
+        else
+            QCOMPARE(m_console->ClickControl(name, value), result);
+
+        if (page == QLatin1String("/noforms")) {
+            const auto kept = m_console->EvaluateScript(
+                QStringLiteral("document.getElementsByName('user')[0].value + '|' + "
+                               "document.getElementById('log').textContent"));
+            QCOMPARE(kept.value_or(QString()).toString(), QStringLiteral("kept|"));
+        } else {
+            QCOMPARE(formState(*m_console), state);
+        }
+    }
+
+    void anchorTargets()
+    {
+        QStringList targets{QStringLiteral("old")};
+        QVERIFY(open("/anchors"));
+        QVERIFY(!m_console->ListAnchorTargets(targets));
+        QCOMPARE(targets, (QStringList{url("/g/one?x=1"), QStringLiteral("http://127.0.0.9/two"),
+                                       url("/three.html")}));
+
+        QVERIFY(open("/twoforms"));
+        QVERIFY(m_console->ListAnchorTargets(targets));
+        QVERIFY(targets.isEmpty());
+    }
+
+    void captureKeepsTheMarkup()
+    {
+        QStringList lines;
+        QVERIFY(m_sequences->OpenPage(url("/refreshing"), lines));
+        const QString text = lines.join(QLatin1Char('\n'));
+        QVERIFY(lines.size() > 2);
+        QVERIFY(ContainsText(text, QStringLiteral("HTTP-EQUIV")));
+        QVERIFY(ContainsText(text, QStringLiteral("\"REFRESH\"")));
+        QCOMPARE(m_console->LocationURL(), url("/refreshing"));
+    }
+
+    void redirectIsCapturedWithoutReload()
+    {
+        QStringList lines;
+        const int before = m_server.Hits(QStringLiteral("/redirect"));
+        QVERIFY(m_sequences->OpenPage(url("/redirect"), lines));
+        QCOMPARE(m_server.Hits(QStringLiteral("/redirect")), before + 1);
+        QVERIFY(lines.join(QString()).contains(QStringLiteral("target page")));
+        QCOMPARE(m_console->LocationURL(), url("/target"));
+    }
+
+    void pageThatNeverCompletes()
+    {
+        TraceRecorder traces;
+        QStringList lines{QStringLiteral("old")};
+        QVERIFY(!m_sequences->OpenPage(url("/broken"), lines));
+        QVERIFY(lines.isEmpty());
+        QVERIFY(traces.texts().contains(QStringLiteral("Tries Exceeded...")));
+        QCOMPARE(m_server.Hits(QStringLiteral("/broken")), 7);
+    }
+
+    void clickedPageWithMetaRefresh()
+    {
+        QVERIFY(open("/clicktorefresh"));
+        QStringList lines;
+        m_sequences->pauses.clear();
+        m_sequences->ClickAndCapture(QStringLiteral("go"), QString(), lines);
+        QVERIFY(lines.join(QString()).contains(QStringLiteral("wait")));
+        QCOMPARE(m_sequences->pauses, (QList<int>{2000, 2000, 2000}));
+    }
+
+    void javaScriptAddress()
+    {
+        QVERIFY(open("/twoforms"));
+        m_console->Navigate(QStringLiteral("javascript:log('%20js')"));
+        QTRY_COMPARE(formState(*m_console), QStringLiteral("a|b|false|false| js"));
+    }
+
+    void window()
+    {
+        QCOMPARE(m_console->windowTitle(), QStringLiteral("Console - Harvella"));
+        auto* tools = m_console->findChild<QToolBar*>(QStringLiteral("TBMain"));
+        QVERIFY(tools);
+        QStringList buttons;
+        for (QAction* action : tools->actions())
+            buttons << action->text();
+        QCOMPARE(buttons.join(QLatin1Char(',')),
+                 QStringLiteral("Back,Forward,Stop,Refresh,Home,Group List"));
+
+        QVERIFY(open("/anchors"));
+        auto* address = m_console->findChild<QLineEdit*>(QStringLiteral("IEAddressMain"));
+        QVERIFY(address && address->isReadOnly());
+        QCOMPARE(address->text(), url("/anchors"));
+        QVERIFY(tools->actions().at(0)->isEnabled()); // back to the earlier pages
+
+        // Home loads the service's group list page.
+        tools->actions().at(4)->trigger();
+        QTRY_COMPARE(m_console->LocationURL(), url("/mygroups"));
+
+        const QList<QAction*> menus = m_console->menuBar()->actions();
+        QCOMPARE(menus.size(), 1);
+        QCOMPARE(menus.first()->text(), QStringLiteral("Console"));
+        const QList<QAction*> entries = menus.first()->menu()->actions();
+        QCOMPARE(entries.size(), 4);
+        QCOMPARE(entries.at(0)->text(), QStringLiteral("Group Downloader Home"));
+        QCOMPARE(entries.at(1)->text(), QStringLiteral("MSN Groups Home"));
+        QVERIFY(entries.at(2)->isSeparator());
+        QCOMPARE(entries.at(3)->text(), QStringLiteral("Close"));
+        entries.at(0)->trigger();
+        entries.at(1)->trigger();
+        QCOMPARE(m_shell.opened,
+                 (QStringList{QStringLiteral("http://127.0.0.9/maker/"), url("/")}));
+
+        // Closing only hides the console; it keeps its page.
+        m_console->ShowConsole();
+        QVERIFY(m_console->isVisible());
+        entries.at(3)->trigger();
+        QVERIFY(!m_console->isVisible());
+        QCOMPARE(m_console->LocationURL(), url("/mygroups"));
+        m_console->ShowConsole();
+    }
+
+    void badInput_data()
+    {
+        // The result of a page that is not a proper page is open (-1); the
+        // sequence must end within its bound either way.
+        QTest::addColumn<QString>("page");
+        QTest::addColumn<int>("result");
+        QTest::addColumn<QString>("trace");
+        const auto row = [](const char* name, const char* page, int result, const char* trace) {
+            QTest::newRow(name) << QString::fromLatin1(page) << result
+                                << QString::fromLatin1(trace);
+        };
+        row("script error", "/scripterror", 1,
+            "^Script Error : URL = http://127.0.0.1:\\d+/scripterror$");
+        row("endless pop-ups", "/popups", 1, "^Opening new PopUp$");
+        row("redirect loop", "/loop1", -1, "^(OpenStep6|Tries Exceeded...)$");
+        row("very large document", "/huge", 1, "^OpenStep6$");
+        row("load without end", "/endless", -1, "^(OpenStep6|Tries Exceeded...)$");
+        // Last: the page's renderer stays blocked.
+        row("script without end", "/spin", 0, "^Tries Exceeded...$");
+    }
+
+    void badInput()
+    {
+        QFETCH(QString, page);
+        QFETCH(int, result);
+        QFETCH(QString, trace);
+
+        TPagePauses pauses;
+        pauses.intSettleMs = 300;
+        pauses.intWaitLimitMs = 5000;
+        TPageSequences sequences(*m_console, pauses);
+        m_console->SetScriptLimit(5000);
+        TraceRecorder traces;
+        QStringList lines;
+        const bool opened = sequences.OpenPage(m_server.Url(page), lines);
+        if (result >= 0)
+            QCOMPARE(opened, result == 1);
+        const QStringList texts = traces.texts();
+        QVERIFY2(!texts.filter(QRegularExpression(trace)).isEmpty(),
+                 qPrintable(texts.join(QLatin1Char(','))));
+        if (page == QLatin1String("/huge"))
+            QVERIFY(lines.size() > kHugeLines);
+    }
+
+    void cleanupTestCase()
+    {
+        m_finished = true;
+        m_sequences.reset();
+        m_console.reset();
+    }
+};
+
+HARVELLA_WEBENGINE_TEST_MAIN(TestBrowserConsole)
+#include "tst_browserconsole.moc"

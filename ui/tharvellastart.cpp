@@ -1,0 +1,30 @@
+#include "ui/tharvellastart.h"
+
+#include "ui/tfrmmsnmain.h"
+#include "ui/tfrmprogress.h"
+#include "web/console/tfrmmsnbrowser.h"
+
+#include <QApplication>
+
+THarvellaStart::THarvellaStart()
+{
+    m_main = std::make_unique<TfrmMSNMain>();
+    m_progress = std::make_unique<TfrmProgress>(m_main.get());
+    m_console = std::make_unique<TfrmMSNBrowser>();
+}
+
+THarvellaStart::~THarvellaStart()
+{
+    // The console and the progress window go before the main window that owns the options.
+    m_console.reset();
+    m_progress.reset();
+    m_main.reset();
+}
+
+void PrepareHarvellaApplication()
+{
+    QApplication::setApplicationName(QStringLiteral("Harvella"));
+    // Closing the main window ends the program even while the hidden console
+    // window still exists.
+    QApplication::setQuitOnLastWindowClosed(false);
+}

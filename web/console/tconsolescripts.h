@@ -1,0 +1,19 @@
+#pragma once
+
+#include <QString>
+
+// The scripts the browser console runs in its page for the form and anchor
+// operations. Arguments are passed as JSON literals, never spliced in as
+// code. Names and values match after trimming blanks, ignoring case.
+namespace ConsoleScripts {
+
+// Each gives true or false; false also when the page has no form.
+QString SetFieldValue(const QString& fieldName, const QString& value);
+QString SetCheckBox(const QString& fieldName, bool checked);
+QString ClickControl(const QString& fieldName, const QString& fieldValue);
+// Gives the href of every anchor in document order.
+QString AnchorTargets();
+// Gives the document's markup, or null without a document.
+QString DocumentMarkup();
+
+} // namespace ConsoleScripts

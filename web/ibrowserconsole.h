@@ -1,0 +1,74 @@
+#pragma once
+
+#include <QFlags>
+#include <QString>
+#include <QStringList>
+
+// What the browser may fetch and run besides a page's markup. The crawl job
+// turns pictures, media and plug-ins off for a run; scripts stay allowed.
+enum class TDownloadControl
+{
+    Images = 0x1,   // pictures of a page
+    Videos = 0x2,   // video elements may start by themselves
+    BgSounds = 0x4, // audio may start by themselves
+    Plugins = 0x8,  // plug-ins and other embedded controls
+    Silent = 0x10,  // no dialogs of the browser's own
+};
+Q_DECLARE_FLAGS(TDownloadControls, TDownloadControl)
+Q_DECLARE_OPERATORS_FOR_FLAGS(TDownloadControls)
+
+// The settings at the console's creation: pictures, media and sounds.
+inline constexpr TDownloadControls kConsoleDefaultControls{
+    TDownloadControl::Images | TDownloadControl::Videos | TDownloadControl::BgSounds |
+    TDownloadControl::Silent};
+// The settings of a download run: markup and scripts only.
+inline constexpr TDownloadControls kDownloadRunControls{TDownloadControl::Silent};
+
+// The browser console as the sign-in, the page sequences and the crawl job see
+// it: the few operations they drive, apart from the engine behind them, so
+// that they can be tested against a scripted console. Names and values of
+// form fields match when they are equal after trimming blanks, ignoring case.
+// Every operation belongs to the main thread.
+class IBrowserConsole
+{
+public:
+    virtual ~IBrowserConsole() = default;
+
+    // Starts loading the address; a "javascript:" address runs its script in
+    // the page now shown.
+    virtual void Navigate(const QString& address) = 0;
+    virtual void Stop() = 0;
+    // True from Navigate until the load has ended.
+    virtual bool Busy() const = 0;
+    // The address of the page now shown, after redirects.
+    virtual QString LocationURL() const = 0;
+    // 4 when the document is complete.
+    virtual int ReadyState() const = 0;
+    virtual void SetSilent(bool silent) = 0;
+    virtual void SetDownloadOptions(TDownloadControls controls) = 0;
+
+    // Replaces the lines with the markup of the current document. False, and
+    // the lines unchanged, when there is no document or no text came back.
+    virtual bool CaptureDocument(QStringList& lines) = 0;
+    // Handles events until ReadyState() is 4 (within a bounded time), then
+    // captures as CaptureDocument does.
+    virtual bool CaptureDocumentWhenReady(QStringList& lines) = 0;
+
+    // Form element search: true when at least one element matched (Set...) or
+    // one was clicked. A page without forms gives false.
+    virtual bool SetFieldValue(const QString& fieldName, const QString& value) = 0;
+    virtual bool SetCheckBox(const QString& fieldName, bool checked) = 0;
+    virtual bool ClickControl(const QString& fieldName, const QString& fieldValue) = 0;
+    // Replaces the list with the absolute href of every anchor in document
+    // order; true when the list ends empty.
+    virtual bool ListAnchorTargets(QStringList& targets) = 0;
+
+    // The document-complete flag: set by the console for every completed
+    // document, cleared by the page sequences before a load.
+    virtual bool DocumentComplete() const = 0;
+    virtual void SetDocumentComplete(bool complete) = 0;
+
+    // The window: shown while sign-in or a run works, hidden afterwards.
+    virtual void ShowConsole() = 0;
+    virtual void HideConsole() = 0;
+};

@@ -1,0 +1,69 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+
+class IBrowserConsole;
+
+// The pauses and limits of the load-and-wait sequences and of the crawl job's
+// use of them. The defaults are the program's; tests shorten them.
+struct TPagePauses
+{
+    // Lets a page that has loaded run its scripts and redirects before the
+    // capture; also the extra pause for a page that announces a meta refresh.
+    int intSettleMs = 2000;
+    // Between the two loads of a group's main page by the crawl job.
+    int intSecondLoadMs = 200;
+    // Gives the progress window time to show a stop before a row changes.
+    int intStopMs = 500;
+    // The longest one wait for the browser may last: a load that is still
+    // busy, a document that is not complete, a busy browser after a click.
+    // A wait that runs over it ends the sequence like "Tries Exceeded...".
+    int intWaitLimitMs = 60000;
+    // One round of handling events while the sequences poll the browser.
+    int intPollMs = 10;
+};
+
+// The load-and-wait sequences on the browser console: start a load or a
+// click, wait for the browser in a fixed pattern of polls, pauses and
+// retries, and capture the resulting markup into a list of lines. Keeps no
+// state between calls. Main thread; the waits keep handling events, so other
+// main-thread work runs inside them.
+class TPageSequences
+{
+public:
+    explicit TPageSequences(IBrowserConsole& console, const TPagePauses& pauses = {});
+    virtual ~TPageSequences() = default;
+
+    // True when the page was captured; false after "Tries Exceeded...", with
+    // the lines empty. A load is started at most seven times.
+    bool OpenPage(const QString& address, QStringList& lines);
+    // OpenPage, once more when the first attempt raised an error; never raises.
+    bool OpenPageWithRetry(const QString& address, QStringList& lines);
+    // The same steps for the sign-in pages; the caller judges the outcome from
+    // the lines and the console's address.
+    void OpenSignInPage(const QString& address, QStringList& lines);
+    // Clicks a form control and captures the page it leads to, with an extra
+    // pause when that page announces a meta refresh.
+    void ClickAndCapture(const QString& fieldName, const QString& fieldValue, QStringList& lines);
+
+    const TPagePauses& Pauses() const { return m_pauses; }
+
+protected:
+    // One of the fixed pauses of the sequences; errors raised during it are
+    // ignored. Tests record the pauses here.
+    virtual void Pause(int milliseconds);
+
+private:
+    struct Style;
+    bool LoadAndCapture(const QString& address, QStringList& lines, const Style& style);
+    void ClickSteps(const QString& fieldName, const QString& fieldValue, QStringList& lines);
+    void Pump();
+    void WaitUntil(const std::function<bool()>& done);
+    void WaitWhileBusy();
+
+    IBrowserConsole& m_console;
+    TPagePauses m_pauses;
+};
