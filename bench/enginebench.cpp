@@ -48,7 +48,7 @@ public:
 class RecordingWeb : public IWebAccess
 {
 public:
-    explicit RecordingWeb(IWebAccess& inner) : m_inner(inner) {}
+    RecordingWeb(IWebAccess& inner, bool record) : m_inner(inner), m_record(record) {}
     TFetchResult FetchPage(const QString& address, const QString& referer) override
     {
         Note(address);
@@ -78,10 +78,13 @@ public:
 private:
     void Note(const QString& address)
     {
+        if (!m_record)
+            return;
         std::lock_guard lock(m_mutex);
         m_addresses << address;
     }
     IWebAccess& m_inner;
+    const bool m_record;
     std::mutex m_mutex;
     QStringList m_addresses;
 };
@@ -122,7 +125,7 @@ int main(int argc, char* argv[])
     TCookieStore::Instance().AddCookie(session);
 
     TPageUtilityWeb pageUtility(options, service);
-    RecordingWeb web(pageUtility);
+    RecordingWeb web(pageUtility, parser.isSet(QStringLiteral("urls")));
     TDownloadHistory history(parser.value(QStringLiteral("history")));
     NoProgress progress;
     TStopRequests stop;

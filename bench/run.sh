@@ -55,10 +55,12 @@ engine 9 "$WORK/urls.txt"
 
 echo "-- aria2c -j9 over the same $(wc -l <"$WORK/urls.txt") page and picture addresses"
 rm -rf "$WORK/aria2"
+# Each address gets a file of its own: many pages share a last path segment.
+awk '{ print; printf "  out=%05d\n", NR }' "$WORK/urls.txt" >"$WORK/aria2.txt"
 t=$(now)
-aria2c -j9 -i "$WORK/urls.txt" --header="Cookie: MSPAuth=$TOKEN" -d "$WORK/aria2" \
+aria2c -j9 -i "$WORK/aria2.txt" --header="Cookie: MSPAuth=$TOKEN" -d "$WORK/aria2" \
   --allow-overwrite=true --auto-file-renaming=false --console-log-level=error \
-  --summary-interval=0 -q
+  --summary-interval=0 -q || echo "aria2c reported errors"
 echo "aria2c seconds=$(since "$t") files=$(find "$WORK/aria2" -type f | wc -l)"
 
 echo "-- wget recursive from the group's picture list"

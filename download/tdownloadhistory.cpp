@@ -122,8 +122,10 @@ TDownloadHistory::CachedFile& TDownloadHistory::Current(const QString& path)
     const FileStamp stamp = StampOf(path);
     auto it = m_cache.find(path);
     // A file changed within one tick of the file system's clock after it was
-    // read can keep its stamp; such a recent copy is read again.
-    if (it != m_cache.end() && it->stamp == stamp && it->readAtNs - stamp.mtimeNs > kStampTickNs)
+    // read can keep its stamp; such a recent copy is read again, unless this
+    // object wrote it (a rename gives every write a file of its own).
+    if (it != m_cache.end() && it->stamp == stamp &&
+        (it->writtenHere || it->readAtNs - stamp.mtimeNs > kStampTickNs))
         return *it;
     CachedFile fresh;
     fresh.stamp = stamp;
@@ -153,15 +155,17 @@ void TDownloadHistory::RecordDownloadedFiles(const QString& userName, const QStr
     const QString section = EscapeIniName(albumName.trimmed());
     std::lock_guard lock(m_mutex);
     CachedFile& cached = Current(file);
-    IniDocument updated = cached.document;
     for (const QString& path : paths)
-        updated.setValue(section, EscapeIniName(path), kKnown);
+        cached.document.setValue(section, EscapeIniName(path), kKnown);
     QString error;
-    if (!updated.save(file, &error))
+    if (!cached.document.save(file, &error)) {
+        // The copy in memory no longer matches the file; read it again next time.
+        m_cache.remove(file);
         throw TFileError(error);
-    cached.document = std::move(updated);
+    }
     cached.stamp = StampOf(file);
     cached.readAtNs = NowNs();
+    cached.writtenHere = true;
 }
 
 bool TDownloadHistory::IsAlreadyDownloaded(const QString& userName, const QString& groupName,

@@ -59,6 +59,7 @@ private:
     {
         FileStamp stamp;
         qint64 readAtNs = 0;
+        bool writtenHere = false; // the copy is what this object last wrote
         IniDocument document;
     };
 

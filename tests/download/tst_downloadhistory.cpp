@@ -78,21 +78,26 @@ private Q_SLOTS:
 
     void aChangeByAnotherProcessIsSeen()
     {
+        const QString u = QStringLiteral("u");
+        const QString g = QStringLiteral("g");
+        const QString a = QStringLiteral("a");
         TDownloadHistory history(m_root);
-        const QString file = history.HistoryFilePath(QStringLiteral("u"), QStringLiteral("g"));
-        history.RecordDownloadedFile(QStringLiteral("u"), QStringLiteral("g"), QStringLiteral("a"),
-                                     QStringLiteral("/one.jpg"));
-        QVERIFY(history.IsAlreadyDownloaded(QStringLiteral("u"), QStringLiteral("g"),
-                                            QStringLiteral("a"), QStringLiteral("/one.jpg")));
-        // Same size, written in place: only the file's identity or time tells.
-        WriteFile(file, QByteArray("[a]\n/two.jpg=y\n"));
-        QVERIFY(!history.IsAlreadyDownloaded(QStringLiteral("u"), QStringLiteral("g"),
-                                             QStringLiteral("a"), QStringLiteral("/one.jpg")));
-        QVERIFY(history.IsAlreadyDownloaded(QStringLiteral("u"), QStringLiteral("g"),
-                                            QStringLiteral("a"), QStringLiteral("/two.jpg")));
+        TDownloadHistory otherProcess(m_root);
+        const QString file = history.HistoryFilePath(u, g);
+        history.RecordDownloadedFile(u, g, a, QStringLiteral("/one.jpg"));
+        QVERIFY(history.IsAlreadyDownloaded(u, g, a, QStringLiteral("/one.jpg")));
+
+        otherProcess.RecordDownloadedFile(u, g, a, QStringLiteral("/two.jpg"));
+        QVERIFY(history.IsAlreadyDownloaded(u, g, a, QStringLiteral("/two.jpg")));
+
+        // Same size, written in place right after it was read: only the
+        // file's time, or its recent age, tells.
+        WriteFile(file, QByteArray("[a]\n/six.jpg=y\n/two.jpg=y\n"));
+        QVERIFY(!history.IsAlreadyDownloaded(u, g, a, QStringLiteral("/one.jpg")));
+        QVERIFY(history.IsAlreadyDownloaded(u, g, a, QStringLiteral("/six.jpg")));
+
         QFile::remove(file);
-        QVERIFY(!history.IsAlreadyDownloaded(QStringLiteral("u"), QStringLiteral("g"),
-                                             QStringLiteral("a"), QStringLiteral("/two.jpg")));
+        QVERIFY(!history.IsAlreadyDownloaded(u, g, a, QStringLiteral("/two.jpg")));
     }
 
     void linesWrittenByHandAndEmptyValues()
