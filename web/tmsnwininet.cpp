@@ -136,7 +136,7 @@ struct TMSNWinInet::Transfer
         t.responseHeaders += line;
         if (line == "\r\n" || line == "\n")
             t.headersDone = true;
-        else if (line.startsWith("Set-Cookie:") || line.toLower().startsWith("set-cookie:"))
+        else if (qstrnicmp(line.constData(), "set-cookie:", 11) == 0)
             t.ReportCookie(line);
         return length;
     }
