@@ -3,9 +3,9 @@
 #include "core/fileerror.h"
 #include "core/textutil.h"
 #include "web/tcookiestore.h"
+#include "web/tpartfile.h"
 
 #include <QNetworkCookie>
-#include <QSaveFile>
 #include <QStringDecoder>
 #include <QUrl>
 
@@ -64,7 +64,7 @@ struct TMSNWinInet::Transfer
     TMSNWinInet& client;
     CURL* handle;
     const QString* fileName; // null: the body goes to Content
-    std::unique_ptr<QSaveFile> file;
+    std::unique_ptr<TPartFile> file;
     QString fileError;
 
     QByteArray sentHeaders;
@@ -90,10 +90,10 @@ struct TMSNWinInet::Transfer
 
     bool OpenFile()
     {
-        file = std::make_unique<QSaveFile>(*fileName);
-        if (file->open(QIODevice::WriteOnly))
+        file = std::make_unique<TPartFile>(*fileName);
+        if (file->Open())
             return true;
-        fileError = QStringLiteral("Cannot create %1: %2").arg(*fileName, file->errorString());
+        fileError = file->ErrorString();
         return false;
     }
 
@@ -136,7 +136,7 @@ struct TMSNWinInet::Transfer
         t.responseHeaders += line;
         if (line == "\r\n" || line == "\n")
             t.headersDone = true;
-        else if (line.startsWith("Set-Cookie:") || line.toLower().startsWith("set-cookie:"))
+        else if (qstrnicmp(line.constData(), "set-cookie:", 11) == 0)
             t.ReportCookie(line);
         return length;
     }
@@ -157,9 +157,8 @@ struct TMSNWinInet::Transfer
             return 0;
         t.client.m_bytesTotal += qint64(length);
         if (t.file) {
-            if (t.file->write(data, qint64(length)) != qint64(length)) {
-                t.fileError =
-                    QStringLiteral("Cannot write %1: %2").arg(*t.fileName, t.file->errorString());
+            if (!t.file->Write(data, qint64(length))) {
+                t.fileError = t.file->ErrorString();
                 return 0;
             }
         } else {
@@ -403,9 +402,8 @@ bool TMSNWinInet::Perform(const QString* fileName)
     if (fileName) {
         if (!t.file && !t.OpenFile())
             throw TFileError(t.fileError);
-        if (!t.file->commit())
-            throw TFileError(
-                QStringLiteral("Cannot write %1: %2").arg(*fileName, t.file->errorString()));
+        if (!t.file->Commit())
+            throw TFileError(t.file->ErrorString());
     }
     return true;
 }

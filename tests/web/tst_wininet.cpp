@@ -359,6 +359,11 @@ private Q_SLOTS:
         QVERIFY(chunks >= 300000 / 4096);
         QCOMPARE(testsupport::ReadFile(Target()), QByteArray(300000, 'x'));
         QCOMPARE(FolderEntries(), QStringList{kTarget});
+        // A download gets the rights of any new file, not those of a private
+        // temporary one.
+        const QString plain = m_folder + QStringLiteral("/plain");
+        testsupport::WriteFile(plain, "x");
+        QCOMPARE(QFileInfo(Target()).permissions(), QFileInfo(plain).permissions());
     }
 
     void brokenOffBody_data()
