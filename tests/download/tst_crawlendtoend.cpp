@@ -157,7 +157,12 @@ private Q_SLOTS:
     void allGroupsWalked()
     {
         RowSink sink;
+        m_sim->clearRequests();
         const QStringList rows = crawl({group(0), group(1), QLatin1Char(' ') + group(2)}, sink);
+        int consents = 0;
+        for (const GroupSimRequest& request : m_sim->requests())
+            consents += request.target.startsWith(QStringLiteral("/acconsent.msnw?")) ? 1 : 0;
+        QCOMPARE(consents, 1);
         // Two photos in each group's album; the last group is behind the warning.
         QCOMPARE(rows, (QStringList{QStringLiteral("0: 1 3 2 2"), QStringLiteral("1: 1 3 2 2"),
                                     QStringLiteral("2: 1 3 2 2")}));
