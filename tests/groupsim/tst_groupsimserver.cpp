@@ -670,6 +670,21 @@ private Q_SLOTS:
         }
     }
 
+    void stopCutsLongWaits()
+    {
+        GroupSimOptions options = withToken();
+        options.faults.latencyMs = 600000;
+        GroupSimServer sim(smallCommunity(), options);
+        QVERIFY(sim.start());
+        const QString home = sim.serviceBase();
+        Reply reply;
+        std::thread client([&] { reply = Get(home, {{}, {}, 600}); });
+        sim.stop();
+        client.join();
+        QVERIFY(reply.status != 200);
+        QVERIFY(!sim.isRunning());
+    }
+
     void faultsOnEveryPath()
     {
         GroupSimOptions options = withToken();

@@ -1,6 +1,7 @@
 #include "core/serviceconfig.h"
 #include "session/groupdirectory.h"
 #include "session/igrouppagesource.h"
+#include "tests/session/linkstandin.h"
 
 #include <QRegularExpression>
 #include <QtTest>
@@ -33,19 +34,11 @@ public:
     void ExtractAbsoluteLinks(const QString& text, const QString& basePath,
                               QStringList& list) override
     {
-        list.clear();
         static const QRegularExpression href(QStringLiteral("href=\"([^\"]*)\""));
-        const QString prefix = m_service.BaseRoot() + basePath;
-        for (const auto& match : href.globalMatch(text)) {
-            const QString link = match.captured(1);
-            if (link == QLatin1String("/") ||
-                link.startsWith(QLatin1String("http://"), Qt::CaseInsensitive))
-                list << link;
-            else if (link.startsWith(QLatin1Char('/')))
-                list << prefix + link;
-            else
-                list << prefix + QLatin1Char('/') + link;
-        }
+        QStringList hrefs;
+        for (const auto& match : href.globalMatch(text))
+            hrefs << match.captured(1);
+        list = MakeLinksAbsolute(hrefs, m_service.BaseRoot() + basePath);
     }
 
 private:

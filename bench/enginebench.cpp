@@ -1,0 +1,153 @@
+// harvella-enginebench: walks one group of the service with the download
+// engine (walker, manager, workers, history, page utility, HTTP client) and
+// reports the time, the pictures saved and the peak resident set.
+//
+//   harvella-enginebench --base URL --cookie NAME=VALUE --group G --threads N
+//                        --save DIR --history DIR [--urls FILE]
+//
+// --urls writes every page and picture address the engine requested, one a
+// line, for the peer downloaders.
+
+#include "core/serviceconfig.h"
+#include "core/tmsndownloadoptions.h"
+#include "download/iprogresssink.h"
+#include "download/talbumwalker.h"
+#include "download/tdownloadhistory.h"
+#include "download/tpageutilityweb.h"
+#include "download/tstoprequests.h"
+#include "web/tcookie.h"
+#include "web/tcookiestore.h"
+
+#include <QCommandLineParser>
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QTimer>
+#include <QUrl>
+
+#include <sys/resource.h>
+
+#include <cstdio>
+#include <mutex>
+#include <thread>
+
+namespace {
+
+class NoProgress : public IProgressSink
+{
+public:
+    void SetGroupStatus(const QString&, int) override {}
+    void SetFileStatus(const QString&, int) override {}
+    void SetGroupRange(int, int) override {}
+    void SetFileRange(int, int) override {}
+    void ResetFileBar() override {}
+    void UpdateGroupRow(int, int, int, int, int) override {}
+};
+
+// Passes every call on and notes the addresses requested.
+class RecordingWeb : public IWebAccess
+{
+public:
+    explicit RecordingWeb(IWebAccess& inner) : m_inner(inner) {}
+    TFetchResult FetchPage(const QString& address, const QString& referer) override
+    {
+        Note(address);
+        return m_inner.FetchPage(address, referer);
+    }
+    TFetchResult FetchFile(const QString& address, const QString& referer,
+                           const QString& localPath) override
+    {
+        Note(address);
+        return m_inner.FetchFile(address, referer, localPath);
+    }
+    QStringList ExtractLinks(const QString& text) override { return m_inner.ExtractLinks(text); }
+    QStringList ExtractImageSources(const QString& text) override
+    {
+        return m_inner.ExtractImageSources(text);
+    }
+    void SaveDebugText(const QString& name, const QString& text) override
+    {
+        m_inner.SaveDebugText(name, text);
+    }
+    QStringList Addresses()
+    {
+        std::lock_guard lock(m_mutex);
+        return m_addresses;
+    }
+
+private:
+    void Note(const QString& address)
+    {
+        std::lock_guard lock(m_mutex);
+        m_addresses << address;
+    }
+    IWebAccess& m_inner;
+    std::mutex m_mutex;
+    QStringList m_addresses;
+};
+
+long PeakResidentKiB()
+{
+    struct rusage usage
+    {
+    };
+    ::getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_maxrss;
+}
+
+} // namespace
+
+int main(int argc, char* argv[])
+{
+    QCoreApplication app(argc, argv);
+    QCommandLineParser parser;
+    for (const char* name : {"base", "cookie", "group", "threads", "save", "history", "urls"})
+        parser.addOption(
+            {QString::fromLatin1(name), QString::fromLatin1(name), QStringLiteral("value")});
+    parser.process(app);
+
+    TServiceConfig service;
+    service.strServiceBase = parser.value(QStringLiteral("base"));
+    TMSNDownloadOptions options;
+    options.strSaveDir = parser.value(QStringLiteral("save"));
+    options.intThreadCount = parser.value(QStringLiteral("threads")).toInt();
+    options.boolIgnoreDuplicated = false;
+    options.boolDebugDownloads = false;
+
+    const QString cookie = parser.value(QStringLiteral("cookie"));
+    TCookie session;
+    session.domain = QUrl(service.strServiceBase).host();
+    session.name = cookie.section(QLatin1Char('='), 0, 0);
+    session.value = cookie.section(QLatin1Char('='), 1);
+    TCookieStore::Instance().AddCookie(session);
+
+    TPageUtilityWeb pageUtility(options, service);
+    RecordingWeb web(pageUtility);
+    TDownloadHistory history(parser.value(QStringLiteral("history")));
+    NoProgress progress;
+    TStopRequests stop;
+    // No viewer: the bench measures the transfers, not the hand-off.
+    TAlbumWalker walker(options, service, web, history, nullptr, progress, stop);
+    walker.UserName = QStringLiteral("bench");
+
+    QElapsedTimer clock;
+    clock.start();
+    int result = -1;
+    std::thread crawl([&] {
+        result = walker.WalkGroupPictures(0, parser.value(QStringLiteral("group")));
+        QMetaObject::invokeMethod(&app, &QCoreApplication::quit, Qt::QueuedConnection);
+    });
+    app.exec();
+    crawl.join();
+    const double seconds = double(clock.nsecsElapsed()) / 1e9;
+
+    if (parser.isSet(QStringLiteral("urls"))) {
+        QFile file(parser.value(QStringLiteral("urls")));
+        if (file.open(QIODevice::WriteOnly))
+            file.write(web.Addresses().join(QLatin1Char('\n')).toUtf8() + '\n');
+    }
+    std::printf("result=%d threads=%d seconds=%.2f found=%d saved=%d peak_rss_kib=%ld\n", result,
+                options.intThreadCount, seconds, walker.FilesFound, walker.FilesDownloaded,
+                PeakResidentKiB());
+    return result == 3 && walker.FilesDownloaded == walker.FilesFound ? 0 : 1;
+}

@@ -1,0 +1,300 @@
+// The download engine end to end: the album walker, the manager and its
+// workers and the history over the real page utility and HTTP client,
+// against the service emulator on loopback with a test session.
+#include "core/serviceconfig.h"
+#include "core/tmsndownloadoptions.h"
+#include "download/iprogresssink.h"
+#include "download/safename.h"
+#include "download/talbumwalker.h"
+#include "download/tdownloadhistory.h"
+#include "download/tmsndlitem.h"
+#include "download/tpageutilityweb.h"
+#include "download/tstoprequests.h"
+#include "tests/support/sandbox.h"
+#include "tools/groupsim/groupsimserver.h"
+#include "web/tcookie.h"
+#include "web/tcookiestore.h"
+
+#include <QDir>
+#include <QDirIterator>
+#include <QtTest>
+
+#include <thread>
+
+namespace {
+
+const QString kToken = QStringLiteral("engine-test-session");
+
+class QuietSink : public IProgressSink
+{
+public:
+    void SetGroupStatus(const QString&, int) override {}
+    void SetFileStatus(const QString&, int) override {}
+    void SetGroupRange(int, int) override {}
+    void SetFileRange(int, int) override {}
+    void ResetFileBar() override {}
+    void UpdateGroupRow(int, int, int, int, int) override {}
+};
+
+GroupSimAlbum Album(const QString& name, int pages, int perPage, const QString& prefix)
+{
+    GroupSimAlbum album;
+    album.name = name;
+    album.photosPerPage = perPage;
+    for (int i = 0; i < pages * perPage; ++i)
+        album.photos.append(
+            {QStringLiteral("%1 %2.jpg").arg(prefix).arg(i), GroupSimImageKind::Jpeg, 3000});
+    return album;
+}
+
+} // namespace
+
+class TestDownloadEngine : public QObject
+{
+    Q_OBJECT
+
+private:
+    std::unique_ptr<GroupSimServer> m_server;
+    QString m_save;
+    TMSNDownloadOptions m_options;
+    TServiceConfig m_service;
+    std::unique_ptr<TDownloadHistory> m_history;
+    QuietSink m_sink;
+    TStopRequests m_stop;
+
+    void Serve(GroupSimCommunity community, const GroupSimFaults& faults = {})
+    {
+        community.AssignIds();
+        GroupSimOptions options;
+        options.testSessionToken = kToken;
+        options.faults = faults;
+        m_server = std::make_unique<GroupSimServer>(std::move(community), options);
+        QVERIFY2(m_server->start(), qPrintable(m_server->errorString()));
+        m_service.strServiceBase = m_server->serviceBase();
+        TCookie session;
+        session.domain = QUrl(m_server->serviceBase()).host();
+        session.name = QStringLiteral("MSPAuth");
+        session.value = kToken;
+        TCookieStore::Instance().Clear();
+        TCookieStore::Instance().AddCookie(session);
+    }
+
+    struct Outcome
+    {
+        int result = -1;
+        int dirs = 0;
+        int found = 0;
+        int downloaded = 0;
+        bool duplicateSkipped = false;
+    };
+
+    Outcome Walk(const QString& group)
+    {
+        TPageUtilityWeb web(m_options, m_service);
+        TAlbumWalker walker(m_options, m_service, web, *m_history, nullptr, m_sink, m_stop);
+        walker.UserName = QStringLiteral("user@example.com");
+        Outcome outcome;
+        std::atomic<bool> done{false};
+        std::thread crawl([&] {
+            outcome.result = walker.WalkGroupPictures(0, group);
+            done = true;
+        });
+        QTest::qWaitFor([&] { return done.load(); }, 120000);
+        crawl.join();
+        outcome.dirs = walker.DirsFound;
+        outcome.found = walker.FilesFound;
+        outcome.downloaded = walker.FilesDownloaded;
+        outcome.duplicateSkipped = walker.DuplicateSkipped;
+        return outcome;
+    }
+
+    QStringList FilesOnDisk() const
+    {
+        QStringList files;
+        for (QDirIterator it(m_save, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+             it.hasNext();)
+            files << it.next();
+        files.sort();
+        return files;
+    }
+
+    QStringList HistoryPaths(const QString& group) const
+    {
+        QStringList paths;
+        const auto doc = IniDocument::load(
+            m_history->HistoryFilePath(QStringLiteral("user@example.com"), group));
+        for (const QString& section : doc->sections())
+            for (const QString& key : doc->keys(section))
+                paths << TDownloadHistory::UnescapeIniName(key);
+        paths.sort();
+        return paths;
+    }
+
+    // Where every picture of the group belongs on disk.
+    QStringList ExpectedFiles(const GroupSimGroup& group) const
+    {
+        QStringList files;
+        for (const GroupSimAlbum& album : group.albums)
+            for (const GroupSimPhoto& photo : album.photos)
+                files << LocalPicturePath(m_save, group.name, GroupSimUrls::Segment(album.name),
+                                          TMSNDLItem::SanitizeFileName(photo.fileName.trimmed()));
+        files.sort();
+        return files;
+    }
+
+    int ImageRequests() const
+    {
+        int count = 0;
+        for (const GroupSimRequest& r : m_server->requests())
+            count += r.target.contains(QStringLiteral("/_Secure/"));
+        return count;
+    }
+
+    GroupSimCommunity Community() const
+    {
+        GroupSimCommunity community;
+        community.accounts.append({QStringLiteral("user@example.com"), QStringLiteral("pw"), {}});
+        GroupSimGroup group;
+        group.name = QStringLiteral("hikers");
+        group.listPages = 2;
+        group.albums = {Album(QStringLiteral("alps"), 3, 2, QStringLiteral("alp")),
+                        Album(QStringLiteral("Lake Trip"), 2, 3, QStringLiteral("lake")),
+                        Album(QStringLiteral("moor"), 3, 2, QStringLiteral("moor"))};
+        community.groups.append(group);
+        return community;
+    }
+
+private Q_SLOTS:
+    void init()
+    {
+        m_save = testsupport::FreshFolder(QStringLiteral("save")) + QLatin1Char('/');
+        m_options = TMSNDownloadOptions();
+        m_options.strSaveDir = m_save;
+        m_options.boolIgnoreDuplicated = true;
+        m_options.intThreadCount = 3;
+        m_options.intTimeOut = 20;
+        m_history =
+            std::make_unique<TDownloadHistory>(testsupport::FreshFolder(QStringLiteral("history")));
+        m_stop.StopAllRequested = false;
+        m_stop.StopCurrentRequested = false;
+    }
+
+    void cleanup() { m_server.reset(); }
+
+    void groupIsSavedOnceThenSkippedOrFetchedAgain()
+    {
+        const GroupSimCommunity community = Community();
+        Serve(community);
+        const QStringList expected = ExpectedFiles(community.groups.first());
+        QCOMPARE(expected.size(), 18);
+
+        const Outcome first = Walk(QStringLiteral("hikers"));
+        QCOMPARE(first.result, 3);
+        QCOMPARE(first.dirs, 3);
+        QCOMPARE(first.found, 18);
+        QCOMPARE(first.downloaded, 18);
+        QCOMPARE(FilesOnDisk(), expected);
+        QCOMPARE(HistoryPaths(QStringLiteral("hikers")), expected);
+        QCOMPARE(ImageRequests(), 18);
+        for (const GroupSimRequest& r : m_server->requests())
+            QVERIFY2(r.sessionValid && r.status == 200, qPrintable(r.target));
+
+        m_server->clearRequests();
+        const Outcome skipping = Walk(QStringLiteral("hikers"));
+        QCOMPARE(skipping.result, 3);
+        QCOMPARE(ImageRequests(), 0);
+        QVERIFY(skipping.duplicateSkipped); // the group ends "OK. No Dups"
+        QCOMPARE(skipping.downloaded, 0);
+        QCOMPARE(skipping.found, 18);
+
+        m_server->clearRequests();
+        m_options.boolIgnoreDuplicated = false;
+        const Outcome again = Walk(QStringLiteral("hikers"));
+        QCOMPARE(ImageRequests(), 18);
+        QCOMPARE(again.downloaded, 18);
+        QVERIFY(!again.duplicateSkipped);
+        QCOMPARE(HistoryPaths(QStringLiteral("hikers")), expected);
+    }
+
+    void oneWorkerFetchesInListOrder()
+    {
+        m_options.intThreadCount = 1;
+        const GroupSimCommunity community = Community();
+        Serve(community);
+        Walk(QStringLiteral("hikers"));
+        const GroupSimUrls urls = m_server->urls();
+        const GroupSimGroup& group = community.groups.first();
+        QStringList expected; // pictures of the album pages in the order of the pages
+        GroupSimCommunity numbered = community;
+        numbered.AssignIds();
+        for (const GroupSimAlbum& album : numbered.groups.first().albums)
+            for (const GroupSimPhoto& photo : album.photos)
+                expected << urls.image(group, album, photo).mid(urls.root().size());
+        QStringList images;
+        for (const GroupSimRequest& r : m_server->requests())
+            if (r.target.contains(QStringLiteral("/_Secure/")))
+                images << r.target;
+        QCOMPARE(images, expected);
+    }
+
+    void faultsLeaveNothingBehindAndTheNextRunCompletes()
+    {
+        const GroupSimCommunity community = Community();
+        GroupSimFaults faults;
+        faults.failImages = {{QStringLiteral("alp 1.jpg"), 1, GroupSimFault::DropMidBody},
+                             {QStringLiteral("lake 4.jpg"), 1, GroupSimFault::ErrorStatus},
+                             {QStringLiteral("moor 0.jpg"), 1, GroupSimFault::HtmlAsImage}};
+        Serve(community, faults);
+        const QStringList expected = ExpectedFiles(community.groups.first());
+
+        const Outcome first = Walk(QStringLiteral("hikers"));
+        QCOMPARE(first.result, 3);
+        QCOMPARE(first.downloaded, 15);
+        QStringList missing = expected;
+        for (const QString& file : FilesOnDisk())
+            missing.removeOne(file);
+        QCOMPARE(missing.size(), 3);
+        QCOMPARE(FilesOnDisk().size(), 15); // no partial file, no page, no leftovers
+        QCOMPARE(HistoryPaths(QStringLiteral("hikers")), FilesOnDisk());
+
+        m_server->clearRequests();
+        const Outcome second = Walk(QStringLiteral("hikers"));
+        QCOMPARE(second.downloaded, 3);
+        QCOMPARE(ImageRequests(), 3);
+        QCOMPARE(FilesOnDisk(), expected);
+        QCOMPARE(HistoryPaths(QStringLiteral("hikers")), expected);
+    }
+
+    void hostileNamesStayInsideTheSaveFolder()
+    {
+        GroupSimCommunity community;
+        community.accounts.append({QStringLiteral("user@example.com"), QStringLiteral("pw"), {}});
+        GroupSimGroup group;
+        group.name = QStringLiteral("g");
+        GroupSimAlbum dots = Album(QStringLiteral(".."), 1, 1, QStringLiteral("x"));
+        GroupSimAlbum slash = Album(QStringLiteral("a/b"), 1, 1, QStringLiteral("y"));
+        GroupSimAlbum files = Album(QStringLiteral("files"), 1, 4, QStringLiteral("z"));
+        files.photos[0].fileName = QStringLiteral("../../escape.jpg");
+        files.photos[1].fileName = QStringLiteral("a\nb\x01.jpg");
+        files.photos[2].fileName = QString(300, QLatin1Char('n')) + QStringLiteral(".jpg");
+        files.photos[3].fileName = QStringLiteral("..");
+        group.albums = {dots, slash, files};
+        community.groups.append(group);
+        Serve(community);
+
+        const Outcome outcome = Walk(QStringLiteral("g"));
+        QCOMPARE(outcome.result, 3);
+        const QStringList onDisk = FilesOnDisk();
+        QCOMPARE(onDisk.size(), 6);
+        for (const QString& file : onDisk) {
+            QCOMPARE(QDir::cleanPath(file), file);
+            QVERIFY2(file.startsWith(m_save + QStringLiteral("g/")), qPrintable(file));
+            QVERIFY(QFileInfo(file).fileName().toUtf8().size() <= 255);
+        }
+        QVERIFY(onDisk.contains(m_save + QStringLiteral("g/files/.._.._escape.jpg")));
+        QCOMPARE(HistoryPaths(QStringLiteral("g")), onDisk);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestDownloadEngine)
+#include "tst_downloadengine.moc"
