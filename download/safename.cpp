@@ -34,7 +34,14 @@ QString SafePathSegment(const QString& name)
         if (u == '/' || u == '\\' || u < 32 || u == 127)
             c = QLatin1Char('_');
     }
-    out = cutToBytes(out, kMaxSegmentBytes);
+    if (out.toUtf8().size() > kMaxSegmentBytes) {
+        // A long name keeps its extension, so the file still opens as what it is.
+        const qsizetype dot = out.lastIndexOf(QLatin1Char('.'));
+        const QString extension = dot > 0 && out.size() - dot <= 16 ? out.mid(dot) : QString();
+        out = cutToBytes(out.left(out.size() - extension.size()),
+                         kMaxSegmentBytes - extension.toUtf8().size()) +
+              extension;
+    }
     if (out.isEmpty() || out == QLatin1String(".") || out == QLatin1String(".."))
         out = QStringLiteral("_");
     return out;

@@ -145,6 +145,8 @@ private Q_SLOTS:
                                   QStringLiteral("my album"), QStringLiteral("a b.jpg")),
                  QStringLiteral("/s/g/my album/a b.jpg"));
         QCOMPARE(SafePathSegment(QStringLiteral("...")), QStringLiteral("..."));
+        QCOMPARE(SafePathSegment(QString(300, QLatin1Char('n')) + QStringLiteral(".jpg")),
+                 QString(251, QLatin1Char('n')) + QStringLiteral(".jpg"));
     }
 
     void webPageInsteadOfPicture_data()
