@@ -14,12 +14,13 @@
 #include "download/tfilethread.h"
 #include "download/tpageutilityweb.h"
 #include "download/tstoprequests.h"
-#include "session/tpageutilitygroupsource.h"
+#include "session/tgeneralutilspagesource.h"
 #include "session/tprofilestore.h"
 #include "session/tregistrystore.h"
 #include "session/tsessioncontroller.h"
 #include "ui/tgrouptreemodel.h"
 #include "web/console/tfrmmsnbrowser.h"
+#include "web/tgeneralutils.h"
 #include "web/tmsnwininet.h"
 #include "web/tpagesequences.h"
 
@@ -143,7 +144,8 @@ int TCliApp::Run()
     TCliPrompts prompts;
     prompts.SetLogin(user, password, m_args.cached);
     TfrmMSNBrowser console(service, &shell);
-    TPageUtilityGroupSource groupPages(options, service);
+    const TGeneralUtils pageUtility(options, service);
+    TGeneralUtilsPageSource groupPages(pageUtility);
     TPageUtilityWeb downloads(options, service);
     TPageSequences sequences(console);
     TGroupTreeModel tree(store, prompts, shell, service.strServiceBase);
