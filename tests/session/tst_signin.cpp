@@ -1,7 +1,8 @@
 #include "cli/tclisigninhost.h"
 #include "core/ishell.h"
 #include "core/tmsndownloadoptions.h"
-#include "session/tpageutilitygroupsource.h"
+#include "session/tgeneralutilspagesource.h"
+#include "web/tgeneralutils.h"
 #include "session/tprofilestore.h"
 #include "session/tregistrystore.h"
 #include "session/tsessioncontroller.h"
@@ -66,7 +67,8 @@ class TestSignIn : public QObject
     std::unique_ptr<TPageSequences> m_sequences;
     std::unique_ptr<TRegistryStore> m_registry;
     std::unique_ptr<TProfileStore> m_store;
-    std::unique_ptr<TPageUtilityGroupSource> m_pages;
+    std::unique_ptr<TGeneralUtils> m_utils;
+    std::unique_ptr<TGeneralUtilsPageSource> m_pages;
     testsupport::ScriptedPrompts m_prompts;
     RecordingShell m_shell;
     std::unique_ptr<TGroupTreeModel> m_tree;
@@ -117,7 +119,8 @@ private Q_SLOTS:
         m_sequences = std::make_unique<TPageSequences>(*m_console, pauses);
         m_registry = std::make_unique<TRegistryStore>();
         m_store = std::make_unique<TProfileStore>(*m_registry);
-        m_pages = std::make_unique<TPageUtilityGroupSource>(m_options, m_config);
+        m_utils = std::make_unique<TGeneralUtils>(m_options, m_config);
+        m_pages = std::make_unique<TGeneralUtilsPageSource>(*m_utils);
         m_tree = std::make_unique<TGroupTreeModel>(*m_store, m_prompts, m_shell,
                                                    m_config.strServiceBase);
         m_host = std::make_unique<TCliSignInHost>(*m_tree);
