@@ -82,9 +82,10 @@ void TFileThread::run()
         RunGroups();
         EndSteps();
     } catch (const std::exception& error) {
-        Trace(QStringLiteral("Run ended on an unexpected error: ") +
-              QString::fromLocal8Bit(error.what()));
+        m_unexpectedError = QString::fromLocal8Bit(error.what());
+        Trace(QStringLiteral("Run ended on an unexpected error: ") + m_unexpectedError);
     } catch (...) {
+        m_unexpectedError = QStringLiteral("unknown error");
         Trace(QStringLiteral("Run ended on an unexpected error"));
     }
     Q_EMIT RunFinished();

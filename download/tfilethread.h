@@ -57,6 +57,9 @@ public:
 
     const QString& UserName() const { return m_userName; }
     bool Debug() const { return m_debug; }
+    // Why the run ended early, or empty when it ran to its end. Read it once
+    // RunFinished has arrived.
+    const QString& UnexpectedError() const { return m_unexpectedError; }
 
 Q_SIGNALS:
     // After the job's last step; delivered on the main thread.
@@ -94,4 +97,5 @@ private:
     TCrawlServices m_services;
     QStringList m_browserCapture; // main thread while a hand-off runs, else the job's
     std::unique_ptr<TAlbumWalker> m_walker;
+    QString m_unexpectedError; // written by the job before RunFinished
 };

@@ -3,9 +3,9 @@
 #include "core/fileerror.h"
 #include "core/textutil.h"
 #include "web/tcookiestore.h"
+#include "web/tpartfile.h"
 
 #include <QNetworkCookie>
-#include <QSaveFile>
 #include <QStringDecoder>
 #include <QUrl>
 
@@ -56,6 +56,58 @@ QByteArray CharsetOf(const QString& headers)
     return {};
 }
 
+bool IsHex(char c)
+{
+    return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F');
+}
+
+// The host and port of an address; empty when they cannot name a server.
+// The host is the text up to the first "/", so credentials in front of it
+// are not honoured; a name in other letters than ASCII goes out in its
+// ASCII-compatible form.
+QByteArray EncodedHost(const QString& authority)
+{
+    if (authority.isEmpty() || authority.contains(QLatin1Char('@')))
+        return {};
+    for (const QChar c : authority)
+        if (c.unicode() <= 32 || c.unicode() == 127)
+            return {};
+    if (authority.startsWith(QLatin1Char('['))) // an IPv6 literal
+        return authority.toLatin1();
+    const qsizetype colon = authority.lastIndexOf(QLatin1Char(':'));
+    const QString name = colon < 0 ? authority : authority.left(colon);
+    const QByteArray ascii = QUrl::toAce(name);
+    if (ascii.isEmpty())
+        return {};
+    return colon < 0 ? ascii : ascii + authority.mid(colon).toLatin1();
+}
+
+// Path and query with what may not stand raw in an address percent-encoded
+// (blanks, control characters, non-ASCII letters as UTF-8). Everything else,
+// the page's own escapes included, stays as written: a decoded "%2E%2E"
+// would turn a name made of dots into a step up the path.
+QByteArray EncodedRest(const QString& rest)
+{
+    const QByteArray bytes = rest.toUtf8();
+    QByteArray encoded;
+    encoded.reserve(bytes.size());
+    for (qsizetype i = 0; i < bytes.size(); ++i) {
+        const char c = bytes[i];
+        const auto u = uchar(c);
+        const bool escape =
+            c == '%' && i + 2 < bytes.size() && IsHex(bytes[i + 1]) && IsHex(bytes[i + 2]);
+        const bool raw =
+            u > 32 && u < 127 && !QByteArrayView("\"<>\\^`{|}").contains(c) && (c != '%' || escape);
+        if (raw) {
+            encoded += c;
+        } else {
+            encoded += '%';
+            encoded += QByteArray::number(u, 16).rightJustified(2, '0').toUpper();
+        }
+    }
+    return encoded;
+}
+
 } // namespace
 
 // The state of one transfer, shared with libcurl's callbacks.
@@ -64,7 +116,7 @@ struct TMSNWinInet::Transfer
     TMSNWinInet& client;
     CURL* handle;
     const QString* fileName; // null: the body goes to Content
-    std::unique_ptr<QSaveFile> file;
+    std::unique_ptr<TPartFile> file;
     QString fileError;
 
     QByteArray sentHeaders;
@@ -90,10 +142,10 @@ struct TMSNWinInet::Transfer
 
     bool OpenFile()
     {
-        file = std::make_unique<QSaveFile>(*fileName);
-        if (file->open(QIODevice::WriteOnly))
+        file = std::make_unique<TPartFile>(*fileName);
+        if (file->Open())
             return true;
-        fileError = QStringLiteral("Cannot create %1: %2").arg(*fileName, file->errorString());
+        fileError = file->ErrorString();
         return false;
     }
 
@@ -136,7 +188,7 @@ struct TMSNWinInet::Transfer
         t.responseHeaders += line;
         if (line == "\r\n" || line == "\n")
             t.headersDone = true;
-        else if (line.startsWith("Set-Cookie:") || line.toLower().startsWith("set-cookie:"))
+        else if (qstrnicmp(line.constData(), "set-cookie:", 11) == 0)
             t.ReportCookie(line);
         return length;
     }
@@ -157,9 +209,8 @@ struct TMSNWinInet::Transfer
             return 0;
         t.client.m_bytesTotal += qint64(length);
         if (t.file) {
-            if (t.file->write(data, qint64(length)) != qint64(length)) {
-                t.fileError =
-                    QStringLiteral("Cannot write %1: %2").arg(*t.fileName, t.file->errorString());
+            if (!t.file->Write(data, qint64(length))) {
+                t.fileError = t.file->ErrorString();
                 return 0;
             }
         } else {
@@ -265,22 +316,23 @@ QByteArray TMSNWinInet::EncodedAddress() const
     if (m_url.isEmpty())
         return {};
     const bool secure = m_openURLOptions.testFlag(ouSecure);
-    QString text = m_url;
-    if (StartsText(text, QStringLiteral("http://"))) {
-        if (secure)
-            text = QStringLiteral("https://") + text.mid(7);
-    } else if (!StartsText(text, QStringLiteral("https://")) &&
-               !text.contains(QLatin1String("://"))) {
-        // Without a scheme the first segment is the host, as in the split.
-        text.prepend(secure ? QStringLiteral("https://") : QStringLiteral("http://"));
+    QString scheme = secure ? QStringLiteral("https") : QStringLiteral("http");
+    QString rest = m_url;
+    if (const qsizetype mark = rest.indexOf(QLatin1String("://")); mark >= 0) {
+        // Other schemes stay as written, for libcurl to refuse.
+        const QString given = rest.left(mark).toLower();
+        if (!(secure && given == QLatin1String("http")))
+            scheme = given;
+        rest.remove(0, mark + 3);
     }
-    // Tolerant parsing encodes blanks and other characters a page may leave
-    // raw; the host is the text up to the first "/", so credentials in front
-    // of it are not honoured.
-    const QUrl url(text, QUrl::TolerantMode);
-    if (!url.isValid() || url.host().isEmpty() || !url.userInfo().isEmpty())
+    // Without a scheme the first segment is the host, as in the split.
+    qsizetype hostEnd = 0;
+    while (hostEnd < rest.size() && !QStringLiteral("/?#").contains(rest.at(hostEnd)))
+        ++hostEnd;
+    const QByteArray host = EncodedHost(rest.left(hostEnd));
+    if (host.isEmpty())
         return {};
-    return url.toEncoded();
+    return scheme.toLatin1() + "://" + host + EncodedRest(rest.mid(hostEnd));
 }
 
 void TMSNWinInet::CollectCookies()
@@ -403,9 +455,8 @@ bool TMSNWinInet::Perform(const QString* fileName)
     if (fileName) {
         if (!t.file && !t.OpenFile())
             throw TFileError(t.fileError);
-        if (!t.file->commit())
-            throw TFileError(
-                QStringLiteral("Cannot write %1: %2").arg(*fileName, t.file->errorString()));
+        if (!t.file->Commit())
+            throw TFileError(t.file->ErrorString());
     }
     return true;
 }

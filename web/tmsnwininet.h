@@ -17,7 +17,8 @@
 // cookies and the resolved names, from the shared cookie store
 // (TCookieStore), so a request made after signing in through the browser
 // console carries the session's cookies. An instance is used by one thread at
-// a time; its events run on that thread.
+// a time; its events run on that thread, inside the transfer, and must not
+// raise.
 class TMSNWinInet : public QObject
 {
     Q_OBJECT

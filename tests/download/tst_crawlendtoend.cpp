@@ -1,14 +1,13 @@
 #include "core/soundplayer.h"
 #include "core/tmsndownloadoptions.h"
 #include "download/iprogresssink.h"
-#include "download/iwebaccess.h"
 #include "download/tdownloadhistory.h"
 #include "download/tfilethread.h"
+#include "download/tpageutilityweb.h"
 #include "download/tstoprequests.h"
 #include "tests/support/sandbox.h"
 #include "tests/web/webenginetest.h"
 #include "tools/groupsim/groupsimserver.h"
-#include "web/tgeneralutils.h"
 #include "web/tpagesequences.h"
 
 #include <QDirIterator>
@@ -16,51 +15,6 @@
 #include <atomic>
 
 namespace {
-
-// The page utility behind the engine's web interface; one utility per call,
-// so that the walker and every file worker may use it at once.
-class UtilsWeb : public IWebAccess
-{
-public:
-    UtilsWeb(const TMSNDownloadOptions& options, const TServiceConfig& service)
-        : m_options(options), m_service(service)
-    {
-    }
-    TFetchResult FetchPage(const QString& address, const QString& referer) override
-    {
-        TFetchResult result;
-        result.ok = utils().FetchPage(address, referer, result.status, result.text);
-        return result;
-    }
-    TFetchResult FetchFile(const QString& address, const QString& referer,
-                           const QString& localPath) override
-    {
-        TFetchResult result;
-        result.ok = utils().FetchFile(address, referer, result.status, localPath);
-        return result;
-    }
-    QStringList ExtractLinks(const QString& pageText) override
-    {
-        QStringList links;
-        utils().ExtractLinks(pageText, links);
-        return links;
-    }
-    QStringList ExtractImageSources(const QString& pageText) override
-    {
-        QStringList sources;
-        utils().ExtractImageSources(pageText, sources);
-        return sources;
-    }
-    void SaveDebugText(const QString& relativeName, const QString& text) override
-    {
-        utils().SaveDebugText(relativeName, text);
-    }
-
-private:
-    TGeneralUtils utils() const { return TGeneralUtils(m_options, m_service); }
-    const TMSNDownloadOptions& m_options;
-    TServiceConfig m_service;
-};
 
 class RowSink : public IProgressSink
 {
@@ -124,7 +78,7 @@ class TestCrawlEndToEnd : public QObject
     std::unique_ptr<TfrmMSNBrowser> m_console;
     TMSNDownloadOptions m_options;
     std::unique_ptr<TDownloadHistory> m_history;
-    std::unique_ptr<UtilsWeb> m_web;
+    std::unique_ptr<TPageUtilityWeb> m_web;
     SilentSound m_sound;
     TStopRequests m_stop;
     std::atomic<int> m_stopMode{NoStop};
@@ -187,7 +141,7 @@ private Q_SLOTS:
         m_config.strSignInAddress = m_sim->signInAddress();
         m_config.strLogoutHost = m_sim->logoutHost();
         m_options.boolEnableSoundEvents = false;
-        m_web = std::make_unique<UtilsWeb>(m_options, m_config);
+        m_web = std::make_unique<TPageUtilityWeb>(m_options, m_config);
 
         m_console = std::make_unique<TfrmMSNBrowser>(m_config, nullptr);
         TPageSequences sequences(*m_console, pauses());
@@ -203,7 +157,12 @@ private Q_SLOTS:
     void allGroupsWalked()
     {
         RowSink sink;
+        m_sim->clearRequests();
         const QStringList rows = crawl({group(0), group(1), QLatin1Char(' ') + group(2)}, sink);
+        int consents = 0;
+        for (const GroupSimRequest& request : m_sim->requests())
+            consents += request.target.startsWith(QStringLiteral("/acconsent.msnw?")) ? 1 : 0;
+        QCOMPARE(consents, 1);
         // Two photos in each group's album; the last group is behind the warning.
         QCOMPARE(rows, (QStringList{QStringLiteral("0: 1 3 2 2"), QStringLiteral("1: 1 3 2 2"),
                                     QStringLiteral("2: 1 3 2 2")}));

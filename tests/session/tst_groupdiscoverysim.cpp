@@ -1,52 +1,16 @@
 #include "core/serviceconfig.h"
+#include "core/tmsndownloadoptions.h"
 #include "session/groupdirectory.h"
-#include "session/igrouppagesource.h"
-#include "tests/groupsim/simhttp.h"
-#include "tests/session/linkstandin.h"
+#include "session/tgeneralutilspagesource.h"
 #include "tools/groupsim/groupsimserver.h"
+#include "web/tcookiestore.h"
+#include "web/tgeneralutils.h"
 
+#include <QFile>
+#include <QUrl>
 #include <QtTest>
 
 namespace {
-
-const QString kToken = QStringLiteral("discovery-token");
-
-// Reads the emulator's pages over plain HTTP with a fixed session cookie.
-class SimPageSource : public IGroupPageSource
-{
-public:
-    SimPageSource(const TServiceConfig& service, const QString& cookie)
-        : m_service(service), m_cookie(cookie)
-    {
-    }
-
-    QStringList debugNames;
-
-    bool FetchPage(const QString& address, const QString& referer, int& status,
-                   QString& text) override
-    {
-        simhttp::Request request;
-        request.cookies = m_cookie;
-        request.referer = referer;
-        const simhttp::Reply reply = simhttp::Get(address, request);
-        status = reply.status;
-        const bool ok = reply.ok && reply.status >= 200 && reply.status < 300;
-        text = ok ? reply.text() : QString();
-        return ok;
-    }
-
-    void SaveDebugText(const QString& name, const QString&) override { debugNames << name; }
-
-    void ExtractAbsoluteLinks(const QString& text, const QString& basePath,
-                              QStringList& list) override
-    {
-        list = MakeLinksAbsolute(simhttp::Hrefs(text), m_service.BaseRoot() + basePath);
-    }
-
-private:
-    TServiceConfig m_service;
-    QString m_cookie;
-};
 
 GroupSimCommunity community()
 {
@@ -64,6 +28,8 @@ GroupSimCommunity community()
 
 } // namespace
 
+// ReadMyGroups through the page utility against the service emulator, whose
+// my-groups page carries every kind of link the filter must drop.
 class TestGroupDiscoverySim : public QObject
 {
     Q_OBJECT
@@ -72,27 +38,36 @@ private Q_SLOTS:
     void myGroupsPageOfTheEmulator()
     {
         GroupSimOptions options;
-        options.testSessionToken = kToken;
+        options.testSessionToken = QStringLiteral("discovery-token");
         GroupSimServer sim(community(), options);
         QVERIFY2(sim.start(), qPrintable(sim.errorString()));
         TServiceConfig service;
         service.strServiceBase = sim.serviceBase();
+        TMSNDownloadOptions downloadOptions;
+        downloadOptions.boolDebugDownloads = true;
+        TGeneralUtils utils(downloadOptions, service);
+        TGeneralUtilsPageSource source(utils);
 
-        // The page's noise (sub-pages, "/" endings, ";", Home, search, contact,
-        // another host, "https://", a script link) yields nothing; a group
-        // listed twice comes twice.
-        SimPageSource signedIn(service, sim.sessionCookie());
+        // Signed out, the service answers with the sign-in page: no groups.
+        TCookieStore::Instance().Clear();
         QStringList groups;
-        ReadMyGroups(signedIn, service, sim.passportBase(), groups);
+        ReadMyGroups(source, service, sim.passportBase(), groups);
+        QVERIFY(groups.isEmpty());
+
+        // Signed in: sub-pages, "/" endings, ";", Home, search, contact,
+        // another host, "https://" and a script link yield nothing; a group
+        // listed twice comes twice.
+        const QString token = sim.sessionCookie();
+        TCookie session;
+        session.domain = QUrl(sim.serviceBase()).host();
+        session.name = token.section(QLatin1Char('='), 0, 0);
+        session.value = token.section(QLatin1Char('='), 1);
+        TCookieStore::Instance().AddCookie(session);
+        ReadMyGroups(source, service, sim.passportBase(), groups);
         QCOMPARE(groups, (QStringList{QStringLiteral("Alpha"), QStringLiteral("beta"),
                                       QStringLiteral("Alpha")}));
-        QCOMPARE(signedIn.debugNames, QStringList{QStringLiteral("myGroups.html")});
-
-        // Without the session the service sends the sign-in page instead.
-        SimPageSource signedOut(service, QString());
-        QStringList none;
-        ReadMyGroups(signedOut, service, QString(), none);
-        QVERIFY(none.isEmpty());
+        QVERIFY(QFile::exists(TGeneralUtils::DebugFilePath(QStringLiteral("myGroups.html"))));
+        TCookieStore::Instance().Clear();
     }
 };
 

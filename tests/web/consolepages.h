@@ -40,6 +40,11 @@ const char* const kPopUps = R"html(<html><body>
 const char* const kSpin = R"html(<html><body>
 <script>while (true) {}</script></body></html>)html";
 
+const char* const kSetCookie = R"html(<html><body><script>
+document.cookie = 'fromPage=42; path=/';
+document.cookie = 'kept=1; path=/; max-age=3600';
+</script>cookies set</body></html>)html";
+
 constexpr int kHugeLines = 60000;
 
 } // namespace

@@ -16,3 +16,9 @@ harvella_add_test(tst_generalutils SOURCES ${CMAKE_CURRENT_LIST_DIR}/tst_general
   LIBS harvella_web harvella_httptestsupport)
 harvella_add_test(tst_htmlreader SOURCES ${CMAKE_CURRENT_LIST_DIR}/tst_htmlreader.cpp
   LIBS harvella_web)
+
+# The page utility against the service emulator, once it is part of the build.
+if(TARGET groupsim_lib)
+  harvella_add_test(tst_directfetch SOURCES ${CMAKE_CURRENT_LIST_DIR}/tst_directfetch.cpp
+    LIBS harvella_web groupsim_lib)
+endif()

@@ -10,7 +10,7 @@ LoopbackServer::LoopbackServer(const std::string& host) : m_host(host)
     m_server.set_keep_alive_timeout(10);
     m_server.set_pre_routing_handler([this](const httplib::Request& req, httplib::Response&) {
         const std::lock_guard lock(m_mutex);
-        m_hits.push_back({req.path, req.get_header_value("Cookie"),
+        m_hits.push_back({req.path, req.target, req.get_header_value("Cookie"),
                           req.get_header_value("User-Agent"), req.get_header_value("Referer"),
                           req.remote_port});
         m_remotePorts.insert(req.remote_port);

@@ -21,7 +21,8 @@ class LoopbackServer
 public:
     struct Hit
     {
-        std::string path;
+        std::string path;   // decoded
+        std::string target; // path and query as sent
         std::string cookie; // the Cookie header, empty when none came
         std::string userAgent;
         std::string referer;

@@ -4,13 +4,18 @@
 #include "tests/web/pageserver.h"
 #include "tests/web/tracerecorder.h"
 #include "tests/web/webenginetest.h"
+#include "web/tmsnwininet.h"
 #include "web/tpagesequences.h"
 
 #include <QLineEdit>
 #include <QMenuBar>
+#include <QNetworkCookie>
 #include <QRegularExpression>
 #include <QToolBar>
+#include <QWebEngineCookieStore>
+#include <QWebEngineProfile>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <memory>
@@ -76,6 +81,13 @@ class TestBrowserConsole : public QObject
     RecordingShell m_shell;
 
     QString url(const char* path) const { return m_server.Url(QLatin1String(path)); }
+    // The Cookie header of a page load in the console.
+    QString consoleCookies()
+    {
+        QStringList lines;
+        m_sequences->OpenPage(url("/echo"), lines);
+        return lines.join(QLatin1Char('\n'));
+    }
     bool open(const char* path)
     {
         QStringList lines;
@@ -122,6 +134,16 @@ private Q_SLOTS:
                 });
         });
         m_server.Page("/mygroups", "<html>my groups</html>");
+        m_server.Page("/setcookie", kSetCookie);
+        m_server.Route("/echo", [](const httplib::Request& request, httplib::Response& response) {
+            response.set_content("<html><body>cookies: " + request.get_header_value("Cookie") +
+                                     "</body></html>",
+                                 "text/html");
+        });
+        m_server.Route("/setdirect", [](const httplib::Request&, httplib::Response& response) {
+            response.set_header("Set-Cookie", "fromFetch=7; Path=/");
+            response.set_content("set", "text/plain");
+        });
         m_server.Start();
         TServiceConfig config;
         config.strServiceBase = url("/");
@@ -306,6 +328,40 @@ private Q_SLOTS:
         QVERIFY(!m_console->isVisible());
         QCOMPARE(m_console->LocationURL(), url("/mygroups"));
         m_console->ShowConsole();
+    }
+
+    void cookiesBothWays()
+    {
+        // A cookie set by a page script reaches the HTTP client's requests.
+        QVERIFY(open("/setcookie"));
+        const auto fetched = [this] {
+            TMSNWinInet client;
+            client.SetURL(url("/echo"));
+            return client.Get() ? client.ContentAsString() : QString();
+        };
+        QTRY_VERIFY(fetched().contains(QStringLiteral("fromPage=42")));
+        QVERIFY(fetched().contains(QStringLiteral("kept=1")));
+
+        // A cookie set on a direct fetch reaches the console.
+        QSignalSpy added(m_console->Profile()->cookieStore(), &QWebEngineCookieStore::cookieAdded);
+        TMSNWinInet client;
+        client.SetURL(url("/setdirect"));
+        QVERIFY(client.Get());
+        QTRY_VERIFY(std::any_of(added.cbegin(), added.cend(), [](const QList<QVariant>& args) {
+            return args.first().value<QNetworkCookie>().name() == "fromFetch";
+        }));
+        QVERIFY(consoleCookies().contains(QStringLiteral("fromFetch=7")));
+
+        // The end of the session drops the session cookies on both sides.
+        EndBrowserSession();
+        const QString direct = fetched();
+        QVERIFY(!direct.contains(QStringLiteral("fromPage")));
+        QVERIFY(!direct.contains(QStringLiteral("fromFetch")));
+        QVERIFY(direct.contains(QStringLiteral("kept=1")));
+        QTRY_VERIFY(!consoleCookies().contains(QStringLiteral("fromPage")));
+        const QString console = consoleCookies();
+        QVERIFY(!console.contains(QStringLiteral("fromFetch")));
+        QVERIFY(console.contains(QStringLiteral("kept=1")));
     }
 
     void badInput_data()

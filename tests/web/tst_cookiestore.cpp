@@ -71,6 +71,10 @@ private Q_SLOTS:
                            "MSPProf=p; Path=/; Expires=Wed, 01 Jan 2098 00:00:00 GMT");
             res.set_content("signed in", "text/plain");
         });
+        m_server->Http().Get("/moved", [](const httplib::Request&, httplib::Response& res) {
+            res.set_header("Set-Cookie", "moved=1");
+            res.set_redirect("/page");
+        });
         m_server->Start();
     }
 
@@ -206,6 +210,17 @@ private Q_SLOTS:
         QCOMPARE(seen.size(), 2);
         QVERIFY(Fetch(QStringLiteral("/sign-in")));
         QCOMPARE(seen.size(), 2);
+    }
+
+    void listenersSeeTheAddressThatSetTheCookie()
+    {
+        QList<QUrl> origins;
+        const int id = Store().AddCookieListener(
+            [&](const QNetworkCookie&, const QUrl& origin) { origins << origin; });
+        QVERIFY(Fetch(QStringLiteral("/moved")));
+        Store().RemoveCookieListener(id);
+        QCOMPARE(origins.size(), 1);
+        QCOMPARE(origins[0].path(), QStringLiteral("/moved"));
     }
 
     void concurrentUse()

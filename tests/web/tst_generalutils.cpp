@@ -10,6 +10,8 @@
 #include <QDirIterator>
 #include <QtTest>
 
+#include <thread>
+
 using testsupport::LoopbackServer;
 
 namespace {
@@ -199,6 +201,22 @@ private Q_SLOTS:
             basePath, list);
         QFETCH(QString, absolute);
         QCOMPARE(list, (QStringList{absolute, absolute}));
+    }
+
+    void absoluteLinksKeepTheMainThreadResponsive()
+    {
+        const TGeneralUtils utils(m_options, Service());
+        const QString page = QStringLiteral("<a href=a>1</a><a href=b>2</a>");
+        bool handled = false;
+        QTimer::singleShot(0, this, [&] { handled = true; });
+        QStringList list;
+        utils.ExtractAbsoluteLinks(page, QString(), list);
+        QVERIFY(handled);
+        // Elsewhere nothing is pumped: the thread has no windows.
+        QStringList fromWorker;
+        std::thread worker([&] { utils.ExtractAbsoluteLinks(page, QString(), fromWorker); });
+        worker.join();
+        QCOMPARE(fromWorker, list);
     }
 
     void debugCopies_data()

@@ -261,9 +261,19 @@ private Q_SLOTS:
     void addressesAreEncoded_data()
     {
         QTest::addColumn<QString>("path");
-        QTest::newRow("blanks") << QStringLiteral("/files/my album/a b.jpg");
-        QTest::newRow("non-ASCII") << QStringLiteral("/files/\u00e9t\u00e9/\u65e5\u672c.jpg");
-        QTest::newRow("percent and plus") << QStringLiteral("/files/50%25+off");
+        QTest::addColumn<QByteArray>("target");
+        QTest::newRow("blanks") << QStringLiteral("/files/my album/a b.jpg")
+                                << QByteArray("/files/my%20album/a%20b.jpg");
+        QTest::newRow("non-ASCII") << QStringLiteral("/files/\u00e9t\u00e9/\u65e5.jpg")
+                                   << QByteArray("/files/%C3%A9t%C3%A9/%E6%97%A5.jpg");
+        QTest::newRow("percent and plus")
+            << QStringLiteral("/files/50%25+off") << QByteArray("/files/50%25+off");
+        QTest::newRow("lone percent")
+            << QStringLiteral("/files/100%") << QByteArray("/files/100%25");
+        QTest::newRow("dots kept encoded")
+            << QStringLiteral("/files/%2E%2E") << QByteArray("/files/%2E%2E");
+        QTest::newRow("slash kept encoded") << QStringLiteral("/files/a%2Fb?x=%2e&y=\"1\"")
+                                            << QByteArray("/files/a%2Fb?x=%2e&y=%221%22");
     }
 
     void addressesAreEncoded()
@@ -272,9 +282,7 @@ private Q_SLOTS:
         TMSNWinInet client;
         client.SetURL(Url(path));
         QVERIFY2(client.Get(), qPrintable(client.ErrorText()));
-        // The server decodes the path it was asked for.
-        QCOMPARE(QString::fromUtf8(m_server->Hits().back().path),
-                 QUrl::fromPercentEncoding(path.toUtf8()));
+        QTEST(QByteArray::fromStdString(m_server->Hits().back().target), "target");
     }
 
     void unusableAddresses_data()
@@ -359,6 +367,11 @@ private Q_SLOTS:
         QVERIFY(chunks >= 300000 / 4096);
         QCOMPARE(testsupport::ReadFile(Target()), QByteArray(300000, 'x'));
         QCOMPARE(FolderEntries(), QStringList{kTarget});
+        // A download gets the rights of any new file, not those of a private
+        // temporary one.
+        const QString plain = m_folder + QStringLiteral("/plain");
+        testsupport::WriteFile(plain, "x");
+        QCOMPARE(QFileInfo(Target()).permissions(), QFileInfo(plain).permissions());
     }
 
     void brokenOffBody_data()

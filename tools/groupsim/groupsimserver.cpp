@@ -4,6 +4,8 @@
 #include "tools/groupsim/groupsimsite.h"
 
 #include <httplib.h>
+#include <netinet/in.h>
+#include <netinet/tcp.h>
 #include <sys/socket.h>
 
 #include <algorithm>
@@ -93,6 +95,9 @@ void GroupSimServer::configure(httplib::Server& server, bool passport)
     server.set_socket_options([](socket_t socket) {
         const int yes = 1;
         ::setsockopt(socket, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof(yes));
+        // Accepted sockets inherit it: headers and body go out as separate
+        // writes, which Nagle would hold back for the client's delayed ACK.
+        ::setsockopt(socket, IPPROTO_TCP, TCP_NODELAY, &yes, sizeof(yes));
     });
     server.set_keep_alive_max_count(100000);
     server.set_keep_alive_timeout(std::max(1, m_options.keepAliveSeconds));

@@ -6,6 +6,8 @@
 #include "core/trace.h"
 #include "web/console/tconsolepage.h"
 #include "web/console/tconsolescripts.h"
+#include "web/console/tcookiemirror.h"
+#include "web/tcookiestore.h"
 
 #include <QAction>
 #include <QApplication>
@@ -74,6 +76,8 @@ TfrmMSNBrowser::TfrmMSNBrowser(const TServiceConfig& config, IShell* shell, QWid
         DataRootFolder(AppDataForm::FallbackToProgram) + QStringLiteral("/Browser");
     m_profile->setPersistentStoragePath(storage);
     m_profile->setCachePath(storage + QStringLiteral("/Cache"));
+
+    m_mirror = new TCookieMirror(m_profile->cookieStore(), TCookieStore::Instance(), this);
 
     m_view = new QWebEngineView(this);
     m_view->setPage(new TConsolePage(m_profile, m_view));

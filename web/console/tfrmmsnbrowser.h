@@ -16,6 +16,7 @@ class QProgressBar;
 class QWebEnginePage;
 class QWebEngineProfile;
 class QWebEngineView;
+class TCookieMirror;
 
 // The browser console: the window that hosts the embedded browser through
 // which the service's pages are signed into and read. It keeps a browser
@@ -69,6 +70,8 @@ public:
     void SetReadyLimit(int milliseconds) { m_readyLimitMs = milliseconds; }
 
     QWebEngineProfile* Profile() const { return m_profile; }
+    // Keeps the profile's cookies and the HTTP client's shared store equal.
+    TCookieMirror* CookieMirror() const { return m_mirror; }
     QWebEnginePage* Page() const;
 
 Q_SIGNALS:
@@ -91,6 +94,7 @@ private:
     std::unique_ptr<IShell> m_ownShell;
     IShell* m_shell = nullptr;
     QWebEngineProfile* m_profile = nullptr;
+    TCookieMirror* m_mirror = nullptr;
     QWebEngineView* m_view = nullptr;
     QLineEdit* m_address = nullptr;
     QProgressBar* m_animation = nullptr;

@@ -1,0 +1,56 @@
+// harvella-cli: Harvella's main job without windows.
+
+#include "cli/tcliapp.h"
+#include "cli/tcliarguments.h"
+#include "web/console/tfrmmsnbrowser.h"
+
+#include <QApplication>
+
+#include <cstdio>
+
+namespace {
+
+QtMessageHandler g_defaultHandler = nullptr;
+
+void DropLibraryMessages(QtMsgType type, const QMessageLogContext& context, const QString& text)
+{
+    const bool ours = context.category && qstrncmp(context.category, "harvella", 8) == 0;
+    if (ours || type == QtFatalMsg || qEnvironmentVariableIsSet("HARVELLA_CLI_LIBRARY_MESSAGES"))
+        g_defaultHandler(type, context, text);
+}
+
+} // namespace
+
+int main(int argc, char* argv[])
+{
+    QStringList arguments;
+    for (int i = 0; i < argc; ++i)
+        arguments << QString::fromLocal8Bit(argv[i]);
+    const TCliParseResult parsed = ParseCliArguments(arguments);
+    if (parsed.help) {
+        std::fputs(parsed.helpText.toUtf8().constData(), stdout);
+        return TCliApp::ecSuccess;
+    }
+    if (!parsed.arguments) {
+        std::fprintf(stderr, "harvella-cli: %s\nTry \"harvella-cli --help\".\n",
+                     parsed.error.toUtf8().constData());
+        return TCliApp::ecUsage;
+    }
+
+    // The browser console runs without a screen and without a GPU, and the
+    // engine makes no traffic of its own.
+    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    if (!qEnvironmentVariableIsSet("QTWEBENGINE_CHROMIUM_FLAGS"))
+        qputenv("QTWEBENGINE_CHROMIUM_FLAGS",
+                "--disable-gpu --disable-background-networking --disable-component-update "
+                "--disable-sync --disable-domain-reliability --no-pings");
+    // The engine's start-up report and the offscreen platform's remarks are
+    // not for the user of a command-line program; the program's own trace
+    // channel still reaches standard error when it is switched on.
+    g_defaultHandler = qInstallMessageHandler(&DropLibraryMessages);
+    TfrmMSNBrowser::PrepareEngine();
+    QApplication app(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("harvella-cli"));
+    return TCliApp(*parsed.arguments, stdout, stderr).Run();
+}

@@ -1,0 +1,125 @@
+#include "cli/tcliarguments.h"
+
+#include <QCommandLineParser>
+
+namespace {
+
+std::optional<int> number(const QCommandLineParser& parser, const QString& name, int min, int max,
+                          QString& error)
+{
+    if (!parser.isSet(name))
+        return std::nullopt;
+    bool ok = false;
+    const int value = parser.value(name).toInt(&ok);
+    if (!ok || value < min || value > max) {
+        error = QStringLiteral("--%1 wants a number from %2 to %3").arg(name).arg(min).arg(max);
+        return std::nullopt;
+    }
+    return value;
+}
+
+std::optional<QString> text(const QCommandLineParser& parser, const QString& name)
+{
+    if (!parser.isSet(name))
+        return std::nullopt;
+    return parser.value(name);
+}
+
+} // namespace
+
+TCliParseResult ParseCliArguments(const QStringList& argv)
+{
+    QCommandLineParser parser;
+    parser.setApplicationDescription(QStringLiteral(
+        "Signs in to the web community and lists or downloads the account's groups.\n\n"
+        "Commands:\n"
+        "  groups               print the account's groups, one per line, in tree order\n"
+        "  download [GROUP...]  download the named groups in the given order, or every group\n\n"
+        "Exit status: 0 when every group ended \"Completed\" or \"OK. No Dups\", 1 when any\n"
+        "group ended otherwise or the run was interrupted, 2 on a usage error or a failed\n"
+        "sign-in."));
+    const QCommandLineOption help({QStringLiteral("h"), QStringLiteral("help")},
+                                  QStringLiteral("Show this help."));
+    parser.addOption(help);
+    parser.addOptions({
+        {QStringLiteral("user"), QStringLiteral("Sign in as EMAIL (default: the stored user)."),
+         QStringLiteral("EMAIL")},
+        {QStringLiteral("password-stdin"),
+         QStringLiteral("Read the password from the first line of standard input.")},
+        {QStringLiteral("service"), QStringLiteral("The service base address."),
+         QStringLiteral("URL")},
+        {QStringLiteral("signin"), QStringLiteral("The sign-in page address."),
+         QStringLiteral("URL")},
+        {QStringLiteral("logout-host"),
+         QStringLiteral("The host that precedes /logout.srf? in logout links."),
+         QStringLiteral("HOST")},
+        {QStringLiteral("save-dir"), QStringLiteral("Save the pictures under DIR."),
+         QStringLiteral("DIR")},
+        {QStringLiteral("threads"), QStringLiteral("Parallel transfers, 1 to 9."),
+         QStringLiteral("N")},
+        {QStringLiteral("timeout"), QStringLiteral("Network time-out, 10 to 120 seconds."),
+         QStringLiteral("SECONDS")},
+        {QStringLiteral("redownload"),
+         QStringLiteral("Fetch pictures again even when the history knows them.")},
+        {QStringLiteral("debug"), QStringLiteral("Store a copy of every page read.")},
+        {QStringLiteral("cached"), QStringLiteral("Use the profile's cached group list.")},
+        {QStringLiteral("json"),
+         QStringLiteral("Print one JSON object per ended group instead of a table line.")},
+    });
+    parser.addPositionalArgument(QStringLiteral("command"), QStringLiteral("groups or download"));
+    parser.addPositionalArgument(QStringLiteral("GROUP"), QStringLiteral("groups to download"),
+                                 QStringLiteral("[GROUP...]"));
+
+    TCliParseResult result;
+    result.helpText = parser.helpText();
+    result.helpText.replace(QStringLiteral("<executable_name>"), QStringLiteral("harvella-cli"));
+    result.helpText.replace(QStringLiteral("[options] command [GROUP...]"),
+                            QStringLiteral("[options] groups|download [GROUP...]"));
+    if (!parser.parse(argv)) {
+        result.error = parser.errorText();
+        return result;
+    }
+    if (parser.isSet(help)) {
+        result.help = true;
+        return result;
+    }
+
+    TCliArguments args;
+    QStringList positional = parser.positionalArguments();
+    if (positional.isEmpty()) {
+        result.error = QStringLiteral("no command given: use \"groups\" or \"download\"");
+        return result;
+    }
+    const QString command = positional.takeFirst();
+    if (command == QLatin1String("groups")) {
+        args.command = TCliArguments::cmGroups;
+        if (!positional.isEmpty()) {
+            result.error = QStringLiteral("\"groups\" takes no group names");
+            return result;
+        }
+    } else if (command == QLatin1String("download")) {
+        args.command = TCliArguments::cmDownload;
+        args.groups = positional;
+    } else {
+        result.error =
+            QStringLiteral("unknown command \"%1\": use \"groups\" or \"download\"").arg(command);
+        return result;
+    }
+
+    args.user = text(parser, QStringLiteral("user"));
+    args.passwordFromStdin = parser.isSet(QStringLiteral("password-stdin"));
+    args.service = text(parser, QStringLiteral("service"));
+    args.signIn = text(parser, QStringLiteral("signin"));
+    args.logoutHost = text(parser, QStringLiteral("logout-host"));
+    args.saveDir = text(parser, QStringLiteral("save-dir"));
+    args.threads = number(parser, QStringLiteral("threads"), 1, 9, result.error);
+    args.timeout = number(parser, QStringLiteral("timeout"), 10, 120, result.error);
+    args.redownload = parser.isSet(QStringLiteral("redownload"));
+    args.debug = parser.isSet(QStringLiteral("debug"));
+    args.cached = parser.isSet(QStringLiteral("cached"));
+    args.json = parser.isSet(QStringLiteral("json"));
+    if (!result.error.isEmpty())
+        return result;
+    result.arguments = args;
+    return result;
+}

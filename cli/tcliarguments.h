@@ -1,0 +1,42 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+#include <optional>
+
+// The command line of harvella-cli. Options given here apply to one run only
+// and are never written back to the options file or the profile store.
+struct TCliArguments
+{
+    enum Command
+    {
+        cmGroups,
+        cmDownload,
+    };
+
+    Command command = cmGroups;
+    QStringList groups; // download: the named groups, in the given order
+    std::optional<QString> user;
+    bool passwordFromStdin = false;
+    std::optional<QString> service;
+    std::optional<QString> signIn;
+    std::optional<QString> logoutHost;
+    std::optional<QString> saveDir;
+    std::optional<int> threads;
+    std::optional<int> timeout;
+    bool redownload = false;
+    bool debug = false;
+    bool cached = false;
+    bool json = false;
+};
+
+struct TCliParseResult
+{
+    std::optional<TCliArguments> arguments;
+    QString error; // a usage error, when arguments is empty and help is false
+    bool help = false;
+    QString helpText;
+};
+
+TCliParseResult ParseCliArguments(const QStringList& argv);

@@ -1,0 +1,155 @@
+#include "cli/tcliprogress.h"
+
+#include "download/tdownloadstatus.h"
+
+#include <QJsonDocument>
+#include <QJsonObject>
+
+namespace {
+
+bool isEnd(int status)
+{
+    return status == dsCompleted || status == dsError || status == dsSkipped ||
+           status == dsOkNoDups;
+}
+
+void writeLine(std::FILE* out, const QString& line)
+{
+    const QByteArray bytes = line.toUtf8();
+    std::fwrite(bytes.constData(), 1, size_t(bytes.size()), out);
+    std::fputc('\n', out);
+    std::fflush(out);
+}
+
+} // namespace
+
+TCliProgress::TCliProgress(const QStringList& groups, bool json, std::FILE* out, std::FILE* live)
+    : m_json(json), m_out(out), m_live(live)
+{
+    for (const QString& group : groups)
+        m_results.append(GroupResult{group});
+}
+
+void TCliProgress::EndWithoutRun(int row, int code)
+{
+    UpdateResult(row, 0, code, 0, 0);
+}
+
+bool TCliProgress::AllSucceeded() const
+{
+    for (const GroupResult& result : m_results)
+        if (result.code != dsCompleted && result.code != dsOkNoDups)
+            return false;
+    return true;
+}
+
+QString TCliProgress::TableHeader()
+{
+    return QStringLiteral("%1 %2 %3 %4  %5")
+        .arg(QStringLiteral("Group"), -32)
+        .arg(QStringLiteral("Dirs Found"), 10)
+        .arg(QStringLiteral("Files Found"), 11)
+        .arg(QStringLiteral("Files D/L"), 9)
+        .arg(QStringLiteral("Status"));
+}
+
+QString TCliProgress::TableLine(const GroupResult& result)
+{
+    return QStringLiteral("%1 %2 %3 %4  %5")
+        .arg(result.group, -32)
+        .arg(result.dirs, 10)
+        .arg(result.found, 11)
+        .arg(result.downloaded, 9)
+        .arg(DownloadStatusText(result.code));
+}
+
+QString TCliProgress::JsonLine(const GroupResult& result)
+{
+    const QJsonObject object{
+        {QStringLiteral("group"), result.group},
+        {QStringLiteral("dirs"), result.dirs},
+        {QStringLiteral("found"), result.found},
+        {QStringLiteral("downloaded"), result.downloaded},
+        {QStringLiteral("status"), DownloadStatusText(result.code)},
+        {QStringLiteral("code"), result.code},
+    };
+    return QString::fromUtf8(QJsonDocument(object).toJson(QJsonDocument::Compact));
+}
+
+void TCliProgress::Print(const GroupResult& result)
+{
+    ClearLiveLine();
+    if (m_json) {
+        writeLine(m_out, JsonLine(result));
+        return;
+    }
+    if (!m_headerShown) {
+        writeLine(m_out, TableHeader());
+        m_headerShown = true;
+    }
+    writeLine(m_out, TableLine(result));
+}
+
+void TCliProgress::ClearLiveLine()
+{
+    if (m_live) {
+        std::fputs("\r\033[K", m_live);
+        std::fflush(m_live);
+    }
+}
+
+void TCliProgress::ShowLive()
+{
+    if (!m_live)
+        return;
+    QString line = m_groupStatus;
+    if (!m_fileStatus.trimmed().isEmpty())
+        line += QStringLiteral(" | ") + m_fileStatus.trimmed();
+    if (line.size() > 150)
+        line = line.left(147) + QStringLiteral("...");
+    std::fputs("\r\033[K", m_live);
+    std::fputs(line.toUtf8().constData(), m_live);
+    std::fflush(m_live);
+}
+
+void TCliProgress::SetGroupStatus(const QString& text, int)
+{
+    m_groupStatus = text;
+    ShowLive();
+}
+
+void TCliProgress::SetFileStatus(const QString& text, int)
+{
+    m_fileStatus = text;
+    ShowLive();
+}
+
+void TCliProgress::SetGroupRange(int, int) {}
+
+void TCliProgress::SetFileRange(int, int) {}
+
+void TCliProgress::ResetFileBar() {}
+
+void TCliProgress::UpdateGroupRow(int row, int dirsFound, int status, int filesDownloaded,
+                                  int filesFound)
+{
+    if (!m_rows.isEmpty())
+        row = row >= 0 && row < m_rows.size() ? m_rows[row] : -1;
+    UpdateResult(row, dirsFound, status, filesDownloaded, filesFound);
+}
+
+void TCliProgress::UpdateResult(int row, int dirsFound, int status, int filesDownloaded,
+                                int filesFound)
+{
+    if (row < 0 || row >= m_results.size())
+        return;
+    GroupResult& result = m_results[row];
+    result.dirs = dirsFound;
+    result.found = filesFound;
+    result.downloaded = filesDownloaded;
+    result.code = status;
+    if (isEnd(status) && !result.ended) {
+        result.ended = true;
+        Print(result);
+    }
+}

@@ -1,0 +1,65 @@
+#pragma once
+
+#include "download/iprogresssink.h"
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+#include <cstdio>
+
+// The progress window of harvella-cli: a live status line on a terminal, and
+// one line (or one JSON object) per group as soon as the group has ended.
+// Main thread: the crawl job hands every call over and waits.
+class TCliProgress : public IProgressSink
+{
+public:
+    struct GroupResult
+    {
+        QString group;
+        int dirs = 0;
+        int found = 0;
+        int downloaded = 0;
+        int code = 0;
+        bool ended = false;
+    };
+
+    TCliProgress(const QStringList& groups, bool json, std::FILE* out, std::FILE* live);
+
+    // A group that never reaches the crawl (for example one the account does
+    // not have) ends at once with the given code.
+    void EndWithoutRun(int row, int code);
+    // The crawl's rows in the order of the groups it runs: crawl row i is
+    // result row rows[i]. Without it the two are the same.
+    void SetRows(const QList<int>& rows) { m_rows = rows; }
+    const QList<GroupResult>& Results() const { return m_results; }
+    // True when every group ended "Completed" or "OK. No Dups".
+    bool AllSucceeded() const;
+    void ClearLiveLine();
+
+    void SetGroupStatus(const QString& text, int position) override;
+    void SetFileStatus(const QString& text, int position) override;
+    void SetGroupRange(int minimum, int maximum) override;
+    void SetFileRange(int minimum, int maximum) override;
+    void ResetFileBar() override;
+    void UpdateGroupRow(int row, int dirsFound, int status, int filesDownloaded,
+                        int filesFound) override;
+
+    static QString JsonLine(const GroupResult& result);
+    static QString TableLine(const GroupResult& result);
+    static QString TableHeader();
+
+private:
+    void UpdateResult(int row, int dirsFound, int status, int filesDownloaded, int filesFound);
+    void Print(const GroupResult& result);
+    void ShowLive();
+
+    QList<GroupResult> m_results;
+    QList<int> m_rows;
+    bool m_json;
+    bool m_headerShown = false;
+    std::FILE* m_out;
+    std::FILE* m_live; // null when not a terminal
+    QString m_groupStatus;
+    QString m_fileStatus;
+};

@@ -1,0 +1,318 @@
+#include "cli/tclisigninhost.h"
+#include "core/ishell.h"
+#include "core/tmsndownloadoptions.h"
+#include "session/tgeneralutilspagesource.h"
+#include "web/tgeneralutils.h"
+#include "session/tprofilestore.h"
+#include "session/tregistrystore.h"
+#include "session/tsessioncontroller.h"
+#include "tests/support/scriptedprompts.h"
+#include "tests/web/webenginetest.h"
+#include "tools/groupsim/groupsimserver.h"
+#include "ui/tgrouptreemodel.h"
+#include "web/tcookiestore.h"
+#include "web/tmsnwininet.h"
+#include "web/tpagesequences.h"
+
+namespace {
+
+const QString kUser = QStringLiteral("user@example.com");
+const QString kPassword = QStringLiteral("secret");
+
+class RecordingShell : public IShell
+{
+public:
+    QStringList opened;
+    bool Open(const QString& target) override
+    {
+        opened << target;
+        return true;
+    }
+};
+
+// The my-groups page lists the groups out of tree order.
+GroupSimCommunity community()
+{
+    GroupSimCommunity community;
+    community.accounts = {
+        {kUser,
+         kPassword,
+         {QStringLiteral("gamma"), QStringLiteral("Alpha"), QStringLiteral("beta")}}};
+    community.groups = {{QStringLiteral("Alpha"), false, 1, {}},
+                        {QStringLiteral("beta"), false, 1, {}},
+                        {QStringLiteral("gamma"), false, 1, {}}};
+    community.AssignIds();
+    return community;
+}
+
+// The first line of every message box, in order.
+QStringList firstLines(const testsupport::ScriptedPrompts& prompts)
+{
+    QStringList lines;
+    for (const auto& message : prompts.Messages())
+        lines << message.text.section(QLatin1Char('\n'), 0, 0);
+    return lines;
+}
+
+} // namespace
+
+class TestSignIn : public QObject
+{
+    Q_OBJECT
+
+    std::unique_ptr<GroupSimServer> m_sim;
+    TServiceConfig m_config;
+    TMSNDownloadOptions m_options;
+    std::unique_ptr<TfrmMSNBrowser> m_console;
+    std::unique_ptr<TPageSequences> m_sequences;
+    std::unique_ptr<TRegistryStore> m_registry;
+    std::unique_ptr<TProfileStore> m_store;
+    std::unique_ptr<TGeneralUtils> m_utils;
+    std::unique_ptr<TGeneralUtilsPageSource> m_pages;
+    testsupport::ScriptedPrompts m_prompts;
+    RecordingShell m_shell;
+    std::unique_ptr<TGroupTreeModel> m_tree;
+    std::unique_ptr<TCliSignInHost> m_host;
+    std::unique_ptr<TSessionController> m_session;
+
+    bool signIn(const QString& password, bool useCache)
+    {
+        m_prompts.QueueLoginAnswer({true, kUser, password, useCache});
+        m_tree->SetUserName(kUser);
+        return m_session->Login();
+    }
+
+    int requestsFor(const QString& fragment) const
+    {
+        int count = 0;
+        for (const GroupSimRequest& request : m_sim->requests())
+            count += request.target.contains(fragment) ? 1 : 0;
+        return count;
+    }
+
+    QStringList serviceSessionCookies() const
+    {
+        const QString host = QUrl(m_config.strServiceBase).host();
+        QStringList names;
+        for (const TCookie& cookie : TCookieStore::Instance().Cookies())
+            if (cookie.IsSession() && cookie.domain.contains(host))
+                names << cookie.name;
+        return names;
+    }
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        m_sim = std::make_unique<GroupSimServer>(community());
+        QVERIFY2(m_sim->start(), qPrintable(m_sim->errorString()));
+        m_config.strServiceBase = m_sim->serviceBase();
+        m_config.strSignInAddress = m_sim->signInAddress();
+        m_config.strLogoutHost = m_sim->logoutHost();
+        m_options.boolEnableSoundEvents = false;
+
+        TPagePauses pauses;
+        pauses.intSettleMs = 300;
+        pauses.intSecondLoadMs = 50;
+        pauses.intStopMs = 50;
+        pauses.intWaitLimitMs = 10000;
+        m_console = std::make_unique<TfrmMSNBrowser>(m_config, &m_shell);
+        m_sequences = std::make_unique<TPageSequences>(*m_console, pauses);
+        m_registry = std::make_unique<TRegistryStore>();
+        m_store = std::make_unique<TProfileStore>(*m_registry);
+        m_utils = std::make_unique<TGeneralUtils>(m_options, m_config);
+        m_pages = std::make_unique<TGeneralUtilsPageSource>(*m_utils);
+        m_tree = std::make_unique<TGroupTreeModel>(*m_store, m_prompts, m_shell,
+                                                   m_config.strServiceBase);
+        m_host = std::make_unique<TCliSignInHost>(*m_tree);
+        m_session = std::make_unique<TSessionController>(
+            TSessionController::Services{*m_console, *m_sequences, *m_store, *m_pages, m_prompts,
+                                         m_shell, *m_host, &EndBrowserSession},
+            m_config);
+    }
+
+    void init()
+    {
+        m_prompts.Clear();
+        m_shell.opened.clear();
+        m_sim->clearRequests();
+    }
+
+    void cleanup()
+    {
+        QVERIFY2(m_prompts.Unexpected().isEmpty(), qPrintable(m_prompts.Unexpected().join(u'|')));
+    }
+
+    // Paths that stop before the service is reached: the stored credentials
+    // come back at start-up, are offered in the box and stay as they were.
+    void stopsBeforeSigningIn_data()
+    {
+        QTest::addColumn<QString>("storedUser");
+        QTest::addColumn<bool>("ok");
+        QTest::addColumn<QString>("user");
+        QTest::addColumn<QString>("password");
+        QTest::addColumn<QStringList>("messages");
+
+        const QString cancelled = QStringLiteral("You have choosen to cancel the AutoLogin.");
+        const QString blank = QStringLiteral("You havent provided the user name or password.");
+        const QString badEmail = QStringLiteral("Please enter a valid email address");
+        QTest::newRow("cancel on first use")
+            << QString() << false << QString() << QString() << QStringList{cancelled, badEmail};
+        QTest::newRow("cancel with stored account")
+            << kUser << false << QString() << QString() << QStringList{cancelled};
+        QTest::newRow("blank password")
+            << kUser << true << kUser << QStringLiteral("  ")
+            << QStringList{blank, QStringLiteral("Please enter a valid password")};
+        QTest::newRow("not an address")
+            << QString() << true << QStringLiteral("someone") << kPassword << QStringList{badEmail};
+    }
+
+    void stopsBeforeSigningIn()
+    {
+        QFETCH(QString, storedUser);
+        QFETCH(bool, ok);
+        QFETCH(QString, user);
+        QFETCH(QString, password);
+        QFETCH(QStringList, messages);
+        const QString storedPassword = storedUser.isEmpty() ? QString() : kPassword;
+        m_store->StoreUserName(storedUser);
+        m_store->StorePassword(storedPassword);
+        m_session->StartUp();
+
+        m_prompts.QueueLoginAnswer({ok, user, password, true});
+        QVERIFY(!m_session->Login());
+        QCOMPARE(m_prompts.Logins().size(), 1);
+        QCOMPARE(m_prompts.Logins().first().userName, storedUser);
+        QCOMPARE(m_prompts.Logins().first().password, storedPassword);
+        QCOMPARE(firstLines(m_prompts), messages);
+        QVERIFY(m_sim->requests().isEmpty());
+        QCOMPARE(m_session->Result(), TSessionController::srNone);
+        QCOMPARE(m_store->ReadCredentials().userName, storedUser);
+        QCOMPARE(m_store->ReadCredentials().password, storedPassword);
+    }
+
+    void refusedAccount()
+    {
+        // The help page opens only when the error box is closed with OK.
+        for (const bool help : {false, true}) {
+            m_prompts.Clear();
+            m_shell.opened.clear();
+            const int failed = m_session->FailedSignInCount();
+            m_prompts.QueueMessageAnswer(help);
+            QVERIFY(!signIn(QStringLiteral("wrong"), false));
+            QCOMPARE(m_session->Result(), TSessionController::srRefused);
+            QCOMPARE(m_session->FailedSignInCount(), failed + 1);
+            QCOMPARE(firstLines(m_prompts),
+                     (QStringList{QStringLiteral("Login Error : Please check your Login and "
+                                                 "password.Please click Ok to check the correct "
+                                                 "Login parameters from the Help Website."),
+                                  QStringLiteral("Login Failed")}));
+            QCOMPARE(m_shell.opened, help ? QStringList{m_config.strHelpPage} : QStringList());
+        }
+        QCOMPARE(requestsFor(QStringLiteral("mygroups")), 0);
+    }
+
+    void goodAccountListsItsGroups()
+    {
+        QVERIFY(m_session->FailedSignInCount() > 0);
+        QVERIFY(signIn(kPassword, false));
+        QCOMPARE(m_session->Result(), TSessionController::srSignedIn);
+        QCOMPARE(m_session->FailedSignInCount(), 0);
+        QCOMPARE(m_host->TreeGroups(), (QStringList{QStringLiteral("Alpha"), QStringLiteral("beta"),
+                                                    QStringLiteral("gamma")}));
+        QCOMPARE(m_session->GroupCount(), 3);
+        QCOMPARE(requestsFor(QStringLiteral("mygroups")), 1);
+        QVERIFY(m_prompts.Messages().isEmpty());
+        QCOMPARE(m_store->ReadCredentials().userName, kUser);
+        QVERIFY(!serviceSessionCookies().isEmpty());
+    }
+
+    void cachedGroups_data()
+    {
+        QTest::addColumn<QStringList>("cache");
+        QTest::addColumn<bool>("asksService");
+        QTest::addColumn<QStringList>("tree");
+
+        // A cached group named like the account is never shown.
+        QTest::newRow("cache filled")
+            << QStringList{QStringLiteral("Zeta"), kUser, QStringLiteral("alpha")} << false
+            << QStringList{QStringLiteral("alpha"), QStringLiteral("Zeta")};
+        QTest::newRow("cache empty") << QStringList() << true
+                                     << QStringList{QStringLiteral("Alpha"), QStringLiteral("beta"),
+                                                    QStringLiteral("gamma")};
+    }
+
+    void cachedGroups()
+    {
+        QFETCH(QStringList, cache);
+        QFETCH(bool, asksService);
+        QFETCH(QStringList, tree);
+        m_store->ReplaceCachedGroups(kUser, cache);
+
+        QVERIFY(signIn(kPassword, true));
+        QCOMPARE(requestsFor(QStringLiteral("mygroups")), asksService ? 1 : 0);
+        QCOMPARE(m_host->TreeGroups(), tree);
+        if (asksService) {
+            QCOMPARE(m_store->ReadCachedGroupNames(kUser), tree);
+            for (const QString& group : tree)
+                QCOMPARE(m_store->ReadGroupState(kUser, group).value_or(QString()),
+                         QStringLiteral("C:N"));
+        }
+    }
+
+    void cancelledSignOut()
+    {
+        QVERIFY(serviceSessionCookies().contains(QStringLiteral("MSPAuth")));
+        m_prompts.QueueMessageAnswer(false);
+        m_session->Logout();
+        QVERIFY(m_sim->requests().isEmpty());
+        QVERIFY(serviceSessionCookies().contains(QStringLiteral("MSPAuth")));
+    }
+
+    void signOut_data()
+    {
+        QTest::addColumn<bool>("signedIn");
+        QTest::addColumn<bool>("serviceDown");
+        QTest::newRow("signed in") << true << false;
+        QTest::newRow("second time") << false << false;
+        // Only the program itself can drop the session then.
+        QTest::newRow("service pages fail") << true << true;
+    }
+
+    void signOut()
+    {
+        QFETCH(bool, signedIn);
+        QFETCH(bool, serviceDown);
+        if (signedIn) {
+            QVERIFY(signIn(kPassword, false));
+            QVERIFY(serviceSessionCookies().contains(QStringLiteral("MSPAuth")));
+        }
+        if (serviceDown) {
+            GroupSimFaults faults;
+            faults.scope = GroupSimFaultScope::AllPaths;
+            faults.errorRate = 1;
+            m_sim->setFaults(faults);
+        }
+        m_sim->clearRequests();
+        m_prompts.QueueMessageAnswer(true);
+        m_session->Logout();
+        m_sim->setFaults({});
+
+        // The pages hold two logout links; the later one is followed.
+        QVERIFY(requestsFor(QStringLiteral("/logout.srf?id=2&ru=")) > 0);
+        QCOMPARE(requestsFor(QStringLiteral("/logout.srf?id=2&lc=")), 0);
+        QCOMPARE(serviceSessionCookies(), QStringList());
+        QCOMPARE(m_session->UserName(), kUser);
+        QCOMPARE(m_host->TreeGroups().size(), 3);
+        QCOMPARE(m_shell.opened, QStringList());
+    }
+
+    void cleanupTestCase()
+    {
+        m_session.reset();
+        m_console.reset();
+        m_sim->stop();
+    }
+};
+
+HARVELLA_WEBENGINE_TEST_MAIN(TestSignIn)
+#include "tst_signin.moc"

@@ -1,0 +1,90 @@
+#include "web/console/tcookiemirror.h"
+
+#include "web/tcookie.h"
+#include "web/tcookiestore.h"
+
+#include <QCoreApplication>
+#include <QNetworkCookie>
+#include <QPointer>
+#include <QUrl>
+#include <QWebEngineCookieStore>
+
+namespace {
+
+// The address a cookie of the shared store is set from in the browser: its
+// host (a domain cookie's without the leading dot) and path.
+QUrl OriginOf(const TCookie& cookie)
+{
+    QString host = cookie.domain;
+    if (host.startsWith(QLatin1Char('.')))
+        host.remove(0, 1);
+    QUrl origin;
+    origin.setScheme(cookie.secure ? QStringLiteral("https") : QStringLiteral("http"));
+    origin.setHost(host);
+    origin.setPath(cookie.path.isEmpty() ? QStringLiteral("/") : cookie.path);
+    return origin;
+}
+
+} // namespace
+
+TCookieMirror::TCookieMirror(QWebEngineCookieStore* browser, TCookieStore& shared, QObject* parent)
+    : QObject(parent), m_browser(browser), m_shared(shared)
+{
+    connect(m_browser, &QWebEngineCookieStore::cookieAdded, this, &TCookieMirror::BrowserAdded);
+    connect(m_browser, &QWebEngineCookieStore::cookieRemoved, this, &TCookieMirror::BrowserRemoved);
+
+    // Listeners and hooks may run on any thread. They post to the
+    // application object, which outlives the mirror, and the mirror is looked
+    // for only there, on the main thread.
+    QPointer<TCookieMirror> self(this);
+    m_listener =
+        m_shared.AddCookieListener([self](const QNetworkCookie& cookie, const QUrl& origin) {
+            QMetaObject::invokeMethod(
+                QCoreApplication::instance(),
+                [self, cookie, origin] {
+                    if (self)
+                        self->FetchSet(cookie, origin);
+                },
+                Qt::QueuedConnection);
+        });
+    m_sessionHook = m_shared.AddSessionEndHook([self] {
+        QMetaObject::invokeMethod(
+            QCoreApplication::instance(),
+            [self] {
+                if (self)
+                    self->SessionEnded();
+            },
+            Qt::AutoConnection);
+    });
+
+    for (const TCookie& cookie : m_shared.Cookies())
+        m_browser->setCookie(cookie.ToNetworkCookie(), OriginOf(cookie));
+    m_browser->loadAllCookies();
+}
+
+TCookieMirror::~TCookieMirror()
+{
+    m_shared.RemoveCookieListener(m_listener);
+    m_shared.RemoveSessionEndHook(m_sessionHook);
+}
+
+void TCookieMirror::BrowserAdded(const QNetworkCookie& cookie)
+{
+    m_shared.AddCookie(TCookie::FromNetworkCookie(cookie));
+}
+
+void TCookieMirror::BrowserRemoved(const QNetworkCookie& cookie)
+{
+    const TCookie gone = TCookie::FromNetworkCookie(cookie);
+    m_shared.RemoveCookie(gone.domain, gone.path, gone.name);
+}
+
+void TCookieMirror::FetchSet(const QNetworkCookie& cookie, const QUrl& origin)
+{
+    m_browser->setCookie(cookie, origin);
+}
+
+void TCookieMirror::SessionEnded()
+{
+    m_browser->deleteSessionCookies();
+}

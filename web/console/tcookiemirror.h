@@ -1,0 +1,34 @@
+#pragma once
+
+#include <QObject>
+
+class QNetworkCookie;
+class QUrl;
+class QWebEngineCookieStore;
+class TCookieStore;
+
+// Keeps the browser console's cookies and the shared cookie store of the HTTP
+// client equal, so that a direct fetch carries the sign-in and consent the
+// console's pages set, and the console sees cookies set on direct fetches.
+// Cookies the console adds or removes go to the shared store at once; cookies
+// set on direct fetches (on any thread) reach the console through its event
+// loop. The end of the browser session drops the console's session cookies
+// too. Lives on the main thread, beside the console.
+class TCookieMirror : public QObject
+{
+    Q_OBJECT
+public:
+    TCookieMirror(QWebEngineCookieStore* browser, TCookieStore& shared, QObject* parent = nullptr);
+    ~TCookieMirror() override;
+
+private:
+    void BrowserAdded(const QNetworkCookie& cookie);
+    void BrowserRemoved(const QNetworkCookie& cookie);
+    void FetchSet(const QNetworkCookie& cookie, const QUrl& origin);
+    void SessionEnded();
+
+    QWebEngineCookieStore* m_browser;
+    TCookieStore& m_shared;
+    int m_listener = 0;
+    int m_sessionHook = 0;
+};
