@@ -75,3 +75,9 @@ echo "== 6,000 pictures (80 albums): peak resident set"
 start_sim 80
 engine 9
 stop_sim
+
+# The HTTP client's own benchmark lives beside this one.
+if [ -x "$(dirname "$0")/http/run.sh" ]; then
+  echo "== HTTP client (bench/http)"
+  "$(dirname "$0")/http/run.sh" "$BUILD"
+fi
