@@ -170,7 +170,8 @@ private:
             }
             done = true;
         });
-        QTest::qWaitFor([&] { return done.load(); }, 60000);
+        if (!QTest::qWaitFor([&] { return done.load(); }, 60000))
+            qFatal("the walk did not end");
         crawl.join();
         return result;
     }

@@ -99,7 +99,8 @@ private:
             outcome.result = walker.WalkGroupPictures(0, group);
             done = true;
         });
-        QTest::qWaitFor([&] { return done.load(); }, 120000);
+        if (!QTest::qWaitFor([&] { return done.load(); }, 120000))
+            qFatal("the walk did not end");
         crawl.join();
         outcome.dirs = walker.DirsFound;
         outcome.found = walker.FilesFound;
