@@ -10,9 +10,9 @@
 
 #include "core/serviceconfig.h"
 #include "core/tmsndownloadoptions.h"
-#include "download/iprogresssink.h"
 #include "download/talbumwalker.h"
 #include "download/tdownloadhistory.h"
+#include "download/tnullprogresssink.h"
 #include "download/tpageutilityweb.h"
 #include "download/tstoprequests.h"
 #include "web/tcookie.h"
@@ -32,17 +32,6 @@
 #include <thread>
 
 namespace {
-
-class NoProgress : public IProgressSink
-{
-public:
-    void SetGroupStatus(const QString&, int) override {}
-    void SetFileStatus(const QString&, int) override {}
-    void SetGroupRange(int, int) override {}
-    void SetFileRange(int, int) override {}
-    void ResetFileBar() override {}
-    void UpdateGroupRow(int, int, int, int, int) override {}
-};
 
 // Passes every call on and notes the addresses requested.
 class RecordingWeb : public IWebAccess
@@ -127,7 +116,7 @@ int main(int argc, char* argv[])
     TPageUtilityWeb pageUtility(options, service);
     RecordingWeb web(pageUtility, parser.isSet(QStringLiteral("urls")));
     TDownloadHistory history(parser.value(QStringLiteral("history")));
-    NoProgress progress;
+    TNullProgressSink progress;
     TStopRequests stop;
     // No viewer: the bench measures the transfers, not the hand-off.
     TAlbumWalker walker(options, service, web, history, nullptr, progress, stop);

@@ -3,11 +3,11 @@
 // against the service emulator on loopback with a test session.
 #include "core/serviceconfig.h"
 #include "core/tmsndownloadoptions.h"
-#include "download/iprogresssink.h"
 #include "download/safename.h"
 #include "download/talbumwalker.h"
 #include "download/tdownloadhistory.h"
 #include "download/tmsndlitem.h"
+#include "download/tnullprogresssink.h"
 #include "download/tpageutilityweb.h"
 #include "download/tstoprequests.h"
 #include "tests/support/sandbox.h"
@@ -24,17 +24,6 @@
 namespace {
 
 const QString kToken = QStringLiteral("engine-test-session");
-
-class QuietSink : public IProgressSink
-{
-public:
-    void SetGroupStatus(const QString&, int) override {}
-    void SetFileStatus(const QString&, int) override {}
-    void SetGroupRange(int, int) override {}
-    void SetFileRange(int, int) override {}
-    void ResetFileBar() override {}
-    void UpdateGroupRow(int, int, int, int, int) override {}
-};
 
 GroupSimAlbum Album(const QString& name, int pages, int perPage, const QString& prefix)
 {
@@ -59,7 +48,7 @@ private:
     TMSNDownloadOptions m_options;
     TServiceConfig m_service;
     std::unique_ptr<TDownloadHistory> m_history;
-    QuietSink m_sink;
+    TNullProgressSink m_sink;
     TStopRequests m_stop;
 
     void Serve(GroupSimCommunity community, const GroupSimFaults& faults = {})

@@ -1,13 +1,13 @@
 // The pure parts of the engine: names, addresses, page parsing, status texts.
 #include "core/serviceconfig.h"
 #include "core/tmsndownloadoptions.h"
-#include "download/iprogresssink.h"
 #include "download/safename.h"
 #include "download/talbumwalker.h"
 #include "download/tdownloadhistory.h"
 #include "download/tdownloadstatus.h"
 #include "download/tmsndlitem.h"
 #include "download/tmsnintlist.h"
+#include "download/tnullprogresssink.h"
 #include "download/tstoprequests.h"
 #include "tests/download/fakeweb.h"
 
@@ -18,17 +18,6 @@ namespace {
 
 const QString B = QStringLiteral("http://svc.test/");
 const QString G = QStringLiteral("grp");
-
-class NullSink : public IProgressSink
-{
-public:
-    void SetGroupStatus(const QString&, int) override {}
-    void SetFileStatus(const QString&, int) override {}
-    void SetGroupRange(int, int) override {}
-    void SetFileRange(int, int) override {}
-    void ResetFileBar() override {}
-    void UpdateGroupRow(int, int, int, int, int) override {}
-};
 
 QString anchors(const QStringList& hrefs)
 {
@@ -49,7 +38,7 @@ private:
     TMSNDownloadOptions m_options;
     FakeWeb m_web;
     TDownloadHistory m_history{QStringLiteral("/nonexistent")};
-    NullSink m_sink;
+    TNullProgressSink m_sink;
     TStopRequests m_stop;
     std::unique_ptr<TAlbumWalker> m_walker;
 

@@ -1,34 +1,25 @@
 #include "cli/tclisigninhost.h"
-#include "core/ishell.h"
 #include "core/tmsndownloadoptions.h"
 #include "session/tgeneralutilspagesource.h"
-#include "web/tgeneralutils.h"
 #include "session/tprofilestore.h"
 #include "session/tregistrystore.h"
 #include "session/tsessioncontroller.h"
+#include "tests/support/recordingshell.h"
 #include "tests/support/scriptedprompts.h"
 #include "tests/web/webenginetest.h"
 #include "tools/groupsim/groupsimserver.h"
 #include "ui/tgrouptreemodel.h"
 #include "web/tcookiestore.h"
+#include "web/tgeneralutils.h"
 #include "web/tmsnwininet.h"
 #include "web/tpagesequences.h"
 
 namespace {
 
+using testsupport::RecordingShell;
+
 const QString kUser = QStringLiteral("user@example.com");
 const QString kPassword = QStringLiteral("secret");
-
-class RecordingShell : public IShell
-{
-public:
-    QStringList opened;
-    bool Open(const QString& target) override
-    {
-        opened << target;
-        return true;
-    }
-};
 
 // The my-groups page lists the groups out of tree order.
 GroupSimCommunity community()

@@ -5,24 +5,17 @@
 #include "tests/support/scriptedprompts.h"
 #include "ui/tgrouptreemodel.h"
 
+#include "tests/support/recordingshell.h"
 #include <QSignalSpy>
+
 #include <QtTest>
 
 namespace {
 
+using testsupport::RecordingShell;
+
 const QString kUser = QStringLiteral("me@x.test");
 const QString kBase = QStringLiteral("http://groups.example.test/");
-
-class RecordingShell : public IShell
-{
-public:
-    QStringList opened;
-    bool Open(const QString& target) override
-    {
-        opened << target;
-        return true;
-    }
-};
 
 // A tree over a fresh store, signed in as kUser.
 struct Tree

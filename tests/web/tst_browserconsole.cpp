@@ -1,5 +1,5 @@
-#include "core/ishell.h"
 #include "core/textutil.h"
+#include "tests/support/recordingshell.h"
 #include "tests/web/consolepages.h"
 #include "tests/web/pageserver.h"
 #include "tests/web/tracerecorder.h"
@@ -23,16 +23,7 @@
 
 namespace {
 
-class RecordingShell : public IShell
-{
-public:
-    QStringList opened;
-    bool Open(const QString& target) override
-    {
-        opened << target;
-        return true;
-    }
-};
+using testsupport::RecordingShell;
 
 // Records the fixed pauses and waits a short time for each.
 class RecordingSequences : public TPageSequences
