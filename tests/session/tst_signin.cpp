@@ -2,7 +2,6 @@
 #include "core/ishell.h"
 #include "core/tmsndownloadoptions.h"
 #include "session/tgeneralutilspagesource.h"
-#include "web/tgeneralutils.h"
 #include "session/tprofilestore.h"
 #include "session/tregistrystore.h"
 #include "session/tsessioncontroller.h"
@@ -11,6 +10,7 @@
 #include "tools/groupsim/groupsimserver.h"
 #include "ui/tgrouptreemodel.h"
 #include "web/tcookiestore.h"
+#include "web/tgeneralutils.h"
 #include "web/tmsnwininet.h"
 #include "web/tpagesequences.h"
 
