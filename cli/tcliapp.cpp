@@ -158,8 +158,10 @@ int TCliApp::Run()
         const QStringList messages = prompts.Messages();
         QString reason;
         for (const QString& message : messages)
-            if (message.startsWith(QLatin1String("Please enter")))
-                reason = QStringLiteral(": ") + message;
+            if (message.startsWith(QLatin1String("Please enter")) ||
+                message.startsWith(QLatin1String(TSessionController::kSignInPageMissing)))
+                reason = QStringLiteral(": ") +
+                         QString(message).replace(QLatin1Char('\n'), QLatin1Char(' '));
         printLine(m_err, QStringLiteral("Login Failed") + reason);
         return ecUsage;
     }

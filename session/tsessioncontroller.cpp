@@ -3,6 +3,7 @@
 #include "core/iprompts.h"
 #include "core/ishell.h"
 #include "core/textutil.h"
+#include "core/trace.h"
 #include "core/translate.h"
 #include "session/groupdirectory.h"
 #include "session/igrouppagesource.h"
@@ -91,8 +92,18 @@ bool TSessionController::SubmitSignIn(const QString& userName, const QString& pa
     m_s.prompts.SetProgressStatus(QStringLiteral("Logging in. Please Wait.."));
     m_s.sequences.OpenSignInPage(m_service.strSignInAddress, m_pageBuffer);
     SaveDebugLines(QStringLiteral("login.html"));
-    m_s.console.SetFieldValue(QStringLiteral("login"), userName);
-    m_s.console.SetFieldValue(QStringLiteral("passwd"), password);
+    const bool hasLogin = m_s.console.SetFieldValue(QStringLiteral("login"), userName);
+    const bool hasPassword = m_s.console.SetFieldValue(QStringLiteral("passwd"), password);
+    if (!hasLogin || !hasPassword) {
+        // Without the form nothing was submitted: a sign-in page that did not
+        // load (service unreachable, wrong address) must not pass for a
+        // success just because the browser is not on the refusal page.
+        Trace(QStringLiteral("Sign-in form not found at ") + m_s.console.LocationURL());
+        m_s.prompts.ShowMessageBox(Tr(kSignInPageMissing) + QLatin1Char('\n') +
+                                       m_service.strSignInAddress,
+                                   IPrompts::mkError, false);
+        return false;
+    }
     m_s.sequences.ClickAndCapture(QStringLiteral("submit1"), QString(), m_pageBuffer);
     SaveDebugLines(QStringLiteral("afterButtonClick.html"));
 

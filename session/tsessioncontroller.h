@@ -23,6 +23,10 @@ class TProfileStore;
 class TSessionController
 {
 public:
+    // Shown when the sign-in page holds no sign-in form, followed by its address.
+    static constexpr const char* kSignInPageMissing =
+        "The sign-in page could not be opened, or it holds no sign-in form:";
+
     enum SignInResult
     {
         srNone = 0,

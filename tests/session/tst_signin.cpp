@@ -14,6 +14,8 @@
 #include "web/tmsnwininet.h"
 #include "web/tpagesequences.h"
 
+#include <QTcpServer>
+
 namespace {
 
 using testsupport::RecordingShell;
@@ -199,6 +201,29 @@ private Q_SLOTS:
                                   QStringLiteral("Login Failed")}));
             QCOMPARE(m_shell.opened, help ? QStringList{m_config.strHelpPage} : QStringList());
         }
+        QCOMPARE(requestsFor(QStringLiteral("mygroups")), 0);
+    }
+
+    void unreachableSignInPageFails()
+    {
+        // A closed port: the sign-in page never shows its form.
+        QTcpServer probe;
+        QVERIFY(probe.listen(QHostAddress(QStringLiteral("127.0.0.1"))));
+        TServiceConfig config = m_config;
+        config.strSignInAddress =
+            QStringLiteral("http://127.0.0.1:%1/login.srf").arg(probe.serverPort());
+        probe.close();
+        TSessionController session(TSessionController::Services{*m_console, *m_sequences, *m_store,
+                                                                *m_pages, m_prompts, m_shell,
+                                                                *m_host, &EndBrowserSession},
+                                   config);
+        m_prompts.QueueLoginAnswer({true, kUser, kPassword, false});
+        QVERIFY(!session.Login());
+        QCOMPARE(session.Result(), TSessionController::srRefused);
+        QCOMPARE(session.FailedSignInCount(), 0);
+        QCOMPARE(firstLines(m_prompts),
+                 (QStringList{QLatin1String(TSessionController::kSignInPageMissing),
+                              QStringLiteral("Login Failed")}));
         QCOMPARE(requestsFor(QStringLiteral("mygroups")), 0);
     }
 
