@@ -8,6 +8,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcess>
+#include <QTcpServer>
 #include <QtTest>
 
 namespace {
@@ -192,12 +193,32 @@ private Q_SLOTS:
         QVERIFY2(named.err.contains(QStringLiteral("NoSuchGroup")), qPrintable(named.err));
     }
 
-    void wrongPassword()
+    void signInFails_data()
     {
-        const Run refused =
-            run(serviceArgs(m_saveDir) << QStringLiteral("groups"), QStringLiteral("wrong"));
+        QTest::addColumn<bool>("reachable");
+        QTest::newRow("wrong password") << true;
+        QTest::newRow("unreachable service") << false;
+    }
+
+    void signInFails()
+    {
+        QFETCH(bool, reachable);
+        QStringList arguments = serviceArgs(m_saveDir);
+        if (!reachable) {
+            // A port nobody listens on, for the service and the sign-in page alike.
+            QTcpServer probe;
+            QVERIFY(probe.listen(QHostAddress(QStringLiteral("127.0.0.1"))));
+            const QString closed = QStringLiteral("127.0.0.1:%1").arg(probe.serverPort());
+            probe.close();
+            arguments << QStringLiteral("--service") << QStringLiteral("http://%1/").arg(closed)
+                      << QStringLiteral("--signin")
+                      << QStringLiteral("http://%1/login.srf").arg(closed);
+        }
+        const Run refused = run(arguments << QStringLiteral("groups"),
+                                reachable ? QStringLiteral("wrong") : kPassword);
         QCOMPARE(refused.exitCode, 2);
         QVERIFY2(refused.err.startsWith(QStringLiteral("Login Failed")), qPrintable(refused.err));
+        QCOMPARE(refused.err.count(u'\n'), 1);
         QCOMPARE(refused.out, QString());
     }
 
