@@ -1,5 +1,7 @@
 #include "download/talbumwalker.h"
 
+#include "core/fileerror.h"
+
 #include "core/textutil.h"
 #include "core/trace.h"
 #include "core/translate.h"
@@ -309,4 +311,9 @@ void TAlbumWalker::DownloadPhotoBatch(int groupIndex, const QString& groupName,
     m_history.RecordDownloadedFiles(UserName, groupName, albumName.trimmed(), manager.SavedPaths());
     m_groupSaved += manager.SavedCount();
     Trace(QStringLiteral("Total Files are : ") + QString::number(m_groupSaved));
+    // A picture that cannot be written (a full disk, a save folder without
+    // rights) ends the run like any other local file error, after what was
+    // saved has been recorded: every further picture would fail the same way.
+    if (const QString error = manager.LocalFileError(); !error.isEmpty())
+        throw TFileError(error);
 }

@@ -1,5 +1,7 @@
 #include "download/tmsndlitem.h"
 
+#include "core/fileerror.h"
+
 #include "core/iviewerhandoff.h"
 #include "core/textutil.h"
 #include "core/tmsndownloadoptions.h"
@@ -74,6 +76,10 @@ void TMSNDLItem::Run()
 {
     try {
         RunSteps();
+    } catch (const TFileError& error) {
+        m_saved = false;
+        m_lastError = kErrorLocalFile;
+        m_localFileError = error.message();
     } catch (...) {
         // A worker's end is reported whatever happened inside it.
         m_saved = false;

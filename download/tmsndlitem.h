@@ -42,6 +42,9 @@ public:
     // file could not be named or written.
     int LastError() const { return m_lastError; }
     const QString& PhotoPageAddress() const { return m_photoPage; }
+    // Why the picture could not be written to the disk (full disk, no
+    // rights), or empty.
+    const QString& LocalFileError() const { return m_localFileError; }
 
     static constexpr int kErrorNoImage = -1;
     static constexpr int kErrorNotAPicture = -2;
@@ -72,6 +75,7 @@ private:
     bool m_skippedDuplicate = false;
     QString m_savedPath;
     int m_lastError = 0;
+    QString m_localFileError;
 
     std::thread m_thread;
 };

@@ -98,6 +98,8 @@ void TMSNDLManager::ItemDone(TMSNDLItem& item)
         ++m_savedCount;
         m_savedPaths << item.SavedPath();
     }
+    if (m_localFileError.isEmpty())
+        m_localFileError = item.LocalFileError();
     m_changed.notify_all();
 }
 
@@ -129,6 +131,12 @@ QStringList TMSNDLManager::SavedPaths() const
 {
     std::lock_guard lock(m_mutex);
     return m_savedPaths;
+}
+
+QString TMSNDLManager::LocalFileError() const
+{
+    std::lock_guard lock(m_mutex);
+    return m_localFileError;
 }
 
 bool TMSNDLManager::LastSkippedDuplicate() const

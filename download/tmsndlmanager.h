@@ -45,6 +45,10 @@ public:
     int SavedCount() const;
     QStringList SavedPaths() const;
     bool LastSkippedDuplicate() const;
+    // The first error of a worker that could not write its picture to the
+    // disk, or empty. Such an error is the machine's, not the picture's: the
+    // walker ends the run with it.
+    QString LocalFileError() const;
     // The most workers that ran at the same time.
     int PeakRunningCount() const;
 
@@ -77,6 +81,7 @@ private:
     int m_doneCount = 0;
     int m_savedCount = 0;
     QStringList m_savedPaths;
+    QString m_localFileError;
     bool m_finished = false;
     bool m_lastSkippedDuplicate = false;
     bool m_terminateRequested = false;

@@ -1,5 +1,7 @@
 #include "tests/download/fakeweb.h"
 
+#include "core/fileerror.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -55,6 +57,9 @@ TFetchResult FakeWeb::FetchFile(const QString& address, const QString& referer,
     result.contentType = answer.contentType;
     if (answer.status < 200 || answer.status >= 300)
         return result;
+    if (answer.diskFull)
+        throw TFileError(
+            QStringLiteral("Cannot write \"%1\": No space left on device").arg(localPath));
     QDir().mkpath(QFileInfo(localPath).absolutePath());
     QFile file(localPath);
     if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))

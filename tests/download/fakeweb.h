@@ -23,6 +23,7 @@ public:
         QByteArray body;
         QString contentType;
         bool dropAfterHalf = false; // the connection breaks halfway through the body
+        bool diskFull = false;      // the file cannot be written
     };
 
     void Page(const QString& address, const QString& html)

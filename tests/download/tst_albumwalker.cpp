@@ -344,6 +344,21 @@ private Q_SLOTS:
         QCOMPARE(HistoryPaths(QStringLiteral("grp")), FilesOnDisk());
     }
 
+    void aFullDiskEndsTheWalkAfterRecordingWhatWasSaved()
+    {
+        m_options.intThreadCount = 1;
+        Community c{QStringLiteral("grp"), {{QStringLiteral("sun.msnw")}}, 1, 4};
+        c.Publish(*m_web);
+        FakeWeb::Answer full{200, kJpeg, QStringLiteral("image/jpeg")};
+        full.diskFull = true;
+        m_web->Set(c.Image(QStringLiteral("sun"), 1, 2), full);
+        QString error;
+        QCOMPARE(Walk(*Walker(), QStringLiteral("grp"), &error), -1);
+        QVERIFY2(error.contains(QStringLiteral("No space left")), qPrintable(error));
+        QCOMPARE(FilesOnDisk().size(), 3);
+        QCOMPARE(HistoryPaths(QStringLiteral("grp")), FilesOnDisk());
+    }
+
     void hostileNamesStayInsideTheSaveFolder()
     {
         // "...msnw" names the album "..", and the group is named to climb.
