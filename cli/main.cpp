@@ -37,19 +37,14 @@ int main(int argc, char* argv[])
         return TCliApp::ecUsage;
     }
 
-    // The browser console runs without a screen and without a GPU, and the
-    // engine makes no traffic of its own.
+    // The browser console runs without a screen.
     if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
-    if (!qEnvironmentVariableIsSet("QTWEBENGINE_CHROMIUM_FLAGS"))
-        qputenv("QTWEBENGINE_CHROMIUM_FLAGS",
-                "--disable-gpu --disable-background-networking --disable-component-update "
-                "--disable-sync --disable-domain-reliability --no-pings");
     // The engine's start-up report and the offscreen platform's remarks are
     // not for the user of a command-line program; the program's own trace
     // channel still reaches standard error when it is switched on.
     g_defaultHandler = qInstallMessageHandler(&DropLibraryMessages);
-    TfrmMSNBrowser::PrepareEngine();
+    TfrmMSNBrowser::PrepareHeadlessEngine();
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("harvella-cli"));
     return TCliApp(*parsed.arguments, stdout, stderr).Run();

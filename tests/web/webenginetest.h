@@ -11,10 +11,7 @@
 #define HARVELLA_WEBENGINE_TEST_MAIN(TestObject)                                                   \
     int main(int argc, char* argv[])                                                               \
     {                                                                                              \
-        qputenv("QTWEBENGINE_CHROMIUM_FLAGS",                                                      \
-                "--disable-gpu --disable-background-networking --disable-component-update "        \
-                "--disable-sync --disable-domain-reliability --no-pings");                         \
-        TfrmMSNBrowser::PrepareEngine();                                                           \
+        TfrmMSNBrowser::PrepareHeadlessEngine();                                                   \
         QApplication app(argc, argv);                                                              \
         TestObject test;                                                                           \
         QTEST_SET_MAIN_SOURCE_PATH                                                                 \

@@ -56,6 +56,16 @@ void TfrmMSNBrowser::PrepareEngine()
         QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
 }
 
+void TfrmMSNBrowser::PrepareHeadlessEngine()
+{
+    if (!qEnvironmentVariableIsSet("QTWEBENGINE_CHROMIUM_FLAGS"))
+        qputenv("QTWEBENGINE_CHROMIUM_FLAGS",
+                "--disable-gpu --disable-dev-shm-usage --disable-background-networking "
+                "--disable-component-update --disable-sync --disable-domain-reliability "
+                "--no-pings");
+    PrepareEngine();
+}
+
 TfrmMSNBrowser::TfrmMSNBrowser(QWidget* parent)
     : TfrmMSNBrowser(TServiceConfig::Load(), nullptr, parent)
 {

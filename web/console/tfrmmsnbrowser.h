@@ -39,6 +39,10 @@ public:
     // application object; the constructor calls it too, for the part that
     // can still be done then.
     static void PrepareEngine();
+    // PrepareEngine for a console nobody looks at (the command-line program,
+    // the tests): no GPU, /tmp instead of a possibly small /dev/shm, and no
+    // traffic of the engine's own. Flags already set by the user are kept.
+    static void PrepareHeadlessEngine();
 
     void Navigate(const QString& address) override;
     void Stop() override;
