@@ -176,15 +176,7 @@ private:
         return result;
     }
 
-    QStringList FilesOnDisk() const
-    {
-        QStringList files;
-        for (QDirIterator it(m_save, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
-             it.hasNext();)
-            files << it.next();
-        files.sort();
-        return files;
-    }
+    QStringList FilesOnDisk() const { return testsupport::FilesUnder(m_save); }
 
     QStringList HistoryPaths(const QString& group)
     {

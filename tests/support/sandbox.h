@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 // Every test runs with HOME and the XDG folders pointed into a private
 // sandbox (set by CTest). These helpers refuse to run outside it, so a test
@@ -14,5 +15,8 @@ QString FreshFolder(const QString& name);
 // Writes bytes to a file, creating its folder.
 void WriteFile(const QString& path, const QByteArray& bytes);
 QByteArray ReadFile(const QString& path);
+// Every file below the folder, hidden ones included, sorted, as the
+// directory walk names them (not cleaned, so odd paths stay visible).
+QStringList FilesUnder(const QString& folder);
 
 } // namespace testsupport
