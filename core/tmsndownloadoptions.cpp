@@ -67,15 +67,20 @@ void TMSNDownloadOptions::ResetSoundDefaults()
     strErrorWaveFile = ProgramFolder() + QStringLiteral("error.wav");
 }
 
+void TMSNDownloadOptions::ClampNumbers()
+{
+    intThreadCount = std::clamp(intThreadCount, 1, 9);
+    intTimeOut = std::clamp(intTimeOut, 10, 120);
+}
+
 void TMSNDownloadOptions::ReadFrom(const IniDocument& doc)
 {
     readString(doc, "strSaveDir", strSaveDir);
     readBool(doc, "boolDebugDownloads", boolDebugDownloads);
     readBool(doc, "boolIgnoreDuplicated", boolIgnoreDuplicated);
     readInt(doc, "intThreadCount", intThreadCount);
-    intThreadCount = std::clamp(intThreadCount, 1, 9);
     readInt(doc, "intTimeOut", intTimeOut);
-    intTimeOut = std::clamp(intTimeOut, 10, 120);
+    ClampNumbers();
     readBool(doc, "boolEnableSoundEvents", boolEnableSoundEvents);
     readString(doc, "strSucessWaveFile", strSucessWaveFile);
     readString(doc, "strErrorWaveFile", strErrorWaveFile);
@@ -86,9 +91,8 @@ void TMSNDownloadOptions::WriteTo(IniDocument& doc)
     doc.setValue(kSection, QStringLiteral("strSaveDir"), strSaveDir);
     doc.setValue(kSection, QStringLiteral("boolDebugDownloads"), boolText(boolDebugDownloads));
     doc.setValue(kSection, QStringLiteral("boolIgnoreDuplicated"), boolText(boolIgnoreDuplicated));
-    intThreadCount = std::clamp(intThreadCount, 1, 9);
+    ClampNumbers();
     doc.setValue(kSection, QStringLiteral("intThreadCount"), QString::number(intThreadCount));
-    intTimeOut = std::clamp(intTimeOut, 10, 120);
     doc.setValue(kSection, QStringLiteral("intTimeOut"), QString::number(intTimeOut));
     doc.setValue(kSection, QStringLiteral("boolEnableSoundEvents"),
                  boolText(boolEnableSoundEvents));
@@ -113,9 +117,8 @@ bool TMSNDownloadOptions::Save()
     QString error;
     auto doc = IniDocument::load(path, &error);
     if (!doc) {
-        // Clamp anyway: the record holds the clamped numbers whatever happens to the file.
-        IniDocument scratch;
-        WriteTo(scratch);
+        // The record holds the clamped numbers whatever happens to the file.
+        ClampNumbers();
         throw TFileError(error);
     }
     WriteTo(*doc);

@@ -39,6 +39,8 @@ public:
     void WriteTo(IniDocument& doc);
 
 private:
+    void ClampNumbers();
+
     QString m_loadError;
 };
 

@@ -4,7 +4,6 @@
 #include "tools/groupsim/groupsimimage.h"
 #include "tools/groupsim/groupsimserver.h"
 
-#include <QDirIterator>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcess>
@@ -27,17 +26,6 @@ struct Run
 QString program()
 {
     return qEnvironmentVariable("HARVELLA_BIN_DIR") + QStringLiteral("/harvella-cli");
-}
-
-// Every file under the folder, as absolute paths.
-QStringList filesUnder(const QString& folder)
-{
-    QStringList files;
-    for (QDirIterator it(folder, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
-         it.hasNext();)
-        files << QDir::cleanPath(it.next());
-    files.sort();
-    return files;
 }
 
 } // namespace
@@ -144,7 +132,7 @@ private Q_SLOTS:
         QVERIFY2(first.exitCode == 0, qPrintable(first.err));
         const QMap<QString, QByteArray> expected = expectedPictures(m_saveDir);
         QCOMPARE(expected.size(), 36);
-        QCOMPARE(filesUnder(m_saveDir), expected.keys());
+        QCOMPARE(testsupport::FilesUnder(m_saveDir), expected.keys());
         for (auto it = expected.cbegin(); it != expected.cend(); ++it)
             QVERIFY2(testsupport::ReadFile(it.key()) == it.value(), qPrintable(it.key()));
         // One table line per group.
@@ -173,7 +161,7 @@ private Q_SLOTS:
             QCOMPARE(line[u"found"].toInt(), 12);
             QCOMPARE(line[u"dirs"].toInt(), 2);
         }
-        QCOMPARE(filesUnder(m_saveDir).size(), 36);
+        QCOMPARE(testsupport::FilesUnder(m_saveDir).size(), 36);
     }
 
     // Named groups run in the given order; a name the account lacks ends
@@ -281,7 +269,7 @@ private Q_SLOTS:
               kPassword);
         const QMap<QString, QByteArray> expected = expectedPictures(saveDir);
         const auto pictureSaved = [&] {
-            const QStringList files = filesUnder(saveDir);
+            const QStringList files = testsupport::FilesUnder(saveDir);
             return std::any_of(files.cbegin(), files.cend(),
                                [&](const QString& f) { return expected.contains(f); });
         };
@@ -296,7 +284,7 @@ private Q_SLOTS:
         QCOMPARE(lines.size(), 3);
         QCOMPARE(lines.last()[u"status"].toString(), QStringLiteral("Skipped"));
 
-        const QStringList onDisk = filesUnder(saveDir);
+        const QStringList onDisk = testsupport::FilesUnder(saveDir);
         QVERIFY(!onDisk.isEmpty());
         QVERIFY(onDisk.size() < expected.size());
         for (const QString& file : onDisk) {
@@ -306,7 +294,7 @@ private Q_SLOTS:
 
         QStringList recorded;
         const QString historyRoot = dataHome + QStringLiteral("/Tarnwick/Photos/") + kUser;
-        for (const QString& historyFile : filesUnder(historyRoot)) {
+        for (const QString& historyFile : testsupport::FilesUnder(historyRoot)) {
             const std::optional<IniDocument> doc = IniDocument::load(historyFile);
             QVERIFY(doc);
             for (const QString& section : doc->sections())
