@@ -1,10 +1,16 @@
-# harvella_add_test(<name> SOURCES <files...> LIBS <targets...> [GUI] [LABELS <labels...>] [TIMEOUT <s>])
+# harvella_add_test(<name> SOURCES <files...> LIBS <targets...> [GUI] [BROWSER]
+#                   [LABELS <labels...>] [TIMEOUT <s>])
 #
 # One Qt Test executable per tested unit. Every test runs with its own
 # temporary HOME and XDG folders, so nothing ever reaches the real home.
 # GUI tests get the offscreen platform through CTest's environment.
+#
+# Labels: every test carries the name of its folder under tests/ (core, web,
+# download, ...); BROWSER marks a test that starts the browser engine (slow,
+# heavy) with the label "browser", so `ctest -LE browser` runs the fast
+# suites alone and `ctest -L download` one subsystem.
 function(harvella_add_test name)
-  cmake_parse_arguments(T "GUI" "TIMEOUT" "SOURCES;LIBS;LABELS" ${ARGN})
+  cmake_parse_arguments(T "GUI;BROWSER" "TIMEOUT" "SOURCES;LIBS;LABELS" ${ARGN})
   add_executable(${name} ${T_SOURCES})
   target_link_libraries(${name} PRIVATE harvella_common harvella_testsupport Qt6::Test ${T_LIBS})
   set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
@@ -30,7 +36,10 @@ function(harvella_add_test name)
   set_tests_properties(${name}.sandbox PROPERTIES FIXTURES_SETUP ${name}.fx)
   set_tests_properties(${name} PROPERTIES ENVIRONMENT "${env}" TIMEOUT ${T_TIMEOUT}
     FIXTURES_REQUIRED ${name}.fx)
-  if(T_LABELS)
-    set_tests_properties(${name} PROPERTIES LABELS "${T_LABELS}")
+  get_filename_component(folder ${CMAKE_CURRENT_SOURCE_DIR} NAME)
+  set(labels ${folder} ${T_LABELS})
+  if(T_BROWSER)
+    list(APPEND labels browser)
   endif()
+  set_tests_properties(${name} PROPERTIES LABELS "${labels}")
 endfunction()

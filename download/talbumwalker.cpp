@@ -13,6 +13,7 @@
 #include "download/tmsndlmanager.h"
 #include "download/tmsnintlist.h"
 #include "download/tstoprequests.h"
+#include "web/tlinkresolver.h"
 
 #include <QElapsedTimer>
 
@@ -23,26 +24,6 @@ namespace {
 // How long the batch wait may go without looking at the stop requests; a
 // drained batch wakes the wait at once regardless.
 constexpr int kStopCheckMs = 100;
-
-// Fills "%s" and "%d" in order, the way the format texts are written.
-QString FormatText(QString format, const QStringList& values)
-{
-    qsizetype from = 0;
-    for (const QString& value : values) {
-        qsizetype at = from;
-        while ((at = format.indexOf(QLatin1Char('%'), at)) >= 0 && at + 1 < format.size()) {
-            const QChar kind = format.at(at + 1);
-            if (kind == QLatin1Char('s') || kind == QLatin1Char('d'))
-                break;
-            at += 1;
-        }
-        if (at < 0 || at + 1 >= format.size())
-            break;
-        format.replace(at, 2, value);
-        from = at + value.size();
-    }
-    return format;
-}
 
 QString debugName(const QString& group, const QString& album, const QString& file)
 {
@@ -79,11 +60,7 @@ QString TAlbumWalker::ResolveLink(const QString& href) const
 {
     if (href == QLatin1String("/"))
         return {};
-    if (StartsText(href, QStringLiteral("HTTP://")))
-        return href;
-    if (href.startsWith(QLatin1Char('/')))
-        return m_service.BaseRoot() + href;
-    return GroupAddress() + QLatin1Char('/') + href;
+    return TLinkResolver(m_service.BaseRoot(), GroupAddress()).Resolve(href);
 }
 
 QString TAlbumWalker::AlbumSegmentFromUrl(const QString& link)

@@ -73,6 +73,13 @@ protected:
 private:
     void RunGroups();
     void RunGroup(int index);
+    // True when a stop request was seen: waits for the window to show it and
+    // clears a "Stop Current".
+    bool TakeStopRequest();
+    void StartGroup(int index, const QString& group);
+    // Opens the group's page in the console and passes the adult-content
+    // warning; false when the page could not be opened.
+    bool OpenGroupPage(const QString& group);
     void EndSteps();
     void PlayGroupSound(int result);
     bool NavigateAndCapture(const QString& address, bool twice);

@@ -16,6 +16,13 @@ bool isServicePage(const QString& name)
     return false;
 }
 
+// "http://" or "https://": a group's page is on the service's own scheme.
+QString ServiceScheme(const TServiceConfig& service)
+{
+    const qsizetype mark = service.strServiceBase.indexOf(QLatin1String("://"));
+    return mark < 0 ? QStringLiteral("http://") : service.strServiceBase.left(mark + 3);
+}
+
 } // namespace
 
 QString MyGroupsAddress(const TServiceConfig& service)
@@ -26,15 +33,15 @@ QString MyGroupsAddress(const TServiceConfig& service)
 QString GroupNameOfLink(const QString& link, const TServiceConfig& service)
 {
     if (!ContainsText(link, service.ServiceHost()) || ContainsText(link, QStringLiteral(".msnw")) ||
-        !StartsText(link, QStringLiteral("http://")) || link.endsWith(QLatin1Char('/')))
+        !StartsText(link, ServiceScheme(service)) || link.endsWith(QLatin1Char('/')))
         return {};
     const qsizetype slash = link.lastIndexOf(QLatin1Char('/'));
     if (slash < 0)
         return {};
     // Link extraction prefixes addresses of other schemes as if they were
-    // relative ("https://...", "mailto:..."); an embedded address or a colon in
+    // relative ("mailto:...", "ftp://..."); an embedded address or a colon in
     // the last word gives them away.
-    if (link.indexOf(QLatin1String("://"), 7) >= 0)
+    if (link.indexOf(QLatin1String("://"), link.indexOf(QLatin1String("://")) + 3) >= 0)
         return {};
     const QString name = link.mid(slash + 1);
     if (isServicePage(name) || name.contains(QLatin1Char(';')) ||

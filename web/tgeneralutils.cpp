@@ -4,6 +4,7 @@
 #include "core/fileerror.h"
 #include "core/tmsndownloadoptions.h"
 #include "web/thtmlreader.h"
+#include "web/tlinkresolver.h"
 #include "web/tmsnwininet.h"
 
 #include <QCoreApplication>
@@ -91,19 +92,14 @@ void TGeneralUtils::ExtractAbsoluteLinks(const QString& text, const QString& bas
 {
     ExtractLinks(text, list);
     const QString prefix = m_service.BaseRoot() + basePath;
+    const TLinkResolver resolver(prefix, prefix);
     // A long page keeps the windows responsive, but only where windows live.
     const QCoreApplication* app = QCoreApplication::instance();
     const bool pumpMessages = app && QThread::currentThread() == app->thread();
     for (QString& entry : list) {
         if (pumpMessages)
             QCoreApplication::processEvents();
-        const QString upper = entry.toUpper();
-        if (upper == QLatin1String("/") || upper.startsWith(QLatin1String("HTTP://")))
-            continue;
-        if (upper.startsWith(QLatin1Char('/')))
-            entry = prefix + entry;
-        else
-            entry = prefix + QLatin1Char('/') + entry;
+        entry = resolver.Resolve(entry);
     }
 }
 

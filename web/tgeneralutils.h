@@ -36,8 +36,9 @@ public:
     void ExtractLinks(const QString& text, QStringList& list) const;
     // The src of every IMG tag, in document order, as written.
     void ExtractImageSources(const QString& text, QStringList& list) const;
-    // The links of ExtractLinks with the relative ones made absolute on the
-    // service: base root + basePath + link. "/" and "http://" links stay.
+    // The links of ExtractLinks made absolute on the service (TLinkResolver):
+    // relative and root-relative ones follow base root + basePath; "/" and
+    // "http://" or "https://" links stay.
     void ExtractAbsoluteLinks(const QString& text, const QString& basePath,
                               QStringList& list) const;
 

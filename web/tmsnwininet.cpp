@@ -2,6 +2,7 @@
 
 #include "core/fileerror.h"
 #include "core/textutil.h"
+#include "web/curlslist.h"
 #include "web/tcookiestore.h"
 #include "web/tpartfile.h"
 
@@ -25,12 +26,6 @@ const QString kInterrupted = QStringLiteral("Retrieval Interrupted");
 const char* const kWebProtocols = "http,https";
 // A browser's limit; a redirect loop ends instead of running on.
 constexpr long kMaxRedirects = 20;
-
-struct SlistFree
-{
-    void operator()(curl_slist* list) const { curl_slist_free_all(list); }
-};
-using Slist = std::unique_ptr<curl_slist, SlistFree>;
 
 bool IsSuccess(int status)
 {
@@ -363,20 +358,38 @@ bool TMSNWinInet::Perform(const QString* fileName)
     if (address.isEmpty())
         return Fail(CURLE_URL_MALFORMAT, kNoConnection);
 
-    CURL* handle = lease.get();
-    Transfer t{*this, handle, fileName};
-    Slist headers;
+    Transfer t{*this, lease.get(), fileName};
+    TCurlSlist headers = RequestHeaders();
+    if (const CURLcode rc = SetUpRequest(t, address, headers.get()); rc != CURLE_OK)
+        return Fail(rc, kNoRequest);
+    const CURLcode rc = curl_easy_perform(t.handle);
+    m_responseHeaders = QString::fromLatin1(t.responseHeaders);
+    m_sentHeaders = QString::fromLatin1(t.sentHeaders);
+    CollectCookies();
+    return TakeResult(t, rc);
+}
+
+TCurlSlist TMSNWinInet::RequestHeaders() const
+{
+    TCurlSlist headers;
     for (const QString& line : m_extraHeaders.split(QLatin1Char('\n'), Qt::SkipEmptyParts)) {
         const QByteArray bytes = line.trimmed().toUtf8();
         if (!bytes.isEmpty())
-            headers.reset(curl_slist_append(headers.release(), bytes.constData()));
+            AppendLine(headers, bytes.constData());
     }
     if (m_openURLOptions.testFlag(ouPragmaNoCache))
-        headers.reset(curl_slist_append(headers.release(), "Pragma: no-cache"));
+        AppendLine(headers, "Pragma: no-cache");
+    return headers;
+}
+
+CURLcode TMSNWinInet::SetUpRequest(Transfer& t, const QByteArray& address,
+                                   curl_slist* headers) const
+{
+    // libcurl copies every text it is given here, so the texts may go after the call.
+    CURL* handle = t.handle;
     const QByteArray agent = m_applicationName.toUtf8();
     const QByteArray referer = m_referer.toUtf8();
     const QByteArray post = m_postData.toUtf8();
-
     CURLcode rc = CURLE_OK;
     const auto set = [&](CURLoption option, auto value) {
         if (rc == CURLE_OK)
@@ -395,7 +408,7 @@ bool TMSNWinInet::Perform(const QString* fileName)
     if (!referer.isEmpty())
         set(CURLOPT_REFERER, referer.constData());
     if (headers)
-        set(CURLOPT_HTTPHEADER, headers.get());
+        set(CURLOPT_HTTPHEADER, headers);
     if (!post.isEmpty()) {
         set(CURLOPT_POSTFIELDSIZE_LARGE, curl_off_t(post.size()));
         set(CURLOPT_COPYPOSTFIELDS, post.constData());
@@ -421,14 +434,11 @@ bool TMSNWinInet::Perform(const QString* fileName)
     set(CURLOPT_DEBUGFUNCTION, &Transfer::OnDebug);
     set(CURLOPT_DEBUGDATA, &t);
     set(CURLOPT_VERBOSE, 1L);
-    if (rc != CURLE_OK)
-        return Fail(rc, kNoRequest);
+    return rc;
+}
 
-    rc = curl_easy_perform(handle);
-    m_responseHeaders = QString::fromLatin1(t.responseHeaders);
-    m_sentHeaders = QString::fromLatin1(t.sentHeaders);
-    CollectCookies();
-
+bool TMSNWinInet::TakeResult(Transfer& t, CURLcode rc)
+{
     if (!t.fileError.isEmpty()) {
         m_failed = 1;
         m_errorText = kInterrupted;
@@ -452,7 +462,7 @@ bool TMSNWinInet::Perform(const QString* fileName)
         m_errorText = kInterrupted;
         return false;
     }
-    if (fileName) {
+    if (t.fileName) {
         if (!t.file && !t.OpenFile())
             throw TFileError(t.fileError);
         if (!t.file->Commit())

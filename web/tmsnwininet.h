@@ -1,5 +1,7 @@
 #pragma once
 
+#include "web/curlslist.h"
+
 #include <QByteArray>
 #include <QFlags>
 #include <QObject>
@@ -34,31 +36,14 @@ public:
         ooProxy,
     };
 
-    // Request flags. Only ouNoAutoRedirect (redirects are not followed),
-    // ouPragmaNoCache (sends "Pragma: no-cache") and ouSecure (an address
-    // without "https://" is fetched over TLS all the same) change a request;
-    // the others stand for cache, dialog and certificate behaviours that have
-    // no counterpart here and are kept only as set. Certificate errors are
-    // never ignored.
+    // Request flags. The cache, dialog and certificate flags of other HTTP
+    // clients have no counterpart here and are not offered; certificate
+    // errors are never ignored.
     enum TOpenURLOptionStyle : quint32
     {
-        ouCacheIfNetFail = 1u << 0,
-        ouHyperLink = 1u << 1,
-        ouIgnoreCertCNInvalid = 1u << 2,
-        ouIgnoreCertDateInvalid = 1u << 3,
-        ouIgnoreRedirectToHTTPS = 1u << 4,
-        ouIgnoreRedirectToHTTP = 1u << 5,
-        ouKeepConnection = 1u << 6,
-        ouMustCacheRequest = 1u << 7,
-        ouNeedFile = 1u << 8,
-        ouNoAuth = 1u << 9,
-        ouNoAutoRedirect = 1u << 10,
-        ouNoCacheWrite = 1u << 11,
-        ouNoCookies = 1u << 12,
-        ouNoUI = 1u << 13,
-        ouPragmaNoCache = 1u << 14,
-        ouResyncronize = 1u << 15,
-        ouSecure = 1u << 16,
+        ouNoAutoRedirect = 1u << 10, // redirects are not followed
+        ouPragmaNoCache = 1u << 14,  // sends "Pragma: no-cache"
+        ouSecure = 1u << 16,         // an address without "https://" goes over TLS all the same
     };
     Q_DECLARE_FLAGS(TOpenURLOptions, TOpenURLOptionStyle)
 
@@ -135,7 +120,11 @@ public:
 private:
     struct Transfer;
 
+    // One request: set it up, transfer, then judge the result.
     bool Perform(const QString* fileName);
+    TCurlSlist RequestHeaders() const;
+    CURLcode SetUpRequest(Transfer& t, const QByteArray& address, curl_slist* headers) const;
+    bool TakeResult(Transfer& t, CURLcode rc);
     bool Fail(int code, const QString& text);
     QByteArray EncodedAddress() const;
     void CollectCookies();

@@ -5,8 +5,9 @@
 #include "download/tfilethread.h"
 #include "download/tpageutilityweb.h"
 #include "download/tstoprequests.h"
+#include "tests/support/emulatorsession.h"
 #include "tests/support/sandbox.h"
-#include "tests/web/webenginetest.h"
+#include "tests/support/webenginetest.h"
 #include "tools/groupsim/groupsimserver.h"
 #include "web/tpagesequences.h"
 
@@ -75,23 +76,14 @@ class TestCrawlEndToEnd : public QObject
 
     std::unique_ptr<GroupSimServer> m_sim;
     TServiceConfig m_config;
-    std::unique_ptr<TfrmMSNBrowser> m_console;
+    std::unique_ptr<TBrowserConsole> m_console;
+    bool m_shown = false;
     TMSNDownloadOptions m_options;
     std::unique_ptr<TDownloadHistory> m_history;
     std::unique_ptr<TPageUtilityWeb> m_web;
     SilentSound m_sound;
     TStopRequests m_stop;
     std::atomic<int> m_stopMode{NoStop};
-
-    TPagePauses pauses() const
-    {
-        TPagePauses pauses;
-        pauses.intSettleMs = 300;
-        pauses.intSecondLoadMs = 50;
-        pauses.intStopMs = 50;
-        pauses.intWaitLimitMs = 10000;
-        return pauses;
-    }
 
     // One run over the groups; the rows as the window saw them last.
     QStringList crawl(const QStringList& groups, RowSink& sink)
@@ -105,7 +97,7 @@ class TestCrawlEndToEnd : public QObject
         services.history = m_history.get();
         services.sound = &m_sound;
         services.service = m_config;
-        services.pauses = pauses();
+        services.pauses = testsupport::ShortPauses();
         bool ended = false;
         auto* job = new TFileThread(QStringLiteral("user@example.com"), false, m_options, groups,
                                     sink, m_stop, services);
@@ -143,14 +135,13 @@ private Q_SLOTS:
         m_options.boolEnableSoundEvents = false;
         m_web = std::make_unique<TPageUtilityWeb>(m_options, m_config);
 
-        m_console = std::make_unique<TfrmMSNBrowser>(m_config, nullptr);
-        TPageSequences sequences(*m_console, pauses());
-        QStringList lines;
-        sequences.OpenSignInPage(m_config.strSignInAddress, lines);
-        QVERIFY(m_console->SetFieldValue(QStringLiteral("login"), sizes.login));
-        QVERIFY(m_console->SetFieldValue(QStringLiteral("passwd"), sizes.password));
-        sequences.ClickAndCapture(QStringLiteral("submit1"), QString(), lines);
-        QVERIFY2(m_console->LocationURL().startsWith(m_config.strServiceBase),
+        m_console = std::make_unique<TBrowserConsole>();
+        // The console's window, had it one, follows these requests.
+        QObject::connect(m_console.get(), &TBrowserConsole::ShowRequested,
+                         [this] { m_shown = true; });
+        QObject::connect(m_console.get(), &TBrowserConsole::HideRequested,
+                         [this] { m_shown = false; });
+        QVERIFY2(testsupport::SignInConsole(*m_console, *m_sim, sizes.login, sizes.password),
                  qPrintable(m_console->LocationURL()));
     }
 
@@ -167,7 +158,7 @@ private Q_SLOTS:
         QCOMPARE(rows, (QStringList{QStringLiteral("0: 1 3 2 2"), QStringLiteral("1: 1 3 2 2"),
                                     QStringLiteral("2: 1 3 2 2")}));
         QCOMPARE(filesUnder(m_options.strSaveDir), 6);
-        QVERIFY(!m_console->isVisible());
+        QVERIFY(!m_shown);
     }
 
     void stops_data()

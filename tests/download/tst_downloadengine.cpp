@@ -10,6 +10,7 @@
 #include "download/tnullprogresssink.h"
 #include "download/tpageutilityweb.h"
 #include "download/tstoprequests.h"
+#include "tests/support/emulatorsession.h"
 #include "tests/support/sandbox.h"
 #include "tools/groupsim/groupsimserver.h"
 #include "web/tcookie.h"
@@ -60,12 +61,8 @@ private:
         m_server = std::make_unique<GroupSimServer>(std::move(community), options);
         QVERIFY2(m_server->start(), qPrintable(m_server->errorString()));
         m_service.strServiceBase = m_server->serviceBase();
-        TCookie session;
-        session.domain = QUrl(m_server->serviceBase()).host();
-        session.name = QStringLiteral("MSPAuth");
-        session.value = kToken;
         TCookieStore::Instance().Clear();
-        TCookieStore::Instance().AddCookie(session);
+        testsupport::UseServiceSession(*m_server);
     }
 
     struct Outcome

@@ -139,11 +139,11 @@ class TestFileThread : public QObject
             services.web = &web;
             services.history = history.get();
             services.sound = &sound;
-            services.pauses.intSettleMs = 1;
-            services.pauses.intSecondLoadMs = 1;
-            services.pauses.intStopMs = 1;
-            services.pauses.intPollMs = 1;
-            services.pauses.intWaitLimitMs = 1000;
+            services.pauses.settleMs = 1;
+            services.pauses.secondLoadMs = 1;
+            services.pauses.stopMs = 1;
+            services.pauses.pollMs = 1;
+            services.pauses.waitLimitMs = 1000;
             auto* job = new TFileThread(QStringLiteral(" user "), false, options, groups, sink,
                                         stop, services);
             connect(job, &TFileThread::RunFinished, context, [this] {

@@ -1,7 +1,7 @@
 #include "core/serviceconfig.h"
 #include "session/groupdirectory.h"
 #include "session/igrouppagesource.h"
-#include "tests/session/linkstandin.h"
+#include "web/tlinkresolver.h"
 
 #include <QRegularExpression>
 #include <QtTest>
@@ -9,7 +9,7 @@
 namespace {
 
 // A page source over one scripted answer. Its link extraction takes the href
-// values of the page and makes them absolute the way the page utility does.
+// values of the page and makes them absolute with the page utility's resolver.
 class ScriptedPageSource : public IGroupPageSource
 {
 public:
@@ -38,7 +38,11 @@ public:
         QStringList hrefs;
         for (const auto& match : href.globalMatch(text))
             hrefs << match.captured(1);
-        list = MakeLinksAbsolute(hrefs, m_service.BaseRoot() + basePath);
+        const QString prefix = m_service.BaseRoot() + basePath;
+        const TLinkResolver resolver(prefix, prefix);
+        list.clear();
+        for (const QString& link : hrefs)
+            list << resolver.Resolve(link);
     }
 
 private:
@@ -104,6 +108,21 @@ private Q_SLOTS:
         QFETCH(QString, link);
         QFETCH(QString, name);
         QCOMPARE(GroupNameOfLink(link, service()), name);
+    }
+
+    void anHttpsServiceFindsItsGroups()
+    {
+        TServiceConfig https = service();
+        https.strServiceBase = QStringLiteral("https://groups.example.test/");
+        QCOMPARE(GroupNameOfLink(QStringLiteral("https://groups.example.test/tea"), https),
+                 QStringLiteral("tea"));
+        ScriptedPageSource source(https);
+        source.page = QStringLiteral("<a href=\"/alpha\"></a><a href=\"beta\"></a>"
+                                     "<a href=\"https://groups.example.test/gamma\"></a>");
+        QStringList list;
+        ReadMyGroups(source, https, QString(), list);
+        QCOMPARE(list, (QStringList{QStringLiteral("alpha"), QStringLiteral("beta"),
+                                    QStringLiteral("gamma")}));
     }
 
     void readMyGroups_data()

@@ -1,4 +1,4 @@
-#include "ui/tgrouptreemodel.h"
+#include "model/tgrouptreemodel.h"
 
 #include "core/iprompts.h"
 #include "core/ishell.h"
