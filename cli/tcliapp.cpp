@@ -12,17 +12,15 @@
 #include "download/tdownloadhistory.h"
 #include "download/tdownloadstatus.h"
 #include "download/tfilethread.h"
-#include "download/tpageutilityweb.h"
 #include "download/tstoprequests.h"
 #include "model/tgrouptreemodel.h"
-#include "session/tgeneralutilspagesource.h"
 #include "session/tprofilestore.h"
 #include "session/tregistrystore.h"
 #include "session/tsessioncontroller.h"
 #include "web/console/tbrowserconsole.h"
-#include "web/tgeneralutils.h"
 #include "web/tmsnwininet.h"
 #include "web/tpagesequences.h"
+#include "web/tpageutilityweb.h"
 
 #include <QDir>
 #include <QEventLoop>
@@ -90,10 +88,9 @@ struct TCliWiring
 {
     TCliWiring(const TMSNDownloadOptions& options, const TServiceConfig& service,
                TProfileStore& store, const QString& user, const QString& password, bool cached)
-        : pageUtility(options, service), groupPages(pageUtility), downloads(options, service),
-          sequences(console), tree(store, prompts, shell, service.strServiceBase), host(tree),
-          session({console, sequences, store, groupPages, prompts, shell, host, &EndBrowserSession,
-                   false},
+        : web(options, service), sequences(console),
+          tree(store, prompts, shell, service.strServiceBase), host(tree),
+          session({console, sequences, store, web, prompts, shell, host, &EndBrowserSession, false},
                   service)
     {
         prompts.SetLogin(user, password, cached);
@@ -103,9 +100,7 @@ struct TCliWiring
     TNoShell shell;
     TCliPrompts prompts;
     TBrowserConsole console;
-    const TGeneralUtils pageUtility;
-    TGeneralUtilsPageSource groupPages;
-    TPageUtilityWeb downloads;
+    TPageUtilityWeb web;
     TPageSequences sequences;
     TGroupTreeModel tree;
     TCliSignInHost host;
@@ -247,7 +242,7 @@ QString TCliApp::Crawl(const TMSNDownloadOptions& options, const TServiceConfig&
     SoundPlayer sound;
     TCrawlServices services;
     services.console = &wiring.console;
-    services.web = &wiring.downloads;
+    services.web = &wiring.web;
     services.history = &history;
     services.sound = &sound;
     services.service = service;
@@ -255,8 +250,7 @@ QString TCliApp::Crawl(const TMSNDownloadOptions& options, const TServiceConfig&
     QEventLoop loop;
     state.running = true;
     QPointer<TFileThread> job =
-        new TFileThread(wiring.session.UserName(), options.boolDebugDownloads, options, groups,
-                        progress, state.stop, services);
+        new TFileThread(wiring.session.UserName(), options, groups, progress, state.stop, services);
     QString runError;
     QObject::connect(job, &TFileThread::RunFinished, &loop, [&] {
         runError = job ? job->UnexpectedError() : QString();

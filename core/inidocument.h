@@ -16,24 +16,24 @@ class IniDocument
 {
 public:
     IniDocument() { m_sections.push_back(Section{}); }
-    static IniDocument fromBytes(const QByteArray& data);
+    static IniDocument FromBytes(const QByteArray& data);
 
     // Reads the file; a missing file gives an empty document. Other failures
     // (a folder in its place, no permission) return nothing and fill the error.
-    static std::optional<IniDocument> load(const QString& path, QString* error = nullptr);
+    static std::optional<IniDocument> Load(const QString& path, QString* error = nullptr);
 
-    std::optional<QString> value(const QString& section, const QString& key) const;
+    std::optional<QString> Value(const QString& section, const QString& key) const;
     // Replaces the value where the key stands, or adds the key at the end of
     // its section, or adds the section at the end of the file.
-    void setValue(const QString& section, const QString& key, const QString& value);
-    QStringList keys(const QString& section) const;
-    QStringList sections() const;
-    bool hasSection(const QString& section) const;
+    void SetValue(const QString& section, const QString& key, const QString& value);
+    QStringList Keys(const QString& section) const;
+    QStringList Sections() const;
+    bool HasSection(const QString& section) const;
 
-    QByteArray toBytes() const;
+    QByteArray ToBytes() const;
     // Writes the whole file to a temporary name and renames it into place, so
     // that a crash or a full disk never leaves a half-written file behind.
-    bool save(const QString& path, QString* error = nullptr) const;
+    bool Save(const QString& path, QString* error = nullptr) const;
 
 private:
     struct Line
@@ -52,9 +52,9 @@ private:
         QHash<QString, int> index; // lower-case key -> line
     };
 
-    const Section* findSection(const QString& name) const;
-    Section* findSection(const QString& name);
-    static void indexSection(Section& section);
+    const Section* FindSection(const QString& name) const;
+    Section* FindSection(const QString& name);
+    static void IndexSection(Section& section);
 
     std::vector<Section> m_sections; // the first one holds the lines before any header
     QByteArray m_eol = "\n";

@@ -6,13 +6,14 @@
 #include "core/trace.h"
 #include "core/translate.h"
 #include "download/iprogresssink.h"
-#include "download/iwebaccess.h"
 #include "download/safename.h"
 #include "download/tdownloadhistory.h"
 #include "download/tdownloadservices.h"
+#include "download/tdownloadstatus.h"
 #include "download/tmsndlmanager.h"
 #include "download/tmsnintlist.h"
 #include "download/tstoprequests.h"
+#include "web/iwebaccess.h"
 #include "web/tlinkresolver.h"
 
 #include <QElapsedTimer>
@@ -173,7 +174,7 @@ int TAlbumWalker::WalkGroupPictures(int groupIndex, const QString& groupName)
     QStringList albumNames; // upper case
     QStringList albumLinks;
     int currentPage = 1;
-    int result = 3;
+    int result = dsCompleted;
     for (;;) {
         const int nextPage = ExtractAlbumLinks(currentPage, pageText, albumLinks);
         for (const QString& link : std::as_const(albumLinks)) {
@@ -183,14 +184,14 @@ int TAlbumWalker::WalkGroupPictures(int groupIndex, const QString& groupName)
         }
         DirsFound = int(albumNames.size());
         for (const QString& link : std::as_const(albumLinks)) {
-            m_sink.UpdateGroupRow(groupIndex, DirsFound, 2, FilesDownloaded, FilesFound);
+            m_sink.UpdateGroupRow(groupIndex, DirsFound, dsProgress, FilesDownloaded, FilesFound);
             result = WalkAlbum(groupIndex, link);
-            if (result == 10) {
+            if (result == dsSkipped) {
                 Trace(QStringLiteral("Breaking now"));
                 break;
             }
         }
-        if (result == 10) {
+        if (result == dsSkipped) {
             Trace(QStringLiteral("Breaking now out of the loop"));
             break;
         }
@@ -221,7 +222,7 @@ int TAlbumWalker::WalkAlbum(int groupIndex, const QString& albumLink)
     QStringList photoLinks;
     for (;;) {
         if (m_stop.AnyRequested())
-            return 10;
+            return dsSkipped;
         const int nextPage = ExtractPhotoLinks(currentPage, album, photoLinks, pageText);
         Trace(QStringLiteral("Album = %1 intNextPage = %2 , intCurrentPage %3")
                   .arg(album, QString::number(nextPage), QString::number(currentPage)));
@@ -229,7 +230,7 @@ int TAlbumWalker::WalkAlbum(int groupIndex, const QString& albumLink)
         DownloadPhotoBatch(groupIndex, CurrentGroup, photoLinks, batchReferer, album, currentPage);
         if (nextPage == -1 || nextPage == currentPage) {
             Trace(QStringLiteral("Breaking the look..."));
-            return 3;
+            return dsCompleted;
         }
         const QString address = GroupAddress() + QLatin1Char('/') + segment +
                                 QStringLiteral("?Page=") + QString::number(nextPage);
@@ -276,7 +277,7 @@ void TAlbumWalker::DownloadPhotoBatch(int groupIndex, const QString& groupName,
                            {albumName, QString::number(pageNumber), QString::number(done),
                             QString::number(count)}),
                 done);
-            m_sink.UpdateGroupRow(groupIndex, DirsFound, 2, FilesDownloaded, FilesFound);
+            m_sink.UpdateGroupRow(groupIndex, DirsFound, dsProgress, FilesDownloaded, FilesFound);
             sinceStatus.restart();
         }
     }

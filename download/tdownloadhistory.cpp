@@ -132,7 +132,7 @@ TDownloadHistory::CachedFile& TDownloadHistory::Current(const QString& path)
     fresh.readAtNs = NowNs();
     if (stamp.exists) {
         QString error;
-        std::optional<IniDocument> doc = IniDocument::load(path, &error);
+        std::optional<IniDocument> doc = IniDocument::Load(path, &error);
         if (!doc)
             throw TFileError(error);
         fresh.document = std::move(*doc);
@@ -156,9 +156,9 @@ void TDownloadHistory::RecordDownloadedFiles(const QString& userName, const QStr
     std::lock_guard lock(m_mutex);
     CachedFile& cached = Current(file);
     for (const QString& path : paths)
-        cached.document.setValue(section, EscapeIniName(path), kKnown);
+        cached.document.SetValue(section, EscapeIniName(path), kKnown);
     QString error;
-    if (!cached.document.save(file, &error)) {
+    if (!cached.document.Save(file, &error)) {
         // The copy in memory no longer matches the file; read it again next time.
         m_cache.remove(file);
         throw TFileError(error);
@@ -176,7 +176,7 @@ bool TDownloadHistory::IsAlreadyDownloaded(const QString& userName, const QStrin
     try {
         const CachedFile& cached = Current(file);
         const std::optional<QString> value =
-            cached.document.value(EscapeIniName(albumName.trimmed()), EscapeIniName(path));
+            cached.document.Value(EscapeIniName(albumName.trimmed()), EscapeIniName(path));
         return value && !value->isEmpty();
     } catch (const TFileError&) {
         // An unreadable history knows nothing; recording into it later

@@ -6,11 +6,11 @@
 #include "core/tmsndownloadoptions.h"
 #include "core/trace.h"
 #include "core/translate.h"
-#include "download/iwebaccess.h"
 #include "download/talbumwalker.h"
 #include "download/tdownloadstatus.h"
 #include "download/tstoprequests.h"
 #include "web/ibrowserconsole.h"
+#include "web/iwebaccess.h"
 
 #include <QFileInfo>
 
@@ -23,11 +23,11 @@ const QString kAgreeScript = QStringLiteral("javascript:iagree(document.adultcon
 
 } // namespace
 
-TFileThread::TFileThread(const QString& userName, bool debug, const TMSNDownloadOptions& options,
+TFileThread::TFileThread(const QString& userName, const TMSNDownloadOptions& options,
                          const QStringList& groups, IProgressSink& window, TStopRequests& stop,
                          const TCrawlServices& services, QObject* parent)
-    : QThread(parent), m_userName(TrimControl(userName)), m_debug(debug), m_options(options),
-      m_groups(groups), m_window(window), m_stop(stop), m_services(services),
+    : QThread(parent), m_userName(TrimControl(userName)), m_options(options), m_groups(groups),
+      m_window(window), m_stop(stop), m_services(services),
       m_walker(std::make_unique<TAlbumWalker>(options, services.service, *services.web,
                                               *services.history, services.viewer,
                                               static_cast<IProgressSink&>(*this), stop))

@@ -48,15 +48,13 @@ class TFileThread : public QThread, private IProgressSink
     Q_OBJECT
 public:
     // The window is the progress window's posting target, called on the main
-    // thread only; the stop requests are the window's too. The debug switch is
-    // kept and not used.
-    TFileThread(const QString& userName, bool debug, const TMSNDownloadOptions& options,
+    // thread only; the stop requests are the window's too.
+    TFileThread(const QString& userName, const TMSNDownloadOptions& options,
                 const QStringList& groups, IProgressSink& window, TStopRequests& stop,
                 const TCrawlServices& services, QObject* parent = nullptr);
     ~TFileThread() override;
 
     const QString& UserName() const { return m_userName; }
-    bool Debug() const { return m_debug; }
     // Why the run ended early, or empty when it ran to its end. Read it once
     // RunFinished has arrived.
     const QString& UnexpectedError() const { return m_unexpectedError; }
@@ -96,7 +94,6 @@ private:
                         int filesFound) override;
 
     const QString m_userName;
-    const bool m_debug;
     const TMSNDownloadOptions& m_options;
     const QStringList m_groups;
     IProgressSink& m_window;

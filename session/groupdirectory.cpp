@@ -2,7 +2,8 @@
 
 #include "core/serviceconfig.h"
 #include "core/textutil.h"
-#include "session/igrouppagesource.h"
+#include "web/iwebaccess.h"
+#include "web/tlinkresolver.h"
 
 namespace {
 
@@ -50,19 +51,17 @@ QString GroupNameOfLink(const QString& link, const TServiceConfig& service)
     return name;
 }
 
-void ReadMyGroups(IGroupPageSource& source, const TServiceConfig& service, const QString& referer,
+void ReadMyGroups(IWebAccess& web, const TServiceConfig& service, const QString& referer,
                   QStringList& list)
 {
-    int status = 0;
-    QString page;
-    if (!source.FetchPage(MyGroupsAddress(service), referer, status, page))
+    const TFetchResult page = web.FetchPage(MyGroupsAddress(service), referer);
+    if (!page.ok)
         return;
-    source.SaveDebugText(QStringLiteral("myGroups.html"), page);
+    web.SaveDebugText(QStringLiteral("myGroups.html"), page.text);
     list.clear();
-    QStringList links;
-    source.ExtractAbsoluteLinks(page, QString(), links);
-    for (const QString& link : links) {
-        if (const QString name = GroupNameOfLink(link, service); !name.isEmpty())
+    const TLinkResolver resolver(service.BaseRoot(), service.BaseRoot());
+    for (const QString& href : web.ExtractLinks(page.text)) {
+        if (const QString name = GroupNameOfLink(resolver.Resolve(href), service); !name.isEmpty())
             list << name;
     }
 }

@@ -65,15 +65,20 @@ bool TGeneralUtils::FetchPage(const QString& address, const QString& referer, in
 }
 
 bool TGeneralUtils::FetchFile(const QString& address, const QString& referer, int& status,
-                              const QString& path) const
+                              const QString& path,
+                              const std::function<bool(const QByteArray&, const QString&)>& check,
+                              bool* rejected) const
 {
     const QString folder = QFileInfo(path).absolutePath();
     if (!QDir().mkpath(folder))
         throw TFileError(QStringLiteral("Cannot create folder %1").arg(folder));
     TMSNWinInet client;
     PrepareClient(client, address, referer, m_options.intTimeOut);
+    client.OnFileCheck = check;
     const bool ok = client.GetToFile(path);
     status = client.ErrorCode();
+    if (rejected)
+        *rejected = client.FileRejected();
     return ok;
 }
 

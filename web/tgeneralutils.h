@@ -5,6 +5,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
+
 class TMSNDownloadOptions;
 
 // The page utility: fetches a page into text or a file onto the disk with
@@ -29,8 +31,11 @@ public:
     // One GET of address into the file at path, creating its folder first;
     // true when the file is complete. Raises TFileError when the folder or
     // the file cannot be made or written.
-    bool FetchFile(const QString& address, const QString& referer, int& status,
-                   const QString& path) const;
+    // The check judges the complete file before it takes its name; a file
+    // it refuses is dropped and rejected (when given) is set.
+    bool FetchFile(const QString& address, const QString& referer, int& status, const QString& path,
+                   const std::function<bool(const QByteArray&, const QString&)>& check = {},
+                   bool* rejected = nullptr) const;
 
     // The href of every A tag, in document order, as written in the page.
     void ExtractLinks(const QString& text, QStringList& list) const;

@@ -272,6 +272,7 @@ void TMSNWinInet::Reset()
     m_content.clear();
     m_errorText.clear();
     m_errorCode = 0;
+    m_fileRejected = false;
     m_failed = 0;
     m_bytesTotal = 0;
 }
@@ -296,6 +297,15 @@ QString TMSNWinInet::ContentAsString() const
     QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
     const QString text = utf8.decode(m_content);
     return utf8.hasError() ? QString::fromLatin1(m_content) : text;
+}
+
+QString TMSNWinInet::ContentType() const
+{
+    for (const QStringView line : QStringView(m_responseHeaders).split(QLatin1Char('\n'))) {
+        if (line.startsWith(QLatin1String("content-type:"), Qt::CaseInsensitive))
+            return line.mid(13).toString().section(QLatin1Char(';'), 0, 0).trimmed();
+    }
+    return {};
 }
 
 bool TMSNWinInet::Fail(int code, const QString& text)
@@ -465,6 +475,12 @@ bool TMSNWinInet::TakeResult(Transfer& t, CURLcode rc)
     if (t.fileName) {
         if (!t.file && !t.OpenFile())
             throw TFileError(t.fileError);
+        if (OnFileCheck && !OnFileCheck(t.file->Head(), ContentType())) {
+            m_fileRejected = true;
+            m_failed = 1;
+            m_errorText = kDenied;
+            return false;
+        }
         if (!t.file->Commit())
             throw TFileError(t.file->ErrorString());
     }

@@ -74,6 +74,9 @@ public:
     void SetOpenURLOptions(TOpenURLOptions options) { m_openURLOptions = options; }
     IdleEvent OnIdle;
     HeaderReceivedEvent OnHeaderReceived;
+    // GetToFile: judges the complete body (its first bytes and the declared
+    // content type) before it takes the file's name; false drops it.
+    std::function<bool(const QByteArray& head, const QString& contentType)> OnFileCheck;
 
     // Request inputs.
     const QString& Referer() const { return m_referer; }
@@ -116,6 +119,10 @@ public:
     // Content as text: in the charset the response names, else UTF-8 when the
     // bytes are valid UTF-8, else Latin-1 (one character per byte).
     QString ContentAsString() const;
+    // The Content-Type of the last response, without parameters; may be empty.
+    QString ContentType() const;
+    // The last GetToFile was complete but OnFileCheck refused it.
+    bool FileRejected() const { return m_fileRejected; }
 
 private:
     struct Transfer;
@@ -150,6 +157,7 @@ private:
     QString m_sentHeaders;
     QStringList m_cookies;
     int m_errorCode = 0;
+    bool m_fileRejected = false;
     int m_failed = 0;
     QString m_errorText;
     qint64 m_bytesTotal = 0;

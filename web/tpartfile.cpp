@@ -10,6 +10,12 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+namespace {
+
+constexpr qsizetype kHeadBytes = 512;
+
+} // namespace
+
 TPartFile::TPartFile(QString target) : m_target(std::move(target)) {}
 
 TPartFile::~TPartFile()
@@ -55,6 +61,8 @@ bool TPartFile::Open()
 
 bool TPartFile::Write(const char* data, qint64 size)
 {
+    if (m_head.size() < kHeadBytes)
+        m_head.append(data, qMin<qint64>(size, kHeadBytes - m_head.size()));
     while (size > 0) {
         const ssize_t written = ::write(m_fd, data, size_t(size));
         if (written < 0) {

@@ -303,10 +303,10 @@ private Q_SLOTS:
         QStringList recorded;
         const QString historyRoot = dataHome + QStringLiteral("/Tarnwick/Photos/") + kUser;
         for (const QString& historyFile : testsupport::FilesUnder(historyRoot)) {
-            const std::optional<IniDocument> doc = IniDocument::load(historyFile);
+            const std::optional<IniDocument> doc = IniDocument::Load(historyFile);
             QVERIFY(doc);
-            for (const QString& section : doc->sections())
-                for (const QString& key : doc->keys(section))
+            for (const QString& section : doc->Sections())
+                for (const QString& key : doc->Keys(section))
                     recorded << QDir::cleanPath(TDownloadHistory::UnescapeIniName(key));
         }
         recorded.sort();

@@ -4,6 +4,7 @@
 #include "download/iprogresssink.h"
 #include "download/talbumwalker.h"
 #include "download/tdownloadhistory.h"
+#include "download/tdownloadstatus.h"
 #include "download/tstoprequests.h"
 #include "tests/download/fakeweb.h"
 #include "tests/support/sandbox.h"
@@ -44,7 +45,7 @@ public:
         Add(QStringLiteral("row %1 %2 %3 %4 %5")
                 .arg(row)
                 .arg(dirs)
-                .arg(status)
+                .arg(DownloadStatusText(status))
                 .arg(done)
                 .arg(found));
     }
@@ -166,7 +167,7 @@ private:
                 result = walker.WalkGroupPictures(0, group);
             } catch (const TFileError& e) {
                 if (error)
-                    *error = e.message();
+                    *error = e.Message();
             }
             done = true;
         });
@@ -181,9 +182,9 @@ private:
     QStringList HistoryPaths(const QString& group)
     {
         QStringList paths;
-        const auto doc = IniDocument::load(m_history->HistoryFilePath(QStringLiteral("u"), group));
-        for (const QString& section : doc->sections())
-            for (const QString& key : doc->keys(section))
+        const auto doc = IniDocument::Load(m_history->HistoryFilePath(QStringLiteral("u"), group));
+        for (const QString& section : doc->Sections())
+            for (const QString& key : doc->Keys(section))
                 paths << TDownloadHistory::UnescapeIniName(key);
         paths.sort();
         return paths;
@@ -220,7 +221,7 @@ private Q_SLOTS:
                      {QStringLiteral("snow.msnw")}}};
         c.Publish(*m_web);
         auto walker = Walker();
-        QCOMPARE(Walk(*walker, QStringLiteral(" grp ")), 3);
+        QCOMPARE(Walk(*walker, QStringLiteral(" grp ")), int(dsCompleted));
         QCOMPARE(walker->DirsFound, 3);
         QCOMPARE(walker->FilesFound, 18);
         QCOMPARE(walker->FilesDownloaded, 18);
@@ -258,7 +259,7 @@ private Q_SLOTS:
         const QStringList calls = m_sink->Calls();
         QVERIFY(calls.contains(QStringLiteral("file Downloading From Album sea - Page 1|0")));
         QVERIFY(calls.contains(QStringLiteral("file range 0 2")));
-        QVERIFY(calls.contains(QStringLiteral("row 0 2 2 0 0")));
+        QVERIFY(calls.contains(QStringLiteral("row 0 2 Progress 0 0")));
     }
 
     void secondRunSkipsOrRefetches_data()
@@ -273,12 +274,12 @@ private Q_SLOTS:
         QFETCH(bool, skip);
         Community c{QStringLiteral("grp"), {{QStringLiteral("sun.msnw")}}};
         c.Publish(*m_web);
-        QCOMPARE(Walk(*Walker(), QStringLiteral("grp")), 3);
+        QCOMPARE(Walk(*Walker(), QStringLiteral("grp")), int(dsCompleted));
         const QStringList history = HistoryPaths(QStringLiteral("grp"));
         m_web->ClearLog();
         m_options.boolIgnoreDuplicated = skip;
         auto walker = Walker();
-        QCOMPARE(Walk(*walker, QStringLiteral("grp")), 3);
+        QCOMPARE(Walk(*walker, QStringLiteral("grp")), int(dsCompleted));
         QCOMPARE(ImageRequests(), skip ? 0 : 6);
         QCOMPARE(walker->DuplicateSkipped, skip);
         QCOMPARE(walker->FilesDownloaded, skip ? 0 : 6);
@@ -300,7 +301,7 @@ private Q_SLOTS:
                 m_stop.StopCurrentRequested = true; // pressed while the first picture loads
         });
         auto walker = Walker();
-        QCOMPARE(Walk(*walker, QStringLiteral("grp")), 10);
+        QCOMPARE(Walk(*walker, QStringLiteral("grp")), int(dsSkipped));
         QCOMPARE(ImageRequests(), 1);
         QCOMPARE(walker->FilesDownloaded, 1);
         QCOMPARE(HistoryPaths(QStringLiteral("grp")),
@@ -322,7 +323,7 @@ private Q_SLOTS:
                    {200, "<html><body>Please sign in</body></html>", QStringLiteral("text/html")});
         m_web->Set(missing, {503, {}, {}});
         auto walker = Walker();
-        QCOMPARE(Walk(*walker, QStringLiteral("grp")), 3);
+        QCOMPARE(Walk(*walker, QStringLiteral("grp")), int(dsCompleted));
         QCOMPARE(walker->FilesDownloaded, 1);
         QCOMPARE(FilesOnDisk(), QStringList{m_save + QStringLiteral("grp/sun/p1_3.jpg")});
         QCOMPARE(HistoryPaths(QStringLiteral("grp")), FilesOnDisk());
@@ -330,7 +331,7 @@ private Q_SLOTS:
         c.Publish(*m_web); // the service is well again
         m_web->ClearLog();
         auto again = Walker();
-        QCOMPARE(Walk(*again, QStringLiteral("grp")), 3);
+        QCOMPARE(Walk(*again, QStringLiteral("grp")), int(dsCompleted));
         QCOMPARE(ImageRequests(), 3);
         QCOMPARE(FilesOnDisk().size(), 4);
         QCOMPARE(HistoryPaths(QStringLiteral("grp")), FilesOnDisk());
@@ -360,7 +361,7 @@ private Q_SLOTS:
                     1};
         c.Publish(*m_web);
         auto walker = Walker();
-        QCOMPARE(Walk(*walker, QStringLiteral("..")), 3);
+        QCOMPARE(Walk(*walker, QStringLiteral("..")), int(dsCompleted));
         const QStringList files = FilesOnDisk();
         QCOMPARE(files.size(), 2);
         for (const QString& file : files)
@@ -375,7 +376,7 @@ private Q_SLOTS:
     void unreachablePagesEndQuietly()
     {
         auto walker = Walker();
-        QCOMPARE(Walk(*walker, QStringLiteral("nothing")), 3);
+        QCOMPARE(Walk(*walker, QStringLiteral("nothing")), int(dsCompleted));
         QCOMPARE(walker->DirsFound, 0);
         QCOMPARE(m_web->Requests(), QStringList{B + QStringLiteral("nothing/pictures")});
     }

@@ -2,14 +2,15 @@
 #include "core/tmsndownloadoptions.h"
 #include "download/iprogresssink.h"
 #include "download/tdownloadhistory.h"
+#include "download/tdownloadstatus.h"
 #include "download/tfilethread.h"
-#include "download/tpageutilityweb.h"
 #include "download/tstoprequests.h"
 #include "tests/support/emulatorsession.h"
 #include "tests/support/sandbox.h"
 #include "tests/support/webenginetest.h"
 #include "tools/groupsim/groupsimserver.h"
 #include "web/tpagesequences.h"
+#include "web/tpageutilityweb.h"
 
 #include <QDirIterator>
 
@@ -32,7 +33,7 @@ public:
         rows << QStringLiteral("%1: %2 %3 %4 %5")
                     .arg(row)
                     .arg(dirs)
-                    .arg(status)
+                    .arg(DownloadStatusText(status))
                     .arg(downloaded)
                     .arg(found);
     }
@@ -99,8 +100,8 @@ class TestCrawlEndToEnd : public QObject
         services.service = m_config;
         services.pauses = testsupport::ShortPauses();
         bool ended = false;
-        auto* job = new TFileThread(QStringLiteral("user@example.com"), false, m_options, groups,
-                                    sink, m_stop, services);
+        auto* job = new TFileThread(QStringLiteral("user@example.com"), m_options, groups, sink,
+                                    m_stop, services);
         connect(job, &TFileThread::RunFinished, this, [&ended] { ended = true; });
         job->start();
         [&] { QTRY_VERIFY_WITH_TIMEOUT(ended, 120000); }();
@@ -155,8 +156,9 @@ private Q_SLOTS:
             consents += request.target.startsWith(QStringLiteral("/acconsent.msnw?")) ? 1 : 0;
         QCOMPARE(consents, 1);
         // Two photos in each group's album; the last group is behind the warning.
-        QCOMPARE(rows, (QStringList{QStringLiteral("0: 1 3 2 2"), QStringLiteral("1: 1 3 2 2"),
-                                    QStringLiteral("2: 1 3 2 2")}));
+        QCOMPARE(rows, (QStringList{QStringLiteral("0: 1 Completed 2 2"),
+                                    QStringLiteral("1: 1 Completed 2 2"),
+                                    QStringLiteral("2: 1 Completed 2 2")}));
         QCOMPARE(filesUnder(m_options.strSaveDir), 6);
         QVERIFY(!m_shown);
     }
@@ -167,14 +169,14 @@ private Q_SLOTS:
         QTest::addColumn<QStringList>("rows");
         QTest::addColumn<int>("files");
         QTest::newRow("stop all") << int(StopAll)
-                                  << QStringList{QStringLiteral("0: 1 10 2 2"),
-                                                 QStringLiteral("1: 0 10 0 0"),
-                                                 QStringLiteral("2: 0 10 0 0")}
+                                  << QStringList{QStringLiteral("0: 1 Skipped 2 2"),
+                                                 QStringLiteral("1: 0 Skipped 0 0"),
+                                                 QStringLiteral("2: 0 Skipped 0 0")}
                                   << 2;
         QTest::newRow("stop current")
             << int(StopCurrent)
-            << QStringList{QStringLiteral("0: 1 10 2 2"), QStringLiteral("1: 1 3 2 2"),
-                           QStringLiteral("2: 1 3 2 2")}
+            << QStringList{QStringLiteral("0: 1 Skipped 2 2"), QStringLiteral("1: 1 Completed 2 2"),
+                           QStringLiteral("2: 1 Completed 2 2")}
             << 6;
     }
 
@@ -206,7 +208,7 @@ private Q_SLOTS:
         RowSink sink;
         const QStringList rows = crawl({group(1)}, sink);
         m_sim->setFaults({});
-        QCOMPARE(rows, QStringList{QStringLiteral("0: 0 7 0 0")});
+        QCOMPARE(rows, QStringList{QStringLiteral("0: 0 Error 0 0")});
     }
 
     void emptyList()

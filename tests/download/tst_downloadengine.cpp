@@ -6,15 +6,16 @@
 #include "download/safename.h"
 #include "download/talbumwalker.h"
 #include "download/tdownloadhistory.h"
+#include "download/tdownloadstatus.h"
 #include "download/tmsndlitem.h"
 #include "download/tnullprogresssink.h"
-#include "download/tpageutilityweb.h"
 #include "download/tstoprequests.h"
 #include "tests/support/emulatorsession.h"
 #include "tests/support/sandbox.h"
 #include "tools/groupsim/groupsimserver.h"
 #include "web/tcookie.h"
 #include "web/tcookiestore.h"
+#include "web/tpageutilityweb.h"
 
 #include <QDir>
 #include <QDirIterator>
@@ -100,10 +101,10 @@ private:
     QStringList HistoryPaths(const QString& group) const
     {
         QStringList paths;
-        const auto doc = IniDocument::load(
+        const auto doc = IniDocument::Load(
             m_history->HistoryFilePath(QStringLiteral("user@example.com"), group));
-        for (const QString& section : doc->sections())
-            for (const QString& key : doc->keys(section))
+        for (const QString& section : doc->Sections())
+            for (const QString& key : doc->Keys(section))
                 paths << TDownloadHistory::UnescapeIniName(key);
         paths.sort();
         return paths;
@@ -168,7 +169,7 @@ private Q_SLOTS:
         QCOMPARE(expected.size(), 18);
 
         const Outcome first = Walk(QStringLiteral("hikers"));
-        QCOMPARE(first.result, 3);
+        QCOMPARE(first.result, int(dsCompleted));
         QCOMPARE(first.dirs, 3);
         QCOMPARE(first.found, 18);
         QCOMPARE(first.downloaded, 18);
@@ -180,7 +181,7 @@ private Q_SLOTS:
 
         m_server->clearRequests();
         const Outcome skipping = Walk(QStringLiteral("hikers"));
-        QCOMPARE(skipping.result, 3);
+        QCOMPARE(skipping.result, int(dsCompleted));
         QCOMPARE(ImageRequests(), 0);
         QVERIFY(skipping.duplicateSkipped); // the group ends "OK. No Dups"
         QCOMPARE(skipping.downloaded, 0);
@@ -227,7 +228,7 @@ private Q_SLOTS:
         const QStringList expected = ExpectedFiles(community.groups.first());
 
         const Outcome first = Walk(QStringLiteral("hikers"));
-        QCOMPARE(first.result, 3);
+        QCOMPARE(first.result, int(dsCompleted));
         QCOMPARE(first.downloaded, 15);
         QStringList missing = expected;
         for (const QString& file : FilesOnDisk())
@@ -262,7 +263,7 @@ private Q_SLOTS:
         Serve(community);
 
         const Outcome outcome = Walk(QStringLiteral("g"));
-        QCOMPARE(outcome.result, 3);
+        QCOMPARE(outcome.result, int(dsCompleted));
         const QStringList onDisk = FilesOnDisk();
         // Names made only of dots reach the server as ".." (the HTTP client
         // reads "%2E" as "."), so those pictures are not served; what matters

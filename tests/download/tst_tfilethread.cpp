@@ -2,6 +2,7 @@
 #include "core/tmsndownloadoptions.h"
 #include "download/iprogresssink.h"
 #include "download/tdownloadhistory.h"
+#include "download/tdownloadstatus.h"
 #include "download/tfilethread.h"
 #include "download/tstoprequests.h"
 #include "tests/download/fakeweb.h"
@@ -47,7 +48,7 @@ public:
         note(QStringLiteral("Row %1: %2 %3 %4 %5")
                  .arg(row)
                  .arg(dirs)
-                 .arg(status)
+                 .arg(DownloadStatusText(status))
                  .arg(downloaded)
                  .arg(found));
         while (rowStatus.size() <= row)
@@ -144,8 +145,8 @@ class TestFileThread : public QObject
             services.pauses.stopMs = 1;
             services.pauses.pollMs = 1;
             services.pauses.waitLimitMs = 1000;
-            auto* job = new TFileThread(QStringLiteral(" user "), false, options, groups, sink,
-                                        stop, services);
+            auto* job =
+                new TFileThread(QStringLiteral(" user "), options, groups, sink, stop, services);
             connect(job, &TFileThread::RunFinished, context, [this] {
                 if (QThread::currentThread() != QCoreApplication::instance()->thread())
                     ++endedOffThread;
@@ -180,7 +181,7 @@ private Q_SLOTS:
 
         for (const char* group : {"g1", "adult", "g3"})
             QVERIFY2(world.walked(QLatin1String(group)), group);
-        QCOMPARE(world.sink.rowStatus, (QList<int>{3, 3, 3}));
+        QCOMPARE(world.sink.rowStatus, (QList<int>{dsCompleted, dsCompleted, dsCompleted}));
         QCOMPARE(scripts, QStringList{QStringLiteral("javascript:iagree(document.adultcontent)")});
         QCOMPARE(world.console.calls.count(QStringLiteral("Check cbConsent 1")), 1);
         QCOMPARE(world.console.controls, kDownloadRunControls);
@@ -211,14 +212,15 @@ private Q_SLOTS:
         QTest::addColumn<QStringList>("played");
         const QString ok = QStringLiteral("ok.wav");
         const QString error = QStringLiteral("error.wav");
-        QTest::newRow("stop all") << true << true << QList<int>{10, 10, 10}
+        QTest::newRow("stop all") << true << true << QList<int>{dsSkipped, dsSkipped, dsSkipped}
                                   << QStringList{QStringLiteral("g1")} << QStringList{error, ok};
         QTest::newRow("stop current")
-            << false << true << QList<int>{10, 3, 3}
+            << false << true << QList<int>{dsSkipped, dsCompleted, dsCompleted}
             << QStringList{QStringLiteral("g1"), QStringLiteral("g2"), QStringLiteral("g3")}
             << QStringList{error, ok, ok, ok};
-        QTest::newRow("stop all, sounds off") << true << false << QList<int>{10, 10, 10}
-                                              << QStringList{QStringLiteral("g1")} << QStringList{};
+        QTest::newRow("stop all, sounds off")
+            << true << false << QList<int>{dsSkipped, dsSkipped, dsSkipped}
+            << QStringList{QStringLiteral("g1")} << QStringList{};
     }
 
     void stops()
@@ -249,7 +251,7 @@ private Q_SLOTS:
         QVERIFY(!world.stop.StopCurrentRequested);
         QCOMPARE(world.sound.played(), played);
         if (all) // a passed-over group only changes its row
-            QCOMPARE(world.sink.rows(2), QStringList{QStringLiteral("Row 2: 0 10 0 0")});
+            QCOMPARE(world.sink.rows(2), QStringList{QStringLiteral("Row 2: 0 Skipped 0 0")});
     }
 
     void groupPageThatCannotBeOpened()
@@ -259,9 +261,9 @@ private Q_SLOTS:
         world.addGroup(QStringLiteral("g3"));
         world.run(this, {QStringLiteral("g1"), QStringLiteral("gone"), QStringLiteral("g3")});
 
-        QCOMPARE(world.sink.rowStatus, (QList<int>{3, 7, 3}));
-        QCOMPARE(world.sink.rows(1),
-                 (QStringList{QStringLiteral("Row 1: 0 1 0 0"), QStringLiteral("Row 1: 0 7 0 0")}));
+        QCOMPARE(world.sink.rowStatus, (QList<int>{dsCompleted, dsError, dsCompleted}));
+        QCOMPARE(world.sink.rows(1), (QStringList{QStringLiteral("Row 1: 0 Starting 0 0"),
+                                                  QStringLiteral("Row 1: 0 Error 0 0")}));
         QVERIFY(!world.walked(QStringLiteral("gone")));
         // Two attempts of seven loads each, and no sound for the group.
         QCOMPARE(world.console.loadsOf(page(QStringLiteral("gone"))), 14);
@@ -294,7 +296,7 @@ private Q_SLOTS:
 
         world.run(this, groups);
 
-        QCOMPARE(world.sink.rowStatus, (QList<int>{3, 1}));
+        QCOMPARE(world.sink.rowStatus, (QList<int>{dsCompleted, dsStarting}));
         QVERIFY(!world.walked(QStringLiteral("g3")));
         QVERIFY(
             !world.sink.calls.contains(QStringLiteral("GroupStatus Finished with all groups|3")));

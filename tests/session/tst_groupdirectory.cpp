@@ -1,52 +1,47 @@
 #include "core/serviceconfig.h"
 #include "session/groupdirectory.h"
-#include "session/igrouppagesource.h"
-#include "web/tlinkresolver.h"
+#include "web/iwebaccess.h"
 
 #include <QRegularExpression>
 #include <QtTest>
 
 namespace {
 
-// A page source over one scripted answer. Its link extraction takes the href
-// values of the page and makes them absolute with the page utility's resolver.
-class ScriptedPageSource : public IGroupPageSource
+// A web of one scripted page. Its link reader takes the href values as written.
+class ScriptedPageSource : public IWebAccess
 {
 public:
-    explicit ScriptedPageSource(const TServiceConfig& service) : m_service(service) {}
+    explicit ScriptedPageSource(const TServiceConfig&) {}
 
     bool ok = true;
     QString page;
     QStringList fetched;
     QStringList debugNames;
 
-    bool FetchPage(const QString& address, const QString& referer, int& status,
-                   QString& text) override
+    TFetchResult FetchPage(const QString& address, const QString& referer) override
     {
         fetched << address << referer;
-        status = ok ? 200 : 404;
-        text = ok ? page : QString();
-        return ok;
+        TFetchResult result;
+        result.ok = ok;
+        result.status = ok ? 200 : 404;
+        result.text = ok ? page : QString();
+        return result;
     }
-
-    void SaveDebugText(const QString& name, const QString&) override { debugNames << name; }
-
-    void ExtractAbsoluteLinks(const QString& text, const QString& basePath,
-                              QStringList& list) override
+    TFetchResult FetchFile(const QString&, const QString&, const QString&,
+                           const TFileCheck&) override
+    {
+        return {};
+    }
+    QStringList ExtractLinks(const QString& text) override
     {
         static const QRegularExpression href(QStringLiteral("href=\"([^\"]*)\""));
         QStringList hrefs;
         for (const auto& match : href.globalMatch(text))
             hrefs << match.captured(1);
-        const QString prefix = m_service.BaseRoot() + basePath;
-        const TLinkResolver resolver(prefix, prefix);
-        list.clear();
-        for (const QString& link : hrefs)
-            list << resolver.Resolve(link);
+        return hrefs;
     }
-
-private:
-    TServiceConfig m_service;
+    QStringList ExtractImageSources(const QString&) override { return {}; }
+    void SaveDebugText(const QString& name, const QString&) override { debugNames << name; }
 };
 
 TServiceConfig service()

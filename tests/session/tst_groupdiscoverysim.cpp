@@ -1,11 +1,11 @@
 #include "core/serviceconfig.h"
 #include "core/tmsndownloadoptions.h"
 #include "session/groupdirectory.h"
-#include "session/tgeneralutilspagesource.h"
 #include "tests/support/emulatorsession.h"
 #include "tools/groupsim/groupsimserver.h"
 #include "web/tcookiestore.h"
 #include "web/tgeneralutils.h"
+#include "web/tpageutilityweb.h"
 
 #include <QFile>
 #include <QUrl>
@@ -46,8 +46,7 @@ private Q_SLOTS:
         service.strServiceBase = sim.serviceBase();
         TMSNDownloadOptions downloadOptions;
         downloadOptions.boolDebugDownloads = true;
-        TGeneralUtils utils(downloadOptions, service);
-        TGeneralUtilsPageSource source(utils);
+        TPageUtilityWeb source(downloadOptions, service);
 
         // Signed out, the service answers with the sign-in page: no groups.
         TCookieStore::Instance().Clear();

@@ -1,7 +1,6 @@
 #include "cli/tclisigninhost.h"
 #include "core/tmsndownloadoptions.h"
 #include "model/tgrouptreemodel.h"
-#include "session/tgeneralutilspagesource.h"
 #include "session/tprofilestore.h"
 #include "session/tregistrystore.h"
 #include "session/tsessioncontroller.h"
@@ -14,6 +13,7 @@
 #include "web/tgeneralutils.h"
 #include "web/tmsnwininet.h"
 #include "web/tpagesequences.h"
+#include "web/tpageutilityweb.h"
 
 #include <QTcpServer>
 
@@ -61,8 +61,7 @@ class TestSignIn : public QObject
     std::unique_ptr<TPageSequences> m_sequences;
     std::unique_ptr<TRegistryStore> m_registry;
     std::unique_ptr<TProfileStore> m_store;
-    std::unique_ptr<TGeneralUtils> m_utils;
-    std::unique_ptr<TGeneralUtilsPageSource> m_pages;
+    std::unique_ptr<TPageUtilityWeb> m_pages;
     testsupport::ScriptedPrompts m_prompts;
     RecordingShell m_shell;
     std::unique_ptr<TGroupTreeModel> m_tree;
@@ -108,8 +107,7 @@ private Q_SLOTS:
         m_sequences = std::make_unique<TPageSequences>(*m_console, testsupport::ShortPauses());
         m_registry = std::make_unique<TRegistryStore>();
         m_store = std::make_unique<TProfileStore>(*m_registry);
-        m_utils = std::make_unique<TGeneralUtils>(m_options, m_config);
-        m_pages = std::make_unique<TGeneralUtilsPageSource>(*m_utils);
+        m_pages = std::make_unique<TPageUtilityWeb>(m_options, m_config);
         m_tree = std::make_unique<TGroupTreeModel>(*m_store, m_prompts, m_shell,
                                                    m_config.strServiceBase);
         m_host = std::make_unique<TCliSignInHost>(*m_tree);

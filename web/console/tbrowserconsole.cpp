@@ -82,7 +82,7 @@ void TBrowserConsole::ConnectPage()
         }
         Q_EMIT StateChanged();
         if (ok)
-            Q_EMIT documentCompleted();
+            Q_EMIT DocumentCompleted();
     });
     connect(m_page, &QWebEnginePage::urlChanged, this, [this](const QUrl& url) {
         if (!url.isEmpty())

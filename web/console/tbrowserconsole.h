@@ -74,7 +74,7 @@ public:
 
 Q_SIGNALS:
     // A document has completed, also one loaded by a click or a script.
-    void documentCompleted();
+    void DocumentCompleted();
     // A load started or ended, or the address changed.
     void StateChanged();
     void ShowRequested();

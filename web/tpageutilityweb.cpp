@@ -1,4 +1,4 @@
-#include "download/tpageutilityweb.h"
+#include "web/tpageutilityweb.h"
 
 #include "web/tgeneralutils.h"
 
@@ -16,11 +16,11 @@ TFetchResult TPageUtilityWeb::FetchPage(const QString& address, const QString& r
 }
 
 TFetchResult TPageUtilityWeb::FetchFile(const QString& address, const QString& referer,
-                                        const QString& localPath)
+                                        const QString& localPath, const TFileCheck& check)
 {
     TFetchResult result;
-    result.ok =
-        TGeneralUtils(m_options, m_service).FetchFile(address, referer, result.status, localPath);
+    result.ok = TGeneralUtils(m_options, m_service)
+                    .FetchFile(address, referer, result.status, localPath, check, &result.rejected);
     return result;
 }
 
