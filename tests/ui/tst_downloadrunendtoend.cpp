@@ -1,3 +1,4 @@
+#include "core/iviewerhandoff.h"
 #include "core/soundplayer.h"
 #include "download/tdownloadhistory.h"
 #include "download/tpageutilityweb.h"
@@ -219,6 +220,7 @@ private Q_SLOTS:
         m_host->window.show();
         m_prompts.Clear();
         m_shell.opened.clear();
+        m_viewer.onStart = nullptr;
     }
 
     // Stop during the second of three groups; the close box and To Tray meanwhile.

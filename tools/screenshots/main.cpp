@@ -4,6 +4,7 @@
 
 #include "core/iprompts.h"
 #include "core/ishell.h"
+#include "core/tmsndownloadoptions.h"
 #include "download/tdownloadhistory.h"
 #include "download/tdownloadstatus.h"
 #include "download/tpageutilityweb.h"
