@@ -204,16 +204,22 @@ private Q_SLOTS:
     void theSaveFolder_data()
     {
         QTest::addColumn<QString>("typed");
-        QTest::addColumn<bool>("created");
-        QTest::newRow("several levels deep, with blanks") << QStringLiteral("  %1/x/y/z  ") << true;
-        QTest::newRow("already there") << QStringLiteral("%1") << true;
-        QTest::newRow("under a file") << QStringLiteral("%1/file/below") << false;
+        QTest::addColumn<QString>("refusal"); // empty: accepted
+        const QString cannotCreate = QStringLiteral("Unable to Create the Destination directory.");
+        QTest::newRow("several levels deep, with blanks")
+            << QStringLiteral("  %1/x/y/z  ") << QString();
+        QTest::newRow("already there") << QStringLiteral("%1") << QString();
+        QTest::newRow("under a file") << QStringLiteral("%1/file/below") << cannotCreate;
+        // Even root cannot put a file there.
+        QTest::newRow("a folder that takes no files") << QStringLiteral("/proc/self")
+                                                      << QStringLiteral("Unable to write into the "
+                                                                        "Destination directory.");
     }
 
     void theSaveFolder()
     {
         QFETCH(QString, typed);
-        QFETCH(bool, created);
+        QFETCH(QString, refusal);
         const QString base = testsupport::FreshFolder(QStringLiteral("folders"));
         testsupport::WriteFile(base + QStringLiteral("/file"), "x");
         LoadTree({QStringLiteral("a=C:N"), QStringLiteral("b=C:N")});
@@ -224,18 +230,20 @@ private Q_SLOTS:
         dialog->show();
         dialog->btStartClick();
         const QString folder = typed.arg(base).trimmed() + QLatin1Char('/');
-        QCOMPARE(QDir(folder).exists(), created);
-        if (created) {
+        if (refusal.isEmpty()) {
+            QVERIFY(QDir(folder).exists());
             QCOMPARE(dialog->result(), int(QDialog::Accepted));
             QCOMPARE(m_options.strSaveDir, folder);
+            QVERIFY(testsupport::FilesUnder(folder)
+                        .filter(QStringLiteral(".harvella-probe"))
+                        .isEmpty());
             return;
         }
         QCOMPARE(dialog->result(), int(QDialog::Rejected));
         QCOMPARE(m_options.strSaveDir, before);
         QCOMPARE(m_prompts.Messages().size(), 1);
         QCOMPARE(m_prompts.Messages().first().text,
-                 QStringLiteral("Unable to Create the Destination directory.\n\nPlease select a "
-                                "new directory"));
+                 refusal + QStringLiteral("\n\nPlease select a new directory"));
         QCOMPARE(m_prompts.Messages().first().kind, IPrompts::mkError);
         QCOMPARE(dialog->focusWidget(), Control<QWidget>(*dialog, "txtDir"));
     }

@@ -100,6 +100,21 @@ private Q_SLOTS:
         WaitForTheEnd();
     }
 
+    void fiveHundredGroups()
+    {
+        QStringList groups;
+        for (int i = 0; i < 500; ++i)
+            groups << QStringLiteral("group%1").arg(i);
+        Prepare(groups);
+        QCOMPARE(Rows()->topLevelItemCount(), 500);
+        QCOMPARE(Row(499).first(), QStringLiteral("group499"));
+        m_prompts.QueueMessageAnswer(true);
+        Start();
+        Control<QPushButton>("btCancellAll")->click();
+        WaitForTheEnd();
+        QCOMPARE(Status(499), QStringLiteral("Skipped"));
+    }
+
     void aWholeRunAndItsEnd()
     {
         Prepare();
