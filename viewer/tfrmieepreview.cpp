@@ -321,6 +321,8 @@ void TfrmIEEPreview::ToolButton7Click()
 
 void TfrmIEEPreview::Exit1Click()
 {
+    m_closeFromExit = true;
+    const auto reset = qScopeGuard([this] { m_closeFromExit = false; });
     close();
 }
 
@@ -477,9 +479,9 @@ void TfrmIEEPreview::closeEvent(QCloseEvent* event)
         Q_EMIT Closed();
         return;
     }
-    // Only the title-bar button and the system menu ask; "Exit" and every
-    // other close attempt go to the tray.
-    if (event->spontaneous() &&
+    // A close from the title bar or the window manager asks; "Exit" goes to
+    // the tray without a question.
+    if (!m_closeFromExit &&
         !m_desktop.Confirm(tr("Closing the Application will remove all the images from the List.") +
                            QStringLiteral("\n\r") +
                            tr("Do you want to Minimize the Application instead ?"))) {

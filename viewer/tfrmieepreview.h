@@ -95,6 +95,7 @@ private:
     QTimer m_tmrSlideShow;
     QTimer m_timer1;
     bool m_closingAllowed = false;
+    bool m_closeFromExit = false;
     bool m_firstActivationPending = true;
     bool m_openingInProgress = false;
 };

@@ -223,13 +223,14 @@ bool TViewer::LoadPicture()
     return true;
 }
 
-// A ".bmp" that no bitmap decoder reads is taken to be a JPEG picture under a
-// wrong name: it becomes ".jpg" on disk (never replacing a file) and loads as
-// such. When that fails the panel stays empty.
+// A ".bmp" that no bitmap decoder reads may be a JPEG picture under a wrong
+// name: when libjpeg agrees, it becomes ".jpg" on disk (never replacing a
+// file) and loads as such. Anything else keeps its name and the panel stays
+// empty.
 void TViewer::RecoverBitmap()
 {
     const QString recovered = intake::WithExtension(m_fileName, QStringLiteral(".jpg"));
-    if (RenameNoReplace(m_fileName, recovered))
+    if (jpegcodec::IsJpeg(m_fileName) && RenameNoReplace(m_fileName, recovered))
         SetFileName(recovered);
     else
         Q_EMIT OnLoad();

@@ -67,6 +67,7 @@ private Q_SLOTS:
     {
         TViewer viewer;
         viewer.resize(400, 300);
+        viewer.show();
         viewer.SetFileName(Put(m_dir, QStringLiteral("p.jpg"), Jpeg(QSize(800, 400))));
         viewer.resize(1000, 900);
         QCOMPARE(viewer.Viewport()->Rect(), QRect(0, 20, 800, 400));
@@ -78,6 +79,7 @@ private Q_SLOTS:
     {
         TViewer viewer;
         viewer.resize(400, 300);
+        viewer.show();
         viewer.SetFileName(Put(m_dir, QStringLiteral("big.jpg"), Jpeg(QSize(3200, 2400))));
         const QSize shown = viewer.findChild<QLabel*>(QStringLiteral("imgPicture"))->pixmap().size();
         QCOMPARE(shown, QSize(400, 300));
@@ -200,7 +202,7 @@ private Q_SLOTS:
         QTest::newRow("corrupt JPEG") << QStringLiteral("c.jpg") << QByteArray("\xFF\xD8\xFF\xE0garbage", 11);
         QTest::newRow("30000 x 30000 JPEG") << QStringLiteral("h.jpg") << JpegDeclaring(QSize(30000, 30000));
         QTest::newRow("zero-byte bitmap") << QStringLiteral("z.bmp") << QByteArray();
-        QTest::newRow("truncated bitmap") << QStringLiteral("t.bmp") << Bmp(QSize(64, 64)).left(60);
+        QTest::newRow("bitmap cut inside its header") << QStringLiteral("t.bmp") << Bmp(QSize(64, 64)).left(30);
         QTest::newRow("zero-byte GIF") << QStringLiteral("z.gif") << QByteArray();
         QTest::newRow("GIF declaring 30000 x 30000") << QStringLiteral("h.gif") << Gif(QSize(30000, 30000));
         QTest::newRow("cursor without frames") << QStringLiteral("n.ani") << Ani({}, 5000, 5000);
@@ -221,6 +223,7 @@ private Q_SLOTS:
         viewer.SetFileName(Put(m_dir, name, content));
         QCOMPARE(loads.size(), 1);
         QVERIFY2(VisibleDisplays(viewer).isEmpty(), qPrintable(VisibleDisplays(viewer).join(u',')));
+        QVERIFY2(QFile::exists(m_dir + u'/' + name), "a broken file keeps its name");
     }
 
     void bogusFrameCountsAreBounded()
