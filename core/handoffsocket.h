@@ -39,7 +39,8 @@ inline QString SocketFolder()
     const QString runtime = qEnvironmentVariable("XDG_RUNTIME_DIR");
     if (!runtime.isEmpty() && FolderIsPrivate(runtime))
         return runtime;
-    const QString own = QDir::tempPath() + QStringLiteral("/vistelle-") + QString::number(::geteuid());
+    const QString own =
+        QDir::tempPath() + QStringLiteral("/vistelle-") + QString::number(::geteuid());
     ::mkdir(QFile::encodeName(own).constData(), 0700);
     return FolderIsPrivate(own) ? own : QString();
 }

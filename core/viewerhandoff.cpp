@@ -69,10 +69,9 @@ void TViewerHandoff::SendToViewer(const QString& text)
     const QByteArray frame = handoff::FrameBlock(handoff::EncodeBlock(text));
     const bool quiet = m_quiet;
     const auto deliver = [&] {
-        return handoff::DeliverFrame(m_settings.serverName, frame,
-                                     quiet ? kQuietConnectTimeoutMs : kConnectTimeoutMs,
-                                     quiet ? 0 : m_settings.acknowledgeTimeoutMs,
-                                     m_settings.peerUid);
+        return handoff::DeliverFrame(
+            m_settings.serverName, frame, quiet ? kQuietConnectTimeoutMs : kConnectTimeoutMs,
+            quiet ? 0 : m_settings.acknowledgeTimeoutMs, m_settings.peerUid);
     };
     Delivery delivery = deliver();
     if (delivery == Delivery::NoViewer && !quiet) {

@@ -28,7 +28,7 @@ public:
         QString viewerProgram;  // default ProgramFolder() + "vistelle"
         int startWaitMs = 2000; // the wait after starting the viewer
         int acknowledgeTimeoutMs = 5000;
-        uid_t peerUid;          // the user the viewer must run as; default ours
+        uid_t peerUid; // the user the viewer must run as; default ours
         Settings();
     };
 

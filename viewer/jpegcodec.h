@@ -14,7 +14,7 @@ bool IsJpeg(const QString& path);
 
 struct Decoded
 {
-    QImage image;     // null when the file could not be decoded
+    QImage image;      // null when the file could not be decoded
     QSize naturalSize; // the picture's full size, whatever the scale
 };
 

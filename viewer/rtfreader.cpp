@@ -21,17 +21,17 @@ struct GroupState
 const QSet<QByteArray>& HiddenDestinations()
 {
     static const QSet<QByteArray> names = {
-        "fonttbl", "colortbl", "stylesheet", "info",    "pict",     "header",  "footer",
-        "object",  "listtable", "listoverridetable", "rsidtbl", "generator", "xmlnstbl",
-        "themedata", "colorschememapping", "datastore", "latentstyles", "filetbl"};
+        "fonttbl",   "colortbl",     "stylesheet", "info",      "pict",
+        "header",    "footer",       "object",     "listtable", "listoverridetable",
+        "rsidtbl",   "generator",    "xmlnstbl",   "themedata", "colorschememapping",
+        "datastore", "latentstyles", "filetbl"};
     return names;
 }
 
 class RtfReader
 {
 public:
-    RtfReader(const QByteArray& rtf, QTextDocument& document)
-        : m_in(rtf), m_cursor(&document)
+    RtfReader(const QByteArray& rtf, QTextDocument& document) : m_in(rtf), m_cursor(&document)
     {
         m_stack.emplace_back();
     }

@@ -93,7 +93,8 @@ std::optional<Format> Probe(const QByteArray& head)
     if (IsAutodesk(head))
         return Format{"Autodesk", {QStringLiteral(".cel"), QStringLiteral(".pic")}};
     if (IsEps(head))
-        return Format{"EPS", {QStringLiteral(".eps"), QStringLiteral(".epsf"), QStringLiteral(".ps")}};
+        return Format{"EPS",
+                      {QStringLiteral(".eps"), QStringLiteral(".epsf"), QStringLiteral(".ps")}};
     if (IsPhotoCd(head))
         return Format{"Photo CD", {QStringLiteral(".pcd")}};
     if (IsPcx(head))
@@ -105,7 +106,8 @@ std::optional<Format> Probe(const QByteArray& head)
     if (IsPaintShopPro(head))
         return Format{"Paint Shop Pro", {QStringLiteral(".psp"), QStringLiteral(".pspimage")}};
     if (IsSgi(head))
-        return Format{"SGI", {QStringLiteral(".sgi"), QStringLiteral(".rgb"), QStringLiteral(".bw")}};
+        return Format{"SGI",
+                      {QStringLiteral(".sgi"), QStringLiteral(".rgb"), QStringLiteral(".bw")}};
     return std::nullopt;
 }
 

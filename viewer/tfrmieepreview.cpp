@@ -16,8 +16,8 @@
 #include <QImageReader>
 #include <QLabel>
 #include <QLineEdit>
-#include <QScopeGuard>
 #include <QMenuBar>
+#include <QScopeGuard>
 #include <QSettings>
 #include <QSpinBox>
 #include <QSplitter>
@@ -95,7 +95,8 @@ void TfrmIEEPreview::BuildBody()
     m_list->setSelectionBehavior(QAbstractItemView::SelectRows);
     m_list->setEditTriggers(QAbstractItemView::NoEditTriggers);
     // Grid lines between the rows, as in a report-style list.
-    m_list->setStyleSheet(QStringLiteral("QTreeView::item { border-bottom: 1px solid palette(midlight); }"));
+    m_list->setStyleSheet(
+        QStringLiteral("QTreeView::item { border-bottom: 1px solid palette(midlight); }"));
     connect(m_list, &QTreeWidget::itemSelectionChanged, this, &TfrmIEEPreview::PreviewSelected);
     connect(m_list, &QTreeWidget::itemDoubleClicked, this, &TfrmIEEPreview::lvPreviewItemsDblClick);
 
@@ -146,7 +147,8 @@ void TfrmIEEPreview::BuildMenus()
         add(utils, "mnuShowFiles", tr("View File List"), &TfrmIEEPreview::mnuShowFilesClick);
     m_mnuShowFiles->setCheckable(true);
     m_mnuShowFiles->setChecked(true);
-    m_mnuSlideShow = add(utils, "mnuSlideShow", tr("Slide Show"), &TfrmIEEPreview::mnuSlideShowClick);
+    m_mnuSlideShow =
+        add(utils, "mnuSlideShow", tr("Slide Show"), &TfrmIEEPreview::mnuSlideShowClick);
     m_mnuSlideShow->setCheckable(true);
     add(utils, "mnuNextImage", tr("View Next Image"), &TfrmIEEPreview::tbNextClick);
     add(utils, "mnuPreviousImage", tr("View Previous Image"), &TfrmIEEPreview::tbbackClick);

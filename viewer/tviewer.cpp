@@ -44,7 +44,8 @@ bool IsStillPicture(const QString& e)
 
 bool IsVideo(const QString& e)
 {
-    return OneOf(e, {".avi", ".mov", ".mpg", ".mpeg", ".asf", ".wmv", ".asx", ".ram", ".rm", ".mpe"});
+    return OneOf(e,
+                 {".avi", ".mov", ".mpg", ".mpeg", ".asf", ".wmv", ".asx", ".ram", ".rm", ".mpe"});
 }
 
 bool IsSound(const QString& e)
@@ -206,7 +207,8 @@ bool TViewer::LoadPicture()
         image = std::move(decoded.image);
         natural = decoded.naturalSize;
         // CMYK pictures: Qt's reader converts them; the pixel limit still holds.
-        if (image.isNull() && natural.isValid() && WithinPixelLimit(natural.width(), natural.height()))
+        if (image.isNull() && natural.isValid() &&
+            WithinPixelLimit(natural.width(), natural.height()))
             image = ReadWithQt(m_fileName, "jpeg", natural);
         m_pictureScaled = !image.isNull() && image.size() != natural;
     } else {

@@ -21,11 +21,11 @@
 
 #include <QApplication>
 #include <QBuffer>
-#include <QFileInfo>
 #include <QCommandLineParser>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QImage>
 #include <QPainter>
 #include <QProcess>
@@ -105,7 +105,8 @@ void Intake(const QString& work, int files)
     const QByteArray jpeg = MakeJpeg(QSize(4000, 3000));
     QStringList paths;
     for (int i = 0; i < files; ++i)
-        paths << Write(folder + QStringLiteral("/picture%1.JPG").arg(i, 3, 10, QLatin1Char('0')), jpeg);
+        paths << Write(folder + QStringLiteral("/picture%1.JPG").arg(i, 3, 10, QLatin1Char('0')),
+                       jpeg);
     QFile::remove(work + QStringLiteral("/TfrmIEEPreview"));
 
     SilentDesktop desktop;
@@ -151,8 +152,9 @@ void Preview(const QString& work, int runs, const QString& djpeg)
     double floor = 0;
     if (!djpeg.isEmpty()) {
         floor = MedianMs(runs, [&] {
-            QProcess::execute(djpeg, {QStringLiteral("-scale"), QStringLiteral("1/8"),
-                                      QStringLiteral("-outfile"), QStringLiteral("/dev/null"), path});
+            QProcess::execute(djpeg,
+                              {QStringLiteral("-scale"), QStringLiteral("1/8"),
+                               QStringLiteral("-outfile"), QStringLiteral("/dev/null"), path});
         });
         std::printf("  djpeg -scale 1/8 (floor)   %8.1f\n", floor);
     }
@@ -179,16 +181,21 @@ int main(int argc, char* argv[])
     QApplication app(argc, argv);
     QCommandLineParser parser;
     parser.addHelpOption();
-    parser.addOption({QStringLiteral("work"), QStringLiteral("Working folder."), QStringLiteral("dir")});
-    parser.addOption({QStringLiteral("files"), QStringLiteral("Files for the intake."), QStringLiteral("n"), QStringLiteral("200")});
-    parser.addOption({QStringLiteral("runs"), QStringLiteral("Runs per preview variant."), QStringLiteral("n"), QStringLiteral("7")});
-    parser.addOption({QStringLiteral("djpeg"), QStringLiteral("djpeg for the floor."), QStringLiteral("path")});
+    parser.addOption(
+        {QStringLiteral("work"), QStringLiteral("Working folder."), QStringLiteral("dir")});
+    parser.addOption({QStringLiteral("files"), QStringLiteral("Files for the intake."),
+                      QStringLiteral("n"), QStringLiteral("200")});
+    parser.addOption({QStringLiteral("runs"), QStringLiteral("Runs per preview variant."),
+                      QStringLiteral("n"), QStringLiteral("7")});
+    parser.addOption(
+        {QStringLiteral("djpeg"), QStringLiteral("djpeg for the floor."), QStringLiteral("path")});
     parser.process(app);
     const QString work = parser.value(QStringLiteral("work"));
     if (work.isEmpty())
         parser.showHelp(2);
     QDir().mkpath(work);
     Intake(work, parser.value(QStringLiteral("files")).toInt());
-    Preview(work, parser.value(QStringLiteral("runs")).toInt(), parser.value(QStringLiteral("djpeg")));
+    Preview(work, parser.value(QStringLiteral("runs")).toInt(),
+            parser.value(QStringLiteral("djpeg")));
     return 0;
 }

@@ -144,8 +144,7 @@ private Q_SLOTS:
         QFETCH(QString, text);
         QFETCH(QByteArray, block);
         QCOMPARE(handoff::EncodeBlock(text), block);
-        QCOMPARE(handoff::FrameBlock(block).left(4),
-                 QByteArray("\0\0\0", 3) + char(block.size()));
+        QCOMPARE(handoff::FrameBlock(block).left(4), QByteArray("\0\0\0", 3) + char(block.size()));
     }
 
     // The socket lies in the private runtime folder, or in a private folder of
@@ -155,8 +154,8 @@ private Q_SLOTS:
         const QString runtime = qEnvironmentVariable("XDG_RUNTIME_DIR");
         QCOMPARE(handoff::SocketPath(), runtime + QStringLiteral("/TfrmIEEPreview"));
 
-        QFile::setPermissions(runtime, QFile::permissions(runtime) | QFile::ReadOther |
-                                           QFile::ExeOther);
+        QFile::setPermissions(runtime,
+                              QFile::permissions(runtime) | QFile::ReadOther | QFile::ExeOther);
         const QString fallback = handoff::SocketFolder();
         QFile::setPermissions(runtime, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
         QVERIFY(fallback != runtime);

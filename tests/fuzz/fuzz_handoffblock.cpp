@@ -24,11 +24,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         TFrameReader::Result result;
         while ((result = reader.Next(block)) == TFrameReader::Result::Block) {
             FUZZ_CHECK(block.size() <= qsizetype(handoff::kMaxBlockSize));
-            const handoff::DecodedText decoded = handoff::DecodeBlock(block.constData(), block.size());
+            const handoff::DecodedText decoded =
+                handoff::DecodeBlock(block.constData(), block.size());
             FUZZ_CHECK(decoded.text.toUtf8().size() <= qMax<qsizetype>(0, block.size() - 2) * 3);
             if (decoded.complete && !decoded.text.contains(QChar(0))) {
                 const QByteArray again = handoff::EncodeBlock(decoded.text);
-                FUZZ_CHECK(handoff::DecodeBlock(again.constData(), again.size()).text == decoded.text);
+                FUZZ_CHECK(handoff::DecodeBlock(again.constData(), again.size()).text ==
+                           decoded.text);
             }
         }
         if (result == TFrameReader::Result::Oversized)

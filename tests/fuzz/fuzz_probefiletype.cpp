@@ -20,11 +20,11 @@
 
 namespace {
 
-const QStringList kKnown = {
-    QStringLiteral(".bin"), QStringLiteral(".jpg"), QStringLiteral(".png"), QStringLiteral(".tif"),
-    QStringLiteral(".cel"), QStringLiteral(".eps"), QStringLiteral(".pcd"), QStringLiteral(".pcx"),
-    QStringLiteral(".pbm"), QStringLiteral(".pgm"), QStringLiteral(".ppm"), QStringLiteral(".psd"),
-    QStringLiteral(".psp"), QStringLiteral(".sgi")};
+const QStringList kKnown = {QStringLiteral(".bin"), QStringLiteral(".jpg"), QStringLiteral(".png"),
+                            QStringLiteral(".tif"), QStringLiteral(".cel"), QStringLiteral(".eps"),
+                            QStringLiteral(".pcd"), QStringLiteral(".pcx"), QStringLiteral(".pbm"),
+                            QStringLiteral(".pgm"), QStringLiteral(".ppm"), QStringLiteral(".psd"),
+                            QStringLiteral(".psp"), QStringLiteral(".sgi")};
 
 QString InputPath()
 {
@@ -40,7 +40,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const QByteArray bytes(reinterpret_cast<const char*>(data), qsizetype(size));
     {
         QFile file(InputPath());
-        if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(bytes) != bytes.size())
+        if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) ||
+            file.write(bytes) != bytes.size())
             return 0;
     }
     FUZZ_CHECK(kKnown.contains(ProbeFileType(InputPath())));

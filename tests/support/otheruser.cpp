@@ -64,12 +64,12 @@ QByteArray ReadToEnd(int fd)
 {
     sockaddr_un address;
     const int server = ::socket(AF_UNIX, SOCK_STREAM, 0);
-    const char ready = BecomeOtherUser() && FillAddress(address, path) && server >= 0 &&
-                               ::bind(server, reinterpret_cast<sockaddr*>(&address),
-                                      sizeof address) == 0 &&
-                               ::listen(server, 4) == 0
-                           ? '1'
-                           : '0';
+    const char ready =
+        BecomeOtherUser() && FillAddress(address, path) && server >= 0 &&
+                ::bind(server, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0 &&
+                ::listen(server, 4) == 0
+            ? '1'
+            : '0';
     WriteAll(report, &ready, 1);
     if (ready == '1') {
         const int peer = ::accept(server, nullptr, nullptr);

@@ -26,8 +26,8 @@ class Sender
 public:
     Sender(const QString& path, const QString& text)
         : m_thread([this, path, text] {
-              m_result = handoff::DeliverFrame(path, handoff::FrameBlock(handoff::EncodeBlock(text)),
-                                               2000, 10000, ::geteuid());
+              m_result = handoff::DeliverFrame(
+                  path, handoff::FrameBlock(handoff::EncodeBlock(text)), 2000, 10000, ::geteuid());
               m_done = true;
           })
     {
@@ -56,14 +56,26 @@ private Q_SLOTS:
         QTest::addColumn<QByteArray>("block");
         QTest::addColumn<QString>("text");
         QTest::addColumn<bool>("complete");
-        QTest::newRow("as sent") << QByteArray("\x01\x03/p/a.jpg\0\0", 12) << QStringLiteral("/p/a.jpg") << true;
-        QTest::newRow("0x03 first: no text") << QByteArray("\x03\x03/p/a.jpg\0\0", 12) << QString() << true;
-        QTest::newRow("other kind ignored") << QByteArray("\x01\x7F" "ab\0", 5) << QStringLiteral("ab") << true;
-        QTest::newRow("stops at the first zero") << QByteArray("\x01\x03" "ab\0cd\0", 8) << QStringLiteral("ab") << true;
-        QTest::newRow("no closing zero") << QByteArray("\x01\x03" "abc", 5) << QStringLiteral("abc") << false;
+        QTest::newRow("as sent") << QByteArray("\x01\x03/p/a.jpg\0\0", 12)
+                                 << QStringLiteral("/p/a.jpg") << true;
+        QTest::newRow("0x03 first: no text")
+            << QByteArray("\x03\x03/p/a.jpg\0\0", 12) << QString() << true;
+        QTest::newRow("other kind ignored") << QByteArray("\x01\x7F"
+                                                          "ab\0",
+                                                          5)
+                                            << QStringLiteral("ab") << true;
+        QTest::newRow("stops at the first zero") << QByteArray("\x01\x03"
+                                                               "ab\0cd\0",
+                                                               8)
+                                                 << QStringLiteral("ab") << true;
+        QTest::newRow("no closing zero") << QByteArray("\x01\x03"
+                                                       "abc",
+                                                       5)
+                                         << QStringLiteral("abc") << false;
         QTest::newRow("one byte") << QByteArray("\x01", 1) << QString() << false;
         QTest::newRow("nothing") << QByteArray() << QString() << false;
-        QTest::newRow("UTF-8") << QByteArray("\x01\x03\xC3\xA9\0\0", 6) << QStringLiteral("é") << true;
+        QTest::newRow("UTF-8") << QByteArray("\x01\x03\xC3\xA9\0\0", 6) << QStringLiteral("é")
+                               << true;
     }
 
     void decodeBlock()
@@ -173,8 +185,8 @@ private Q_SLOTS:
         QFile::setPermissions(SocketIn(shared.path()), QFileDevice::Permissions(0x7777));
         QSignalSpy openRefused(&open, &THandoffReceiver::PeerRefused);
         testsupport::ForeignSender foreign;
-        QVERIFY(foreign.Start(SocketIn(shared.path()),
-                              handoff::FrameBlock(handoff::EncodeBlock(QStringLiteral("/p/x.jpg")))));
+        QVERIFY(foreign.Start(SocketIn(shared.path()), handoff::FrameBlock(handoff::EncodeBlock(
+                                                           QStringLiteral("/p/x.jpg")))));
         QTRY_VERIFY(foreign.Done());
         QCOMPARE(foreign.Answer(), QByteArray());
         QCOMPARE(openRefused.size(), 1);
@@ -195,7 +207,8 @@ private Q_SLOTS:
         QVERIFY(!second.BecomePrimary());
         std::atomic<bool> delivered{false};
         std::thread handOver([&] {
-            delivered = second.HandOver({QStringLiteral("/p/a.jpg"), QStringLiteral("wakeup")}, 2000);
+            delivered =
+                second.HandOver({QStringLiteral("/p/a.jpg"), QStringLiteral("wakeup")}, 2000);
         });
         QTRY_COMPARE(handled.size(), 2);
         handOver.join();

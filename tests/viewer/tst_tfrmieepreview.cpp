@@ -60,7 +60,10 @@ private:
     QString m_dir;
     ScriptedDesktop m_desktop;
 
-    QTreeWidget* List(TfrmIEEPreview& w) { return w.findChild<QTreeWidget*>(QStringLiteral("lvPreviewItems")); }
+    QTreeWidget* List(TfrmIEEPreview& w)
+    {
+        return w.findChild<QTreeWidget*>(QStringLiteral("lvPreviewItems"));
+    }
     QStringList Captions(TfrmIEEPreview& w)
     {
         QStringList captions;
@@ -143,10 +146,14 @@ private Q_SLOTS:
         QTest::addColumn<QString>("name");
         QTest::addColumn<QByteArray>("content");
         QTest::addColumn<QString>("listedAs");
-        QTest::newRow("JPEG as x.JPEG") << QStringLiteral("x.JPEG") << Jpeg(QSize(8, 8)) << QStringLiteral("x.jpg");
-        QTest::newRow("PNG as x.gif") << QStringLiteral("x.gif") << Png(QSize(8, 8)) << QStringLiteral("x.png");
-        QTest::newRow("GIF stays") << QStringLiteral("x.gif") << Gif(QSize(8, 8)) << QStringLiteral("x.gif");
-        QTest::newRow("control characters") << QStringLiteral("x\x01y\nz.JPG") << Jpeg(QSize(8, 8)) << QStringLiteral("x\x01y\nz.jpg");
+        QTest::newRow("JPEG as x.JPEG")
+            << QStringLiteral("x.JPEG") << Jpeg(QSize(8, 8)) << QStringLiteral("x.jpg");
+        QTest::newRow("PNG as x.gif")
+            << QStringLiteral("x.gif") << Png(QSize(8, 8)) << QStringLiteral("x.png");
+        QTest::newRow("GIF stays")
+            << QStringLiteral("x.gif") << Gif(QSize(8, 8)) << QStringLiteral("x.gif");
+        QTest::newRow("control characters") << QStringLiteral("x\x01y\nz.JPG") << Jpeg(QSize(8, 8))
+                                            << QStringLiteral("x\x01y\nz.jpg");
     }
 
     void contentDecidesTheName()

@@ -40,10 +40,12 @@ private Q_SLOTS:
         QTest::addColumn<QSize>("picture");
         QTest::addColumn<QRect>("viewport");
         QTest::addColumn<bool>("stretch");
-        QTest::newRow("fits: natural size from (0, 20)") << QSize(300, 200) << QRect(0, 20, 300, 200) << false;
+        QTest::newRow("fits: natural size from (0, 20)")
+            << QSize(300, 200) << QRect(0, 20, 300, 200) << false;
         QTest::newRow("wide: to the width") << QSize(800, 400) << QRect(0, 20, 400, 200) << true;
         QTest::newRow("tall: to the height") << QSize(400, 800) << QRect(0, 20, 150, 300) << true;
-        QTest::newRow("square: the shorter side") << QSize(900, 900) << QRect(0, 20, 300, 300) << true;
+        QTest::newRow("square: the shorter side")
+            << QSize(900, 900) << QRect(0, 20, 300, 300) << true;
         QTest::newRow("exactly the panel") << QSize(400, 300) << QRect(0, 20, 400, 300) << false;
     }
 
@@ -81,10 +83,12 @@ private Q_SLOTS:
         viewer.resize(400, 300);
         viewer.show();
         viewer.SetFileName(Put(m_dir, QStringLiteral("big.jpg"), Jpeg(QSize(3200, 2400))));
-        const QSize shown = viewer.findChild<QLabel*>(QStringLiteral("imgPicture"))->pixmap().size();
+        const QSize shown =
+            viewer.findChild<QLabel*>(QStringLiteral("imgPicture"))->pixmap().size();
         QCOMPARE(shown, QSize(400, 300));
         viewer.resize(1000, 800);
-        QCOMPARE(viewer.findChild<QLabel*>(QStringLiteral("imgPicture"))->pixmap().size(), QSize(1600, 1200));
+        QCOMPARE(viewer.findChild<QLabel*>(QStringLiteral("imgPicture"))->pixmap().size(),
+                 QSize(1600, 1200));
     }
 
     void refusalsChangeNothing_data()
@@ -145,13 +149,17 @@ private Q_SLOTS:
         QTest::addColumn<QByteArray>("content");
         QTest::addColumn<int>("mediaType");
         QTest::addColumn<QString>("display");
-        QTest::newRow("bitmap") << QStringLiteral("a.bmp") << Bmp(QSize(30, 20)) << 1 << QStringLiteral("imgPicture");
-        QTest::newRow("gif") << QStringLiteral("a.gif") << Gif(QSize(30, 20)) << 2 << QStringLiteral("gifAnimator");
-        QTest::newRow("animated cursor") << QStringLiteral("a.ani")
-                                         << Ani({Qt::red, Qt::green, Qt::blue}, 3, 3) << 2
-                                         << QStringLiteral("aniDisplay");
-        QTest::newRow("text") << QStringLiteral("a.txt") << QByteArray("hello\n") << 5 << QStringLiteral("reText");
-        QTest::newRow("web page as text") << QStringLiteral("a.htm") << QByteArray("<b>hi</b>") << 5 << QStringLiteral("reText");
+        QTest::newRow("bitmap") << QStringLiteral("a.bmp") << Bmp(QSize(30, 20)) << 1
+                                << QStringLiteral("imgPicture");
+        QTest::newRow("gif") << QStringLiteral("a.gif") << Gif(QSize(30, 20)) << 2
+                             << QStringLiteral("gifAnimator");
+        QTest::newRow("animated cursor")
+            << QStringLiteral("a.ani") << Ani({Qt::red, Qt::green, Qt::blue}, 3, 3) << 2
+            << QStringLiteral("aniDisplay");
+        QTest::newRow("text") << QStringLiteral("a.txt") << QByteArray("hello\n") << 5
+                              << QStringLiteral("reText");
+        QTest::newRow("web page as text")
+            << QStringLiteral("a.htm") << QByteArray("<b>hi</b>") << 5 << QStringLiteral("reText");
     }
 
     void displayByExtension()
@@ -199,17 +207,27 @@ private Q_SLOTS:
         QTest::addColumn<QString>("name");
         QTest::addColumn<QByteArray>("content");
         QTest::newRow("zero-byte JPEG") << QStringLiteral("z.jpg") << QByteArray();
-        QTest::newRow("corrupt JPEG") << QStringLiteral("c.jpg") << QByteArray("\xFF\xD8\xFF\xE0garbage", 11);
-        QTest::newRow("30000 x 30000 JPEG") << QStringLiteral("h.jpg") << JpegDeclaring(QSize(30000, 30000));
+        QTest::newRow("corrupt JPEG")
+            << QStringLiteral("c.jpg") << QByteArray("\xFF\xD8\xFF\xE0garbage", 11);
+        QTest::newRow("30000 x 30000 JPEG")
+            << QStringLiteral("h.jpg") << JpegDeclaring(QSize(30000, 30000));
         QTest::newRow("zero-byte bitmap") << QStringLiteral("z.bmp") << QByteArray();
-        QTest::newRow("bitmap cut inside its header") << QStringLiteral("t.bmp") << Bmp(QSize(64, 64)).left(30);
+        QTest::newRow("bitmap cut inside its header")
+            << QStringLiteral("t.bmp") << Bmp(QSize(64, 64)).left(30);
         QTest::newRow("zero-byte GIF") << QStringLiteral("z.gif") << QByteArray();
-        QTest::newRow("GIF declaring 30000 x 30000") << QStringLiteral("h.gif") << Gif(QSize(30000, 30000));
+        QTest::newRow("GIF declaring 30000 x 30000")
+            << QStringLiteral("h.gif") << Gif(QSize(30000, 30000));
         QTest::newRow("cursor without frames") << QStringLiteral("n.ani") << Ani({}, 5000, 5000);
-        QTest::newRow("cursor cut short") << QStringLiteral("s.ani") << Ani({Qt::red, Qt::blue}, 2, 2).left(80);
-        QTest::newRow("not a cursor") << QStringLiteral("x.ani") << QByteArray("RIFF\xFF\xFF\xFF\xFF" "ACON", 12);
-        QTest::newRow("metafile we cannot draw") << QStringLiteral("m.wmf") << QByteArray("\xD7\xCD\xC6\x9A", 4);
-        QTest::newRow("control characters in the name") << QStringLiteral("a\nb\tc.jpg") << QByteArray("not a picture");
+        QTest::newRow("cursor cut short")
+            << QStringLiteral("s.ani") << Ani({Qt::red, Qt::blue}, 2, 2).left(80);
+        QTest::newRow("not a cursor") << QStringLiteral("x.ani")
+                                      << QByteArray("RIFF\xFF\xFF\xFF\xFF"
+                                                    "ACON",
+                                                    12);
+        QTest::newRow("metafile we cannot draw")
+            << QStringLiteral("m.wmf") << QByteArray("\xD7\xCD\xC6\x9A", 4);
+        QTest::newRow("control characters in the name")
+            << QStringLiteral("a\nb\tc.jpg") << QByteArray("not a picture");
     }
 
     void badInputLeavesThePanelEmpty()
@@ -229,7 +247,8 @@ private Q_SLOTS:
     void bogusFrameCountsAreBounded()
     {
         TViewer viewer;
-        viewer.SetFileName(Put(m_dir, QStringLiteral("b.ani"), Ani({Qt::red}, 0xFFFFFFFF, 0xFFFFFFFF)));
+        viewer.SetFileName(
+            Put(m_dir, QStringLiteral("b.ani"), Ani({Qt::red}, 0xFFFFFFFF, 0xFFFFFFFF)));
         QCOMPARE(VisibleDisplays(viewer), QStringList{QStringLiteral("aniDisplay")});
     }
 };

@@ -90,8 +90,10 @@ private Q_SLOTS:
         // The sender came back only after the viewer had probed and renamed it.
         QVERIFY(QFile::exists(dir + QStringLiteral("/first.jpg")));
         QVERIFY(!QFile::exists(first));
-        QTRY_VERIFY_WITH_TIMEOUT(launcher->Trace().contains(QStringLiteral("Hidden to the tray")), 30000);
-        QVERIFY(launcher->Trace().contains(QStringLiteral("Listed ") + dir + QStringLiteral("/first.jpg")));
+        QTRY_VERIFY_WITH_TIMEOUT(launcher->Trace().contains(QStringLiteral("Hidden to the tray")),
+                                 30000);
+        QVERIFY(launcher->Trace().contains(QStringLiteral("Listed ") + dir +
+                                           QStringLiteral("/first.jpg")));
 
         // A second start hands its file to the running viewer and ends at once.
         const QString second = Put(dir, QStringLiteral("second.JPG"), Jpeg(QSize(32, 32)));

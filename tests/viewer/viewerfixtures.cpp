@@ -70,8 +70,8 @@ QByteArray Gif(QSize size)
     gif += char(size.width() >> 8);
     gif += char(size.height() & 0xFF);
     gif += char(size.height() >> 8);
-    gif += QByteArray("\x80\x00\x00", 3);                // global table of two colours
-    gif += QByteArray("\xFF\x00\x00\x00\x00\xFF", 6);    // red, blue
+    gif += QByteArray("\x80\x00\x00", 3);             // global table of two colours
+    gif += QByteArray("\xFF\x00\x00\x00\x00\xFF", 6); // red, blue
     gif += ',';
     gif += QByteArray(4, '\0');
     gif += char(size.width() & 0xFF);
@@ -122,7 +122,8 @@ QByteArray Ani(const QList<QColor>& frames, quint32 declaredFrames, quint32 decl
     QByteArray icons("fram");
     for (const QColor& colour : frames)
         icons += RiffChunk("icon", Encode(QSize(32, 32), colour, "ICO"));
-    const QByteArray body = QByteArray("ACON") + RiffChunk("anih", header) + RiffChunk("LIST", icons);
+    const QByteArray body =
+        QByteArray("ACON") + RiffChunk("anih", header) + RiffChunk("LIST", icons);
     return QByteArray("RIFF") + Le32(quint32(body.size())) + body;
 }
 
