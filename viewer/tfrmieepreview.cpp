@@ -96,7 +96,9 @@ void TfrmIEEPreview::BuildBody()
     m_list->setEditTriggers(QAbstractItemView::NoEditTriggers);
     // Grid lines between the rows, as in a report-style list.
     m_list->setStyleSheet(
-        QStringLiteral("QTreeView::item { border-bottom: 1px solid palette(midlight); }"));
+        QStringLiteral("QTreeView::item { border-bottom: 1px solid palette(midlight); }"
+                       "QTreeView::item:selected { background: palette(highlight);"
+                       " color: palette(highlighted-text); }"));
     connect(m_list, &QTreeWidget::itemSelectionChanged, this, &TfrmIEEPreview::PreviewSelected);
     connect(m_list, &QTreeWidget::itemDoubleClicked, this, &TfrmIEEPreview::lvPreviewItemsDblClick);
 

@@ -343,6 +343,21 @@ private Q_SLOTS:
         QCOMPARE(window.windowTitle(), QStringLiteral("Previewing - a.jpg"));
     }
 
+    // A load asked for while one is under way (a hand-off or a tick arriving
+    // during a media load) is refused, not nested.
+    void secondLoadDuringALoadIsRefused()
+    {
+        TfrmIEEPreview window(m_desktop, {});
+        const QString other = Picture(QStringLiteral("b.jpg"));
+        QList<bool> nested;
+        connect(window.Viewer(), &TViewer::OnLoad, this,
+                [&] { nested << window.ShowInViewer(other); });
+        QVERIFY(window.ShowInViewer(Picture(QStringLiteral("a.jpg"))));
+        QCOMPARE(nested, QList<bool>{false});
+        QCOMPARE(window.Viewer()->FileName(), m_dir + QStringLiteral("/a.jpg"));
+        QVERIFY(window.ShowInViewer(other));
+    }
+
     void everyControlIsNamed()
     {
         TfrmIEEPreview window(m_desktop, {});
