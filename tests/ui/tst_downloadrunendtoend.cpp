@@ -199,7 +199,7 @@ private Q_SLOTS:
         crawl.history = m_history.get();
         crawl.sound = &m_sound;
         crawl.service = m_config;
-        crawl.pauses = pauses;
+        crawl.pauses = testsupport::ShortPauses();
         m_command = std::make_unique<TDownloadCommand>(
             *m_host,
             TDownloadCommand::Services{m_prompts, m_shell, m_chooser, *m_store, &m_viewer, crawl});
