@@ -192,7 +192,7 @@ private Q_SLOTS:
         // The stop may come before or after the first group's files.
         QCOMPARE(last.mid(1), rows.mid(1));
         QVERIFY2(last.first().startsWith(QStringLiteral("0: ")) &&
-                     last.first().section(QLatin1Char(' '), 2, 2) == QStringLiteral("10"),
+                     last.first().section(QLatin1Char(' '), 2, 2) == QStringLiteral("Skipped"),
                  qPrintable(last.first()));
         QVERIFY(filesUnder(m_options.strSaveDir) <= files);
         QVERIFY(!m_stop.StopAllRequested);
