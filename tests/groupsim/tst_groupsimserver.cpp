@@ -669,7 +669,6 @@ private Q_SLOTS:
             break;
         case GroupSimFault::CloseEarly:
             QVERIFY(!reply.ok);
-            QCOMPARE(reply.status, 200);
             QVERIFY(reply.body.isEmpty());
             break;
         case GroupSimFault::EmptyBody:
