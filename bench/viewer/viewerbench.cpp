@@ -159,13 +159,14 @@ void Preview(const QString& work, int runs, const QString& djpeg)
         std::printf("  djpeg -scale 1/8 (floor)   %8.1f\n", floor);
     }
     for (const QSize panel : {QSize(580, 540), QSize(1280, 800)}) {
-        const double scaled = MedianMs(runs, [&] { jpegcodec::Decode(path, panel); });
+        const auto fitted = [panel](QSize natural) { return TViewer::FittedSize(natural, panel); };
+        const double scaled = MedianMs(runs, [&] { jpegcodec::Decode(path, fitted); });
         double shown = MedianMs(runs, [&] {
             TViewer viewer;
             viewer.resize(panel);
             viewer.SetFileName(path);
         });
-        const QSize size = jpegcodec::Decode(path, panel).image.size();
+        const QSize size = jpegcodec::Decode(path, fitted).image.size();
         std::printf("  panel %4dx%-4d decode scaled to %dx%d %8.1f   shown in the panel %8.1f",
                     panel.width(), panel.height(), size.width(), size.height(), scaled, shown);
         if (floor > 0)
