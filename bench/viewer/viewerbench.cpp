@@ -13,10 +13,10 @@
 
 #include "core/handoffblock.h"
 #include "core/handoffsocket.h"
-#include "viewer/iviewerdesktop.h"
 #include "viewer/jpegcodec.h"
 #include "viewer/tfrmieepreview.h"
 #include "viewer/thandoffreceiver.h"
+#include "viewer/tsilentdesktop.h"
 #include "viewer/tviewer.h"
 
 #include <QApplication>
@@ -38,15 +38,6 @@
 #include <thread>
 
 namespace {
-
-class SilentDesktop : public IViewerDesktop
-{
-public:
-    bool Confirm(const QString&) override { return false; }
-    void Inform(const QString&) override {}
-    QStringList ChooseFiles(const QString&, const QString&) override { return {}; }
-    bool OpenFile(const QString&) override { return false; }
-};
 
 // A photograph-like picture: gradients and noise, so the JPEG has real detail.
 QByteArray MakeJpeg(QSize size)
@@ -109,7 +100,7 @@ void Intake(const QString& work, int files)
                        jpeg);
     QFile::remove(work + QStringLiteral("/TfrmIEEPreview"));
 
-    SilentDesktop desktop;
+    TSilentDesktop desktop;
     TfrmIEEPreview window(desktop, {});
     window.resize(800, 600);
     window.show();
