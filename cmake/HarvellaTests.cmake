@@ -6,11 +6,19 @@
 # GUI tests get the offscreen platform through CTest's environment.
 #
 # Labels: every test carries the name of its folder under tests/ (core, web,
-# download, ...); BROWSER marks a test that starts the browser engine (slow,
-# heavy) with the label "browser", so `ctest -LE browser` runs the fast
-# suites alone and `ctest -L download` one subsystem.
+# download, ...) and "browser" when it starts the browser engine: those that
+# link the console get it by themselves, BROWSER marks one that starts it
+# through another program. `ctest -LE browser` runs the fast suites alone,
+# `ctest -L download` one subsystem. The sanitizer builds leave the browser
+# tests out, since the engine's own processes are not built with the
+# sanitizers.
 function(harvella_add_test name)
   cmake_parse_arguments(T "GUI;BROWSER" "TIMEOUT" "SOURCES;LIBS;LABELS" ${ARGN})
+  if(T_BROWSER OR "harvella_console" IN_LIST T_LIBS OR "harvella_cli" IN_LIST T_LIBS)
+    list(APPEND T_LABELS browser)
+  elseif(HARVELLA_SANITIZE)
+    add_dependencies(sanitizer_tests ${name})
+  endif()
   add_executable(${name} ${T_SOURCES})
   target_link_libraries(${name} PRIVATE harvella_common harvella_testsupport Qt6::Test ${T_LIBS})
   set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
@@ -38,8 +46,6 @@ function(harvella_add_test name)
     FIXTURES_REQUIRED ${name}.fx)
   get_filename_component(folder ${CMAKE_CURRENT_SOURCE_DIR} NAME)
   set(labels ${folder} ${T_LABELS})
-  if(T_BROWSER)
-    list(APPEND labels browser)
-  endif()
+  list(REMOVE_DUPLICATES labels)
   set_tests_properties(${name} PROPERTIES LABELS "${labels}")
 endfunction()
