@@ -426,6 +426,7 @@ private Q_SLOTS:
         GroupSimFaults slow;
         slow.latencyMs = 150;
         m_sim->setFaults(slow);
+        m_sim->clearRequests();
         QProcess process;
         start(process,
               serviceArgs(testsupport::FreshFolder(QStringLiteral("interrupted")))
@@ -435,8 +436,20 @@ private Q_SLOTS:
             std::any_of(m_sim->requests().cbegin(), m_sim->requests().cend(),
                         [](const GroupSimRequest& r) { return r.target.contains(u"ShowPhoto"); }),
             120000);
-        ::kill(pid_t(process.processId()), SIGINT);
-        ::kill(pid_t(process.processId()), SIGINT);
+        const auto pid = pid_t(process.processId());
+        // Signals of one kind do not queue: the second goes once the first was taken.
+        const auto interruptPending = [pid] {
+            const QByteArray status =
+                testsupport::ReadFile(QStringLiteral("/proc/%1/status").arg(pid));
+            for (const QByteArray& line : status.split('\n'))
+                if (line.startsWith("ShdPnd:") || line.startsWith("SigPnd:"))
+                    if (line.mid(7).trimmed().toULongLong(nullptr, 16) & (1ULL << (SIGINT - 1)))
+                        return true;
+            return false;
+        };
+        ::kill(pid, SIGINT);
+        QTRY_VERIFY(!interruptPending());
+        ::kill(pid, SIGINT);
         const Run stopped = finish(process);
         m_sim->setFaults({});
         QCOMPARE(stopped.exitCode, 1);
