@@ -10,6 +10,7 @@
 #include "core/soundplayer.h"
 #include "core/textutil.h"
 #include "core/tmsndownloadoptions.h"
+#include "core/writablefolder.h"
 #include "download/tdownloadhistory.h"
 #include "download/tdownloadstatus.h"
 #include "download/tfilethread.h"
@@ -25,10 +26,8 @@
 #include "web/tmsnwininet.h"
 #include "web/tpagesequences.h"
 
-#include <QDir>
 #include <QEventLoop>
 #include <QPointer>
-#include <QTemporaryFile>
 #include <QTextStream>
 
 #include <termios.h>
@@ -92,21 +91,6 @@ QString readPasswordLine(std::FILE* prompt)
     return line;
 }
 
-bool canWriteInto(const QString& folder, QString& error)
-{
-    if (!QDir().mkpath(folder)) {
-        error = QStringLiteral("Cannot create the save folder \"%1\".").arg(folder);
-        return false;
-    }
-    QTemporaryFile probe(QDir(folder).filePath(QStringLiteral(".harvella-probe-XXXXXX")));
-    if (!probe.open()) {
-        error = QStringLiteral("Cannot write into the save folder \"%1\": %2")
-                    .arg(folder, probe.errorString());
-        return false;
-    }
-    return true;
-}
-
 } // namespace
 
 TCliApp::TCliApp(const TCliArguments& arguments, std::FILE* out, std::FILE* err)
@@ -143,7 +127,7 @@ int TCliApp::Run()
 
     if (m_args.command == TCliArguments::cmDownload) {
         QString error;
-        if (!canWriteInto(options.strSaveDir, error)) {
+        if (!MakeWritableFolder(options.strSaveDir, &error)) {
             printLine(m_err, error);
             return ecGroupFailed;
         }
