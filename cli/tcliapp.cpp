@@ -170,7 +170,7 @@ int TCliApp::Run()
     TfrmMSNBrowser console(service, &shell);
     const TGeneralUtils pageUtility(options, service);
     TGeneralUtilsPageSource groupPages(pageUtility);
-    TPageUtilityWeb downloads(options, service, &stop);
+    TPageUtilityWeb downloads(options, service);
     TPageSequences sequences(console);
     TGroupTreeModel tree(store, prompts, shell, service.strServiceBase);
     TCliSignInHost host(tree);

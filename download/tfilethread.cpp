@@ -50,6 +50,8 @@ TFileThread::TFileThread(const QString& userName, bool debug, const TMSNDownload
                                               static_cast<IProgressSink&>(*this), stop))
 {
     m_walker->UserName = m_userName;
+    // A stop breaks running transfers off, not only the start of new ones.
+    m_services.web->SetStopRequests(&m_stop);
     connect(this, &QThread::finished, this, &QObject::deleteLater);
 }
 
@@ -89,6 +91,8 @@ void TFileThread::run()
         m_unexpectedError = QStringLiteral("unknown error");
         Trace(QStringLiteral("Run ended on an unexpected error"));
     }
+    // The stop requests belong to the run's window, which may go after it.
+    m_services.web->SetStopRequests(nullptr);
     Q_EMIT RunFinished();
 }
 

@@ -13,7 +13,7 @@ TGeneralUtils TPageUtilityWeb::Utility() const
 {
     TGeneralUtils utility(m_options, m_service);
     utility.SetFirstRetryPause(m_firstRetryPauseMs);
-    if (const TStopRequests* stop = m_stop)
+    if (const TStopRequests* stop = m_stop.load())
         utility.SetAbortCheck([stop] { return stop->AnyRequested(); });
     return utility;
 }

@@ -3,6 +3,8 @@
 #include "core/serviceconfig.h"
 #include "download/iwebaccess.h"
 
+#include <atomic>
+
 class TMSNDownloadOptions;
 class TGeneralUtils;
 struct TStopRequests;
@@ -27,12 +29,13 @@ public:
     QStringList ExtractLinks(const QString& pageText) override;
     QStringList ExtractImageSources(const QString& pageText) override;
     void SaveDebugText(const QString& relativeName, const QString& text) override;
+    void SetStopRequests(const TStopRequests* stop) override { m_stop = stop; }
 
 private:
     TGeneralUtils Utility() const;
 
     const TMSNDownloadOptions& m_options;
     const TServiceConfig m_service;
-    const TStopRequests* m_stop;
+    std::atomic<const TStopRequests*> m_stop;
     int m_firstRetryPauseMs = 500;
 };
