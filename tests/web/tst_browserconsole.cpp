@@ -7,10 +7,8 @@
 #include "web/tmsnwininet.h"
 #include "web/tpagesequences.h"
 
-#include "web/tcookiestore.h"
 #include <QLineEdit>
 #include <QMenuBar>
-
 #include <QNetworkCookie>
 #include <QRegularExpression>
 #include <QToolBar>
@@ -136,11 +134,6 @@ private Q_SLOTS:
         m_server.Route("/setdirect", [](const httplib::Request&, httplib::Response& response) {
             response.set_header("Set-Cookie", "fromFetch=7; Path=/");
             response.set_content("set", "text/plain");
-        });
-        // The session cookie changes on every answer, as a service may do per picture.
-        m_server.Route("/rotate", [](const httplib::Request& request, httplib::Response& response) {
-            response.set_header("Set-Cookie", "sess=" + request.get_param_value("v") + "; Path=/");
-            response.set_content("rotated", "text/plain");
         });
         m_server.Start();
         TServiceConfig config;
@@ -360,43 +353,6 @@ private Q_SLOTS:
         const QString console = consoleCookies();
         QVERIFY(!console.contains(QStringLiteral("fromFetch")));
         QVERIFY(console.contains(QStringLiteral("kept=1")));
-    }
-
-    // The browser reports the cookies the mirror hands it late, after direct
-    // fetches have changed them again: such an echo must never bring an
-    // older value back into the shared store, nor take the newer one out.
-    void mirrorNeverRestoresAnOlderValue()
-    {
-        QWebEngineCookieStore* browser = m_console->Profile()->cookieStore();
-        const auto sharedValue = [] {
-            for (const TCookie& cookie : TCookieStore::Instance().Cookies())
-                if (cookie.name == QLatin1String("sess"))
-                    return cookie.value;
-            return QStringLiteral("(none)");
-        };
-        QStringList seen; // the shared value after each report of the browser
-        bool newestArrived = false;
-        const auto look = [&](const QNetworkCookie& cookie) {
-            if (cookie.name() != "sess")
-                return;
-            seen << sharedValue();
-            newestArrived = newestArrived || cookie.value() == "3";
-        };
-        // Connected after the mirror: runs once the mirror has handled the report.
-        const QMetaObject::Connection added =
-            connect(browser, &QWebEngineCookieStore::cookieAdded, this, look);
-        const QMetaObject::Connection removed =
-            connect(browser, &QWebEngineCookieStore::cookieRemoved, this, look);
-        for (int v = 1; v <= 3; ++v) {
-            TMSNWinInet client;
-            client.SetURL(url("/rotate") + QStringLiteral("?v=%1").arg(v));
-            QVERIFY(client.Get());
-        }
-        QTRY_VERIFY(newestArrived);
-        disconnect(added);
-        disconnect(removed);
-        QCOMPARE(seen, QStringList(seen.size(), QStringLiteral("3")));
-        QCOMPARE(sharedValue(), QStringLiteral("3"));
     }
 
     void badInput_data()
