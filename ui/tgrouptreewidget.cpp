@@ -215,7 +215,10 @@ void TGroupTreeWidget::selectionChanged(const QItemSelection& selected,
         return;
     ForwardSelection(deselected, false);
     ForwardSelection(selected, true);
-    KeepSelectionOnGroupLevel();
+    // After the change has settled: the item that is being selected only
+    // records its state once this returns.
+    QMetaObject::invokeMethod(this, &TGroupTreeWidget::KeepSelectionOnGroupLevel,
+                              Qt::QueuedConnection);
 }
 
 void TGroupTreeWidget::ForwardSelection(const QItemSelection& range, bool selected)

@@ -71,6 +71,7 @@ private Q_SLOTS:
     void showsTheStoredStates()
     {
         m_f->store->SetGroupFlag(kUser, QStringLiteral("alpha"), TGroupFlag::Favourite, true);
+        m_f->store->SetGroupFlag(kUser, QStringLiteral("alpha"), TGroupFlag::Check, true);
         m_f->store->SetGroupFlag(kUser, QStringLiteral("beta"), TGroupFlag::Check, false);
         signIn({QStringLiteral("gamma"), QStringLiteral("alpha"), QStringLiteral("Beta"), kUser});
         QCOMPARE(itemTexts(tree()),
@@ -125,7 +126,7 @@ private Q_SLOTS:
         tree().ItemOf(3)->setSelected(true);
         QCOMPARE(model().SelectedLines(), (QList<int>{1, 3}));
         tree().ItemOf(0)->setSelected(true);
-        QVERIFY(!tree().ItemOf(0)->isSelected());
+        QTRY_VERIFY(!tree().ItemOf(0)->isSelected());
         QCOMPARE(model().SelectedLines(), (QList<int>{1, 3}));
         m_f->main->Actions().Action(QStringLiteral("pmnuItemUtilsCheckSelectedGroups"))->trigger();
         QCOMPARE(tree().ItemOf(1)->checkState(0), Qt::Checked);
@@ -224,14 +225,17 @@ private Q_SLOTS:
     void doubleClickOpensTheGroupPage()
     {
         signIn({QStringLiteral("a"), QStringLiteral("b")});
+        // A person's double click: press and release, then the double click.
         const QPoint where = tree().visualItemRect(tree().ItemOf(2)).center();
+        QTest::mouseClick(tree().viewport(), Qt::LeftButton, {}, where);
         QTest::mouseDClick(tree().viewport(), Qt::LeftButton, {}, where);
         QCOMPARE(m_f->shell.opened,
                  QStringList{m_f->service.strServiceBase + QStringLiteral("b/")});
         // The root line opens nothing.
         m_f->shell.opened.clear();
-        QTest::mouseDClick(tree().viewport(), Qt::LeftButton, {},
-                           tree().visualItemRect(tree().ItemOf(0)).center());
+        const QPoint root = tree().visualItemRect(tree().ItemOf(0)).center();
+        QTest::mouseClick(tree().viewport(), Qt::LeftButton, {}, root);
+        QTest::mouseDClick(tree().viewport(), Qt::LeftButton, {}, root);
         QVERIFY(m_f->shell.opened.isEmpty());
     }
 

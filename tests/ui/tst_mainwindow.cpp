@@ -1,15 +1,19 @@
 #include "core/datafolders.h"
 #include "tests/ui/mainwindowfixture.h"
+#include "ui/tfrmprogress.h"
 #include "ui/tgrouptreemodel.h"
+#include "ui/tgrouptreewidget.h"
 #include "ui/tmainactions.h"
 
 #include <QAbstractButton>
 #include <QAction>
 #include <QDir>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
 #include <QSignalSpy>
+#include <QStatusBar>
 #include <QToolBar>
 #include <QUrlQuery>
 #include <QtTest>
@@ -26,6 +30,14 @@ bool enabled(TfrmMSNMain& main, const QString& name)
     if (!action)
         qFatal("no command %s", qPrintable(name));
     return action->isEnabled();
+}
+
+QStringList names(std::initializer_list<const char*> list)
+{
+    QStringList result;
+    for (const char* name : list)
+        result << QString::fromLatin1(name);
+    return result;
 }
 
 QString queryValue(const QString& link, const QString& key)
@@ -78,31 +90,31 @@ private Q_SLOTS:
         QTest::addColumn<QStringList>("names");
         QTest::addColumn<bool>("signedOut");
         QTest::addColumn<bool>("signedIn");
-        QTest::newRow("Login") << QStringList{"mnuItemLogin", "tbLogin"} << true << false;
-        QTest::newRow("Logout") << QStringList{"mnuItemLogout", "tbLogout"} << false << true;
+        QTest::newRow("Login") << names({"mnuItemLogin", "tbLogin"}) << true << false;
+        QTest::newRow("Logout") << names({"mnuItemLogout", "tbLogout"}) << false << true;
         QTest::newRow("Start Download")
-            << QStringList{"mnuItemStartDownload", "tbDownload"} << false << true;
-        QTest::newRow("Login Profiles") << QStringList{"mnuItemLoginProfiles"} << true << false;
-        QTest::newRow("always") << QStringList{"pmnuExit",
-                                               "tbOptions",
-                                               "tbHelp",
-                                               "mnuItemViewOptions",
-                                               "OpenGroupInaBrowser1",
-                                               "mnuItemViewDebugFilesFolder",
-                                               "mnuItemViewProfilesFolder",
-                                               "ExportConfigurationData1",
-                                               "ImportConfigurationData1",
-                                               "mnuItemHelpFAQ",
-                                               "mnuItemHelpCheckforUpdates",
-                                               "mnuItemHelpReportBug",
-                                               "mnuItemHelpSendSuggestion",
-                                               "mnuItemHelpVisitWebsite",
-                                               "mnuItemHelpOtherCorvaneProducts",
-                                               "mnuItemHelpAbout",
-                                               "tbAddGroup",
-                                               "tbDeleteGroup",
-                                               "tbGroupsQuickFind",
-                                               "tbFindNext"}
+            << names({"mnuItemStartDownload", "tbDownload"}) << false << true;
+        QTest::newRow("Login Profiles") << names({"mnuItemLoginProfiles"}) << true << false;
+        QTest::newRow("always") << names({"pmnuExit",
+                                          "tbOptions",
+                                          "tbHelp",
+                                          "mnuItemViewOptions",
+                                          "OpenGroupInaBrowser1",
+                                          "mnuItemViewDebugFilesFolder",
+                                          "mnuItemViewProfilesFolder",
+                                          "ExportConfigurationData1",
+                                          "ImportConfigurationData1",
+                                          "mnuItemHelpFAQ",
+                                          "mnuItemHelpCheckforUpdates",
+                                          "mnuItemHelpReportBug",
+                                          "mnuItemHelpSendSuggestion",
+                                          "mnuItemHelpVisitWebsite",
+                                          "mnuItemHelpOtherCorvaneProducts",
+                                          "mnuItemHelpAbout",
+                                          "tbAddGroup",
+                                          "tbDeleteGroup",
+                                          "tbGroupsQuickFind",
+                                          "tbFindNext"})
                                 << true << true;
         QStringList utils;
         for (const char* name :
@@ -190,14 +202,24 @@ private Q_SLOTS:
         int controls = 0;
         for (QWidget* widget : widgets) {
             const bool control = qobject_cast<QAbstractButton*>(widget) ||
-                                 qobject_cast<QToolBar*>(widget) || qobject_cast<QMenu*>(widget) ||
-                                 qobject_cast<QMenuBar*>(widget) || widget == &main.TreeWidget() ||
-                                 widget == main.statusBar();
+                                 qobject_cast<QToolBar*>(widget) ||
+                                 qobject_cast<QMenuBar*>(widget) ||
+                                 widget == static_cast<QWidget*>(&main.TreeWidget()) ||
+                                 widget == static_cast<QWidget*>(main.statusBar());
+            // Qt's own helpers carry names starting with "qt_".
             if (!control || widget->objectName().startsWith(QLatin1String("qt_")))
                 continue;
             ++controls;
             QVERIFY2(!widget->objectName().isEmpty(), widget->metaObject()->className());
             QVERIFY2(!widget->accessibleName().isEmpty(), qPrintable(widget->objectName()));
+        }
+        QList<QMenu*> menus = {main.TreeWidget().findChild<QMenu*>(QStringLiteral("pmnuUtils"))};
+        for (QAction* entry : main.menuBar()->actions())
+            menus << entry->menu();
+        QCOMPARE(menus.size(), 5);
+        for (QMenu* menu : menus) {
+            QVERIFY(menu && !menu->objectName().isEmpty());
+            QVERIFY2(!menu->accessibleName().isEmpty(), qPrintable(menu->objectName()));
         }
         QVERIFY(controls > 10);
         for (QAction* action : main.Actions().Actions()) {
