@@ -43,6 +43,9 @@ TGroupTreeWidget::TGroupTreeWidget(TGroupTreeModel& model, QWidget* parent)
     setAccessibleName(Tr("My Groups"));
     setColumnCount(1);
     header()->hide();
+    // Long names scroll sideways instead of being cut.
+    header()->setSectionResizeMode(QHeaderView::ResizeToContents);
+    header()->setStretchLastSection(false);
     setSelectionMode(QAbstractItemView::ExtendedSelection);
     setUniformRowHeights(true);
     setIconSize(QSize(16, 16));

@@ -6,6 +6,7 @@
 #include "tests/web/webenginetest.h"
 #include "tools/groupsim/groupsimserver.h"
 #include "ui/tfrmmsnmain.h"
+#include "ui/tfrmprogress.h"
 #include "ui/tgrouptreemodel.h"
 #include "ui/tgrouptreewidget.h"
 #include "ui/tharvellastart.h"
@@ -112,6 +113,18 @@ private Q_SLOTS:
         QVERIFY(QTest::qWaitForWindowExposed(&main()));
     }
 
+    // Every case starts signed out, as a person finds the program.
+    void init()
+    {
+        m_answers->Clear();
+        if (!main().Actions().Action(QStringLiteral("mnuItemLogout"))->isEnabled())
+            return;
+        m_answers->ExpectMessage(true);
+        trigger("mnuItemLogout");
+        waitForAnswers();
+        m_answers->Clear();
+    }
+
     void cleanupTestCase()
     {
         m_answers.reset();
@@ -125,6 +138,7 @@ private Q_SLOTS:
     {
         TProfileStore& store = m_start->Store();
         store.SetGroupFlag(kUser, QStringLiteral("beta"), TGroupFlag::Favourite, true);
+        store.SetGroupFlag(kUser, QStringLiteral("beta"), TGroupFlag::Check, true);
         store.SetGroupFlag(kUser, QStringLiteral("gamma"), TGroupFlag::Check, false);
 
         // A fresh list from the service: the stored ticks stay as they are.

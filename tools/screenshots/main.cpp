@@ -84,6 +84,7 @@ int main(int argc, char* argv[])
         QStringLiteral("RiverKayaks"),    QStringLiteral("OldTrainsFans"),
     };
     store.SetGroupFlag(kUser, QStringLiteral("CityLights"), TGroupFlag::Favourite, true);
+    store.SetGroupFlag(kUser, QStringLiteral("CityLights"), TGroupFlag::Check, true);
     store.SetGroupFlag(kUser, QStringLiteral("OldTrainsFans"), TGroupFlag::Check, false);
     store.SetGroupFlag(kUser, QStringLiteral("RiverKayaks"), TGroupFlag::Check, false);
     main.Tree().SetUserName(kUser);
