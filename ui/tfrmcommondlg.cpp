@@ -135,7 +135,8 @@ QWidget* TfrmCommonDlg::BuildInputPage()
     m_lbInputBoxLabel = NameControl(new QLabel(page), "lbInputBoxLabel", QString());
     m_lbInputBoxLabel->setWordWrap(true);
     layout->addWidget(m_lbInputBoxLabel, 0, 1);
-    m_txtInputEdit = NameControl(new QLineEdit(page), "txtInputEdit", QString());
+    // Named after the prompt once the box is prepared.
+    m_txtInputEdit = NameControl(new QLineEdit(page), "txtInputEdit", Tr("Answer"));
     m_lbInputBoxLabel->setBuddy(m_txtInputEdit);
     layout->addWidget(m_txtInputEdit, 1, 1);
     layout->setColumnStretch(1, 1);
