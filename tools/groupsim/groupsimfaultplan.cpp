@@ -68,6 +68,8 @@ GroupSimFaultChoice GroupSimFaultPlan::decide(const QString& target, bool isImag
         {m_faults.dropRate, GroupSimFault::DropMidBody},
         {m_faults.stallRate, GroupSimFault::Stall},
         {m_faults.htmlImageRate, GroupSimFault::HtmlAsImage},
+        {m_faults.closeRate, GroupSimFault::CloseEarly},
+        {m_faults.emptyRate, GroupSimFault::EmptyBody},
     };
     for (const auto& [rate, fault] : bands) {
         if (draw < rate)

@@ -46,6 +46,8 @@ const Switch kSwitches[] = {
     {"stall-rate", "r", "Share of answers that stall after half the body."},
     {"stall-ms", "ms", "Length of a stall before the connection drops (default 130000)."},
     {"html-image-rate", "r", "Share of answers replaced by an HTML error page with status 200."},
+    {"close-rate", "r", "Share of answers whose connection closes right after the headers."},
+    {"empty-rate", "r", "Share of answers sent with status 200 and an empty body."},
     {"fail-image", "name:times[:status]",
      "Fail this picture file the given number of times (negative: always), with the status "
      "(repeatable)."},
@@ -154,6 +156,8 @@ GroupSimFaults faultsFrom(const QCommandLineParser& parser)
     faults.stallRate = rate(parser, "stall-rate");
     faults.stallMs = static_cast<int>(number(parser, "stall-ms", faults.stallMs));
     faults.htmlImageRate = rate(parser, "html-image-rate");
+    faults.closeRate = rate(parser, "close-rate");
+    faults.emptyRate = rate(parser, "empty-rate");
     // "what:times" or "what:times:status"; a negative count fails every time.
     const auto failRule = [](const QString& rule, const char* option, QString& what, int& times,
                              int& status) {
@@ -204,6 +208,10 @@ const char* faultName(GroupSimFault fault)
         return " [stall]";
     case GroupSimFault::HtmlAsImage:
         return " [html]";
+    case GroupSimFault::CloseEarly:
+        return " [close]";
+    case GroupSimFault::EmptyBody:
+        return " [empty]";
     }
     return "";
 }
