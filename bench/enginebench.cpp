@@ -13,7 +13,7 @@
 #include "download/talbumwalker.h"
 #include "download/tdownloadhistory.h"
 #include "download/tnullprogresssink.h"
-#include "download/tstoprequests.h"
+#include "core/tstoprequests.h"
 #include "web/tcookie.h"
 #include "web/tcookiestore.h"
 #include "web/tpageutilityweb.h"

@@ -1,5 +1,6 @@
 #include "cli/tcliapp.h"
 
+#include "cli/printabletext.h"
 #include "cli/tcliprogress.h"
 #include "cli/tcliprompts.h"
 #include "cli/tclisigninhost.h"
@@ -13,7 +14,7 @@
 #include "download/tdownloadhistory.h"
 #include "download/tdownloadstatus.h"
 #include "download/tfilethread.h"
-#include "download/tstoprequests.h"
+#include "core/tstoprequests.h"
 #include "model/tgrouptreemodel.h"
 #include "session/tprofilestore.h"
 #include "session/tregistrystore.h"
@@ -27,6 +28,7 @@
 #include <QPointer>
 #include <QTextStream>
 
+#include <termios.h>
 #include <unistd.h>
 
 namespace {
@@ -40,15 +42,51 @@ public:
 
 void printLine(std::FILE* stream, const QString& text)
 {
-    std::fputs(text.toUtf8().constData(), stream);
+    std::fputs(PrintableText(text).toUtf8().constData(), stream);
     std::fputc('\n', stream);
     std::fflush(stream);
 }
 
-QString readPasswordLine()
+// Typing the password on a terminal must not show it: echo is off while the
+// line is read, and back as it was afterwards.
+class TEchoOff
 {
+public:
+    explicit TEchoOff(int fd) : m_fd(fd)
+    {
+        if (!::isatty(fd) || ::tcgetattr(fd, &m_saved) != 0)
+            return;
+        termios quiet = m_saved;
+        quiet.c_lflag &= ~tcflag_t(ECHO);
+        m_active = ::tcsetattr(fd, TCSAFLUSH, &quiet) == 0;
+    }
+    ~TEchoOff()
+    {
+        if (m_active)
+            ::tcsetattr(m_fd, TCSAFLUSH, &m_saved);
+    }
+    TEchoOff(const TEchoOff&) = delete;
+    TEchoOff& operator=(const TEchoOff&) = delete;
+    bool Active() const { return m_active; }
+
+private:
+    int m_fd;
+    termios m_saved{};
+    bool m_active = false;
+};
+
+QString readPasswordLine(std::FILE* prompt)
+{
+    const TEchoOff echoOff(STDIN_FILENO);
+    if (echoOff.Active()) {
+        std::fputs("Password: ", prompt);
+        std::fflush(prompt);
+    }
     QTextStream in(stdin);
-    return in.readLine();
+    const QString line = in.readLine();
+    if (echoOff.Active())
+        std::fputc('\n', prompt); // the Enter key the terminal did not show
+    return line;
 }
 
 // The one line that says why the sign-in failed.
@@ -57,7 +95,9 @@ QString SignInFailure(const QStringList& messages)
     QString reason;
     for (const QString& message : messages)
         if (message.startsWith(QLatin1String("Please enter")) ||
-            message.startsWith(QLatin1String(TSessionController::kSignInPageMissing)))
+            message.startsWith(QLatin1String(TSessionController::kSignInPageMissing)) ||
+            message.startsWith(QLatin1String(TSessionController::kSignInNotLanded)) ||
+            message.startsWith(QLatin1String(TSessionController::kSignInWrongHost)))
             reason = QStringLiteral(": ") +
                      QString(message).replace(QLatin1Char('\n'), QLatin1Char(' '));
     return QStringLiteral("Login Failed") + reason;
@@ -132,6 +172,10 @@ int TCliApp::Run()
         printLine(m_err, SignInFailure(wiring.prompts.Messages()));
         return ecUsage;
     }
+    if (!wiring.session.GroupListError().isEmpty()) {
+        printLine(m_err, wiring.session.GroupListError());
+        return ecGroupFailed;
+    }
 
     const QStringList accountGroups = wiring.host.TreeGroups();
     if (m_args.command == TCliArguments::cmGroups) {
@@ -143,7 +187,7 @@ int TCliApp::Run()
     TCliProgress progress(wanted, m_args.json, m_out, ::isatty(fileno(m_err)) ? m_err : nullptr);
     const QStringList crawlGroups = KnownGroups(wanted, accountGroups, progress);
     const QString runError = Crawl(options, service, wiring, crawlGroups, progress, state);
-    return Report(progress, runError, state.interrupted);
+    return Report(progress, runError, state.interrupted, wiring.session.UserName());
 }
 
 void TCliApp::LoadSettings(TMSNDownloadOptions& options, TServiceConfig& service) const
@@ -178,7 +222,7 @@ void TCliApp::ReadCredentials(TProfileStore& store, QString& user, QString& pass
     const TCredentials stored = store.ReadCredentials();
     user = m_args.user.value_or(stored.userName).trimmed();
     if (m_args.passwordFromStdin) {
-        password = readPasswordLine();
+        password = readPasswordLine(m_err);
     } else if (SameText(user, stored.userName.trimmed())) {
         password = stored.password;
     } else {
@@ -190,11 +234,13 @@ void TCliApp::ReadCredentials(TProfileStore& store, QString& user, QString& pass
 
 void TCliApp::Interrupt(RunState& state) const
 {
-    state.interrupted = true;
-    if (!state.running) {
+    // The first interruption of a run lets running files finish; a second
+    // one, or one before the run, ends the program at once.
+    if (!state.running || state.interrupted) {
         printLine(m_err, QStringLiteral("Interrupted."));
         ::_exit(ecGroupFailed);
     }
+    state.interrupted = true;
     state.stop.StopAllRequested = true;
 }
 
@@ -247,13 +293,20 @@ QString TCliApp::Crawl(const TMSNDownloadOptions& options, const TServiceConfig&
     return runError;
 }
 
-int TCliApp::Report(const TCliProgress& progress, const QString& runError, bool interrupted) const
+int TCliApp::Report(const TCliProgress& progress, const QString& runError, bool interrupted,
+                    const QString& userName) const
 {
+    const TDownloadHistory history;
     if (!runError.isEmpty())
         printLine(m_err, QStringLiteral("The download stopped: ") + runError);
-    for (const TCliProgress::GroupResult& result : progress.Results())
+    for (const TCliProgress::GroupResult& result : progress.Results()) {
         if (!result.ended)
             printLine(m_err, QStringLiteral("Group \"%1\" did not end.").arg(result.group));
+        if (result.failed > 0)
+            printLine(m_err, QStringLiteral("Group \"%1\": %2 failed, listed in %3")
+                                 .arg(result.group, QString::number(result.failed),
+                                      history.FailedListPath(userName, result.group)));
+    }
     if (interrupted)
         return ecGroupFailed;
     return progress.AllSucceeded() ? ecSuccess : ecGroupFailed;

@@ -48,7 +48,8 @@ private:
                   TCliWiring& wiring, const QStringList& groups, TCliProgress& progress,
                   RunState& state) const;
     // The closing lines and the exit status.
-    int Report(const TCliProgress& progress, const QString& runError, bool interrupted) const;
+    int Report(const TCliProgress& progress, const QString& runError, bool interrupted,
+               const QString& userName) const;
 
     TCliArguments m_args;
     std::FILE* m_out;

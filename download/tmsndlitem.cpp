@@ -7,6 +7,7 @@
 #include "core/tmsndownloadoptions.h"
 #include "download/safename.h"
 #include "download/tdownloadhistory.h"
+#include "core/tstoprequests.h"
 #include "web/iwebaccess.h"
 
 #include <cctype>
@@ -80,6 +81,9 @@ void TMSNDLItem::Run()
         if (m_lastError == 0)
             m_lastError = kErrorLocalFile;
     }
+    const bool stopped = m_services.stop && m_services.stop->AnyRequested();
+    if (!m_saved && !m_skippedDuplicate && !stopped)
+        m_failedAddress = m_imageUrl.isEmpty() ? m_photoPage : m_imageUrl;
 }
 
 void TMSNDLItem::RunSteps()
@@ -93,6 +97,7 @@ void TMSNDLItem::RunSteps()
     web.SaveDebugText(QStringLiteral("msn.html"), page.text);
 
     const QString imageUrl = FindSecureImageUrl(web.ExtractImageSources(page.text));
+    m_imageUrl = imageUrl;
     if (imageUrl.isEmpty()) {
         m_lastError = kErrorNoImage;
         return;
@@ -102,10 +107,15 @@ void TMSNDLItem::RunSteps()
         m_lastError = kErrorLocalFile;
         return;
     }
-    m_savedPath = LocalPicturePath(m_options.strSaveDir, m_groupName, m_albumName, fileName);
+    // The path comes from the history also when known pictures are fetched
+    // again: two pictures that want one name must keep the names they got.
+    const TDownloadHistory::Claim claim = m_services.history->ClaimPicturePath(
+        m_userName, m_groupName, m_albumName,
+        LocalPicturePath(m_options.strSaveDir, m_groupName, m_albumName, fileName),
+        PictureSource(m_photoPage));
+    m_savedPath = claim.path;
 
-    if (m_options.boolIgnoreDuplicated && m_services.history->IsAlreadyDownloaded(
-                                              m_userName, m_groupName, m_albumName, m_savedPath)) {
+    if (m_options.boolIgnoreDuplicated && claim.known) {
         m_skippedDuplicate = true;
         return;
     }
@@ -121,7 +131,7 @@ bool TMSNDLItem::DownloadPicture(const QString& imageUrl)
     // neither a broken transfer nor an error page ever sits under that name.
     const TFetchResult result = m_services.web->FetchFile(
         imageUrl, m_photoPage, m_savedPath,
-        [](const QByteArray& head, const QString& type) { return !LooksLikeWebPage(head, type); });
+        [](const QByteArray& head, const QString& type) { return !IsNotAPicture(head, type); });
     if (result.rejected) {
         m_lastError = kErrorNotAPicture;
         return false;
@@ -131,6 +141,15 @@ bool TMSNDLItem::DownloadPicture(const QString& imageUrl)
         return false;
     }
     return true;
+}
+
+QString TMSNDLItem::PictureSource(const QString& photoPageAddress)
+{
+    // Scheme and host may change with the service's address; links to one
+    // photo differ in letter case on the service's own pages.
+    const qsizetype scheme = photoPageAddress.indexOf(QLatin1String("://"));
+    const qsizetype path = scheme < 0 ? 0 : photoPageAddress.indexOf(QLatin1Char('/'), scheme + 3);
+    return (path < 0 ? QString() : photoPageAddress.mid(path)).toLower();
 }
 
 QString TMSNDLItem::FindSecureImageUrl(const QStringList& imageSources)
@@ -166,6 +185,13 @@ QString TMSNDLItem::SanitizeFileName(const QString& name)
     for (const auto& [from, to] : kReplacements)
         out.replace(from, to);
     return out;
+}
+
+bool TMSNDLItem::IsNotAPicture(const QByteArray& firstBytes, const QString& contentType)
+{
+    const QString type = contentType.section(QLatin1Char(';'), 0, 0).trimmed();
+    return firstBytes.isEmpty() || StartsText(type, QStringLiteral("text/")) ||
+           LooksLikeWebPage(firstBytes, contentType);
 }
 
 bool TMSNDLItem::LooksLikeWebPage(const QByteArray& firstBytes, const QString& contentType)

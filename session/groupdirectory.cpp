@@ -51,12 +51,12 @@ QString GroupNameOfLink(const QString& link, const TServiceConfig& service)
     return name;
 }
 
-void ReadMyGroups(IWebAccess& web, const TServiceConfig& service, const QString& referer,
+bool ReadMyGroups(IWebAccess& web, const TServiceConfig& service, const QString& referer,
                   QStringList& list)
 {
     const TFetchResult page = web.FetchPage(MyGroupsAddress(service), referer);
     if (!page.ok)
-        return;
+        return false;
     web.SaveDebugText(QStringLiteral("myGroups.html"), page.text);
     list.clear();
     const TLinkResolver resolver(service.BaseRoot(), service.BaseRoot());
@@ -64,4 +64,5 @@ void ReadMyGroups(IWebAccess& web, const TServiceConfig& service, const QString&
         if (const QString name = GroupNameOfLink(resolver.Resolve(href), service); !name.isEmpty())
             list << name;
     }
+    return true;
 }

@@ -1,31 +1,70 @@
 #pragma once
 
+#include "core/serviceconfig.h"
+#include "web/tpagesequences.h"
+
+#include <QObject>
+
 #include <memory>
 
+class DesktopShell;
+class IShell;
+class IWebAccess;
 class TBrowserConsole;
+class TfrmMSNBrowser;
 class TfrmMSNMain;
 class TfrmProgress;
-class TfrmMSNBrowser;
+class TProfileStore;
+class TRegistryStore;
+class TSessionController;
+class TWindowPrompts;
 
-// Harvella's windows in the order the program creates them: the main window
-// (which loads the options before anything else reads one), the hidden small
-// progress window and the browser console with its hidden window. Main thread.
+// Harvella's windows and the services behind them, in the order the program
+// creates them: the profile store, the prompts with the hidden small progress
+// window, the main window (which loads the options before anything else reads
+// one), the browser console with its hidden window, and the sign-in sequence bound to the
+// main window's "Login" and "Logout". Main thread.
 class THarvellaStart
 {
 public:
+    struct Settings
+    {
+        TServiceConfig service = TServiceConfig::Load();
+        TPagePauses pauses;
+        // The desktop's "open" action unless another one is given.
+        IShell* shell = nullptr;
+    };
+
     THarvellaStart();
+    explicit THarvellaStart(const Settings& settings);
     ~THarvellaStart();
 
     TfrmMSNMain& MainWindow() { return *m_main; }
-    TfrmProgress& Progress() { return *m_progress; }
+    TfrmProgress& Progress();
     TBrowserConsole& Console() { return *m_console; }
     TfrmMSNBrowser& ConsoleWindow() { return *m_consoleWindow; }
+    TProfileStore& Store() { return *m_store; }
+    TWindowPrompts& Prompts() { return *m_prompts; }
+    TSessionController& Session() { return *m_session; }
 
 private:
+    void ReportStoreProblem(const QString& message);
+
+    bool m_storeReportPending = false;
+    // Ends the queued store report with this object; the store may report
+    // before the main window exists.
+    QObject m_reportContext;
+    std::unique_ptr<DesktopShell> m_desktopShell;
+    IShell* m_shell = nullptr;
+    std::unique_ptr<TRegistryStore> m_registry;
+    std::unique_ptr<TProfileStore> m_store;
+    std::unique_ptr<TWindowPrompts> m_prompts;
     std::unique_ptr<TfrmMSNMain> m_main;
-    std::unique_ptr<TfrmProgress> m_progress;
     std::unique_ptr<TBrowserConsole> m_console;
     std::unique_ptr<TfrmMSNBrowser> m_consoleWindow;
+    std::unique_ptr<TPageSequences> m_sequences;
+    std::unique_ptr<IWebAccess> m_pages;
+    std::unique_ptr<TSessionController> m_session;
 };
 
 // Sets up the application object the way Harvella needs it; call once, first.

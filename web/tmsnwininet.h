@@ -77,6 +77,15 @@ public:
     // GetToFile: judges the complete body (its first bytes and the declared
     // content type) before it takes the file's name; false drops it.
     std::function<bool(const QByteArray& head, const QString& contentType)> OnFileCheck;
+    // Asked about once a second during a transfer, also while no byte moves;
+    // true breaks the transfer off ("Retrieval Interrupted", ErrorCode
+    // CURLE_ABORTED_BY_CALLBACK). Runs on the transfer's thread.
+    std::function<bool()> AbortRequested;
+    // The largest body Get keeps in memory; a larger one is refused
+    // ("Retrieval Interrupted", ErrorCode CURLE_FILESIZE_EXCEEDED). A page
+    // never comes near it; a hostile or broken server must not fill memory.
+    qint64 MaxContentSize() const { return m_maxContentSize; } // 64 MiB
+    void SetMaxContentSize(qint64 bytes) { m_maxContentSize = bytes; }
 
     // Request inputs.
     const QString& Referer() const { return m_referer; }
@@ -99,8 +108,8 @@ public:
     const QString& SentHeaders() const { return m_sentHeaders; }
     // The pieces of every Cookie header sent by this instance; Reset keeps them.
     const QStringList& Cookies() const { return m_cookies; }
-    // A libcurl error code when the transfer failed before a response, the
-    // HTTP status when the status was not 2xx.
+    // A libcurl error code when the transfer failed (before a response or
+    // during the body), the HTTP status when the status was not 2xx.
     int ErrorCode() const { return m_errorCode; }
     int Failed() const { return m_failed; }
     const QString& ErrorText() const { return m_errorText; }
@@ -140,6 +149,7 @@ private:
     QString m_url;
     int m_timeOut = 30;
     quint32 m_bufferSize = 16384;
+    qint64 m_maxContentSize = 64 * 1024 * 1024;
     quint16 m_port = 0;
     TOpenOptions m_openOptions = ooPreconfig;
     TOpenURLOptions m_openURLOptions;

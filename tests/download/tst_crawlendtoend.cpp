@@ -4,15 +4,17 @@
 #include "download/tdownloadhistory.h"
 #include "download/tdownloadstatus.h"
 #include "download/tfilethread.h"
-#include "download/tstoprequests.h"
+#include "core/tstoprequests.h"
 #include "tests/support/emulatorsession.h"
 #include "tests/support/sandbox.h"
 #include "tests/support/webenginetest.h"
 #include "tools/groupsim/groupsimserver.h"
+
 #include "web/tpagesequences.h"
 #include "web/tpageutilityweb.h"
 
 #include <QDirIterator>
+#include <QMap>
 
 #include <atomic>
 
@@ -37,6 +39,8 @@ public:
                     .arg(downloaded)
                     .arg(found);
     }
+    void UpdateGroupFailed(int row, int failed) override { failures[row] = failed; }
+    QMap<int, int> failures;
     // The last update of every row.
     QStringList last() const
     {

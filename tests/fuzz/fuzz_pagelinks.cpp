@@ -12,7 +12,7 @@
 #include "download/tmsndlitem.h"
 #include "download/tnullprogresssink.h"
 #include "web/tpageutilityweb.h"
-#include "download/tstoprequests.h"
+#include "core/tstoprequests.h"
 #include "tests/fuzz/fuzzcheck.h"
 #include "web/tgeneralutils.h"
 
