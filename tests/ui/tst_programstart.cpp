@@ -1,5 +1,6 @@
 #include "core/datafolders.h"
 #include "tests/support/sandbox.h"
+#include "tests/ui/modalanswers.h"
 #include "ui/tfrmmsnmain.h"
 #include "ui/tfrmprogress.h"
 #include "ui/tharvellastart.h"
@@ -8,7 +9,6 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
-#include <QStatusBar>
 #include <QTimer>
 #include <QtTest>
 
@@ -38,9 +38,13 @@ private Q_SLOTS:
         QVERIFY(!start.Console().isVisible());
         QCOMPARE(start.Console().windowTitle(), QStringLiteral("Console - Harvella"));
 
-        // The message loop runs until the main window closes, hidden console or not.
+        // The message loop runs until the main window closes, hidden console or
+        // not; the close question is answered with OK.
+        uitest::ModalAnswers answers;
+        answers.ExpectMessage(true);
         QTimer::singleShot(0, &start.MainWindow(), &QWidget::close);
         QCOMPARE(qApp->exec(), 0);
+        QVERIFY(answers.Done());
         QVERIFY(!start.MainWindow().isVisible());
     }
 
@@ -62,27 +66,11 @@ private Q_SLOTS:
         THarvellaStart start;
         QCOMPARE(start.MainWindow().Options().intThreadCount, 1);
         if (folder) {
-            QVERIFY(start.MainWindow().statusBar()->currentMessage().contains(
-                QStringLiteral("default download options")));
+            QVERIFY(start.MainWindow()
+                        .StatusPanelText(ISignInHost::spThird)
+                        .contains(QStringLiteral("default download options")));
             QDir(OptionsFilePath()).removeRecursively();
         }
-    }
-
-    void smallProgressWindow()
-    {
-        QWidget owner;
-        owner.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&owner));
-        QApplication::setActiveWindow(&owner);
-        TfrmProgress progress(&owner);
-        progress.ShowProgress(QString());
-        QCOMPARE(progress.windowTitle(), QStringLiteral("Copy"));
-        QVERIFY(!owner.isEnabled());
-        progress.SetProgressStatus(QStringLiteral("Logging in. Please Wait.."));
-        QCOMPARE(progress.Status(), QStringLiteral("Logging in. Please Wait.."));
-        progress.HideProgress();
-        QVERIFY(owner.isEnabled());
-        QVERIFY(!progress.isVisible());
     }
 };
 

@@ -189,12 +189,17 @@ def first_showing(app, predicate):
 
 
 def login_user_field(app):
-    def editable(n):
-        return (n.getRole() in (pyatspi.ROLE_TEXT, pyatspi.ROLE_COMBO_BOX, pyatspi.ROLE_ENTRY)
-                and n.getState().contains(pyatspi.STATE_EDITABLE))
+    """The login box's user name: an editable combo box, or its edit."""
     if first_showing(app, lambda n: n.getRole() == pyatspi.ROLE_PASSWORD_TEXT) is None:
         return None
-    return first_showing(app, editable)
+    for node in find_all(app, lambda n: n.name == "User Name" and showing(n)):
+        for candidate in [node] + find_all(node, lambda n: n.getRole() == pyatspi.ROLE_TEXT):
+            try:
+                candidate.queryEditableText()
+                return candidate
+            except NotImplementedError:
+                continue
+    return None
 
 
 def group_line(app, group):
