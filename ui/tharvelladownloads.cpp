@@ -17,8 +17,8 @@
 THarvellaDownloads::THarvellaDownloads(const Services& services)
     : m_s(services),
       m_web(std::make_unique<TPageUtilityWeb>(services.main.Options(), services.service)),
-      m_history(std::make_unique<TDownloadHistory>()),
-      m_sound(std::make_unique<SoundPlayer>()), m_viewer(std::make_unique<TViewerHandoff>()),
+      m_history(std::make_unique<TDownloadHistory>()), m_sound(std::make_unique<SoundPlayer>()),
+      m_viewer(std::make_unique<TViewerHandoff>()),
       m_chooser(std::make_unique<TDialogFileChooser>()),
       m_browserData(std::make_unique<TConsoleBrowserData>(services.console)),
       m_host(std::make_unique<TMainDownloadHost>(services.main, services.store))

@@ -44,9 +44,9 @@ THarvellaStart::THarvellaStart(const Settings& settings)
                                      *m_shell, *m_main, &EndBrowserSession},
         settings.service);
     m_main->AttachSession(*m_session);
-    m_downloads = std::make_unique<THarvellaDownloads>(THarvellaDownloads::Services{
-        *m_main, *m_registry, *m_store, *m_prompts, *m_shell, *m_console, settings.service,
-        settings.pauses});
+    m_downloads = std::make_unique<THarvellaDownloads>(
+        THarvellaDownloads::Services{*m_main, *m_registry, *m_store, *m_prompts, *m_shell,
+                                     *m_console, settings.service, settings.pauses});
     TMainWindowHooks hooks;
     hooks.startDownload = [this] { m_downloads->StartDownload(); };
     hooks.optionsDialog = [this](QWidget* owner) { return m_downloads->OptionsDialog(owner); };
