@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Renders the screenshots of Harvella's windows shown in the README into
+# Draws the screenshots of Harvella's windows shown in the README into
 # docs/screenshots/ (offscreen: no display needed). Usage: tools/screenshots.sh [BUILD-DIR]
 set -euo pipefail
 ROOT=$(cd "$(dirname "$0")/.." && pwd)

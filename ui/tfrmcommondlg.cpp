@@ -2,7 +2,7 @@
 
 #include "core/translate.h"
 #include "session/tprofilestore.h"
-#include "ui/tcontrolname.h"
+#include "ui/namedcontrol.h"
 #include "ui/tfrmmsnprofiles.h"
 #include "ui/ticons.h"
 
@@ -23,7 +23,7 @@ constexpr int kPictureSize = 48;
 
 QLabel* picture(QWidget* parent, TIcon icon, const char* name, const QString& accessible)
 {
-    auto* label = NameControl(new QLabel(parent), name, accessible);
+    auto* label = Named(new QLabel(parent), QString::fromLatin1(name), accessible);
     label->setPixmap(HarvellaIcon(icon).pixmap(kPictureSize, kPictureSize));
     label->setAlignment(Qt::AlignTop | Qt::AlignHCenter);
     return label;
@@ -51,10 +51,10 @@ TfrmCommonDlg::TfrmCommonDlg(QWidget* owner, TProfileStore* store, IPrompts* pro
 {
     setObjectName(QStringLiteral("TfrmCommonDlg"));
     setModal(true);
-    auto* bevel = NameControl(new QFrame(this), "Bevel1", QString());
+    auto* bevel = Named(new QFrame(this), QStringLiteral("Bevel1"), QString());
     bevel->setFrameShape(QFrame::StyledPanel);
     bevel->setFrameShadow(QFrame::Sunken);
-    m_nbCommonDlg = NameControl(new QStackedWidget(bevel), "nbCommonDlg", QString());
+    m_nbCommonDlg = Named(new QStackedWidget(bevel), QStringLiteral("nbCommonDlg"), QString());
     m_nbCommonDlg->addWidget(BuildMessagePage());
     m_nbCommonDlg->addWidget(BuildPasswordPage());
     m_nbCommonDlg->addWidget(BuildInputPage());
@@ -85,7 +85,7 @@ QWidget* TfrmCommonDlg::BuildMessagePage()
         m_imgKind[kind]->hide();
         layout->addWidget(m_imgKind[kind]);
     }
-    m_lbMessageBoxLabel = NameControl(new QLabel(page), "lbMessageBoxLabel", QString());
+    m_lbMessageBoxLabel = Named(new QLabel(page), QStringLiteral("lbMessageBoxLabel"), QString());
     m_lbMessageBoxLabel->setTextFormat(Qt::PlainText);
     m_lbMessageBoxLabel->setWordWrap(true);
     m_lbMessageBoxLabel->setAlignment(Qt::AlignCenter);
@@ -101,25 +101,28 @@ QWidget* TfrmCommonDlg::BuildPasswordPage()
     page->setObjectName(QStringLiteral("PasswordBox"));
     auto* layout = new QGridLayout(page);
     layout->addWidget(picture(page, TIcon::Key, "ImgPassword", Tr("Login")), 0, 0, 3, 1);
-    auto* lbMsg = NameControl(new QLabel(Tr("User Name"), page), "lbMsg", Tr("User Name"));
+    auto* lbMsg =
+        Named(new QLabel(Tr("User Name"), page), QStringLiteral("lbMsg"), Tr("User Name"));
     layout->addWidget(lbMsg, 0, 1);
-    m_txtUserName = NameControl(new QComboBox(page), "txtUserName", Tr("User Name"));
+    m_txtUserName = Named(new QComboBox(page), QStringLiteral("txtUserName"), Tr("User Name"));
     m_txtUserName->setEditable(true);
     m_txtUserName->setInsertPolicy(QComboBox::NoInsert);
-    m_txtUserNamePlain = NameControl(new QLineEdit(page), "txtUserNamePlain", Tr("User Name"));
+    m_txtUserNamePlain =
+        Named(new QLineEdit(page), QStringLiteral("txtUserNamePlain"), Tr("User Name"));
     // Both user-name fields sit at the same place; only one is ever shown.
     layout->addWidget(m_txtUserName, 0, 2);
     layout->addWidget(m_txtUserNamePlain, 0, 2);
     lbMsg->setBuddy(m_txtUserName);
-    auto* label1 = NameControl(new QLabel(Tr("Password"), page), "Label1", Tr("Password"));
+    auto* label1 =
+        Named(new QLabel(Tr("Password"), page), QStringLiteral("Label1"), Tr("Password"));
     layout->addWidget(label1, 1, 1);
-    m_txtPassword = NameControl(new QLineEdit(page), "txtPassword", Tr("Password"));
+    m_txtPassword = Named(new QLineEdit(page), QStringLiteral("txtPassword"), Tr("Password"));
     m_txtPassword->setEchoMode(QLineEdit::Password);
     label1->setBuddy(m_txtPassword);
     layout->addWidget(m_txtPassword, 1, 2);
     const QString useCache = Tr("Use cached My Groups ( uncheck for updating groups)");
     m_cbUseCachedMyGroups =
-        NameControl(new QCheckBox(useCache, page), "cbUseCachedMyGroups", useCache);
+        Named(new QCheckBox(useCache, page), QStringLiteral("cbUseCachedMyGroups"), useCache);
     layout->addWidget(m_cbUseCachedMyGroups, 2, 1, 1, 2);
     layout->setColumnStretch(2, 1);
     connect(m_txtUserName, &QComboBox::activated, this, &TfrmCommonDlg::txtUserNameChange);
@@ -132,10 +135,11 @@ QWidget* TfrmCommonDlg::BuildInputPage()
     page->setObjectName(QStringLiteral("InputBox"));
     auto* layout = new QGridLayout(page);
     layout->addWidget(picture(page, TIcon::Key, "ImgKey", QString()), 0, 0, 2, 1);
-    m_lbInputBoxLabel = NameControl(new QLabel(page), "lbInputBoxLabel", QString());
+    m_lbInputBoxLabel = Named(new QLabel(page), QStringLiteral("lbInputBoxLabel"), QString());
     m_lbInputBoxLabel->setWordWrap(true);
     layout->addWidget(m_lbInputBoxLabel, 0, 1);
-    m_txtInputEdit = NameControl(new QLineEdit(page), "txtInputEdit", QString());
+    // Named after the prompt once the box is prepared.
+    m_txtInputEdit = Named(new QLineEdit(page), QStringLiteral("txtInputEdit"), Tr("Answer"));
     m_lbInputBoxLabel->setBuddy(m_txtInputEdit);
     layout->addWidget(m_txtInputEdit, 1, 1);
     layout->setColumnStretch(1, 1);
@@ -144,10 +148,12 @@ QWidget* TfrmCommonDlg::BuildInputPage()
 
 void TfrmCommonDlg::BuildButtons()
 {
-    m_btOk = NameControl(new QPushButton(Tr("Ok"), this), "btOk", Tr("Ok"));
-    m_btCenterOk = NameControl(new QPushButton(Tr("Ok"), this), "btCenterOk", Tr("Ok"));
-    m_btProfiles = NameControl(new QPushButton(Tr("Profiles"), this), "btProfiles", Tr("Profiles"));
-    m_btCancel = NameControl(new QPushButton(Tr("Cancel"), this), "btCancel", Tr("Cancel"));
+    m_btOk = Named(new QPushButton(Tr("Ok"), this), QStringLiteral("btOk"), Tr("Ok"));
+    m_btCenterOk = Named(new QPushButton(Tr("Ok"), this), QStringLiteral("btCenterOk"), Tr("Ok"));
+    m_btProfiles =
+        Named(new QPushButton(Tr("Profiles"), this), QStringLiteral("btProfiles"), Tr("Profiles"));
+    m_btCancel =
+        Named(new QPushButton(Tr("Cancel"), this), QStringLiteral("btCancel"), Tr("Cancel"));
     for (QPushButton* button : {m_btOk, m_btCenterOk, m_btProfiles, m_btCancel})
         button->setAutoDefault(false);
     connect(m_btOk, &QPushButton::clicked, this, &QDialog::accept);

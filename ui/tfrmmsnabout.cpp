@@ -3,7 +3,7 @@
 #include "core/ishell.h"
 #include "core/serviceconfig.h"
 #include "core/translate.h"
-#include "ui/tcontrolname.h"
+#include "ui/namedcontrol.h"
 #include "ui/ticons.h"
 
 #include <QLabel>
@@ -15,7 +15,7 @@ namespace {
 QLabel* linkLabel(QWidget* parent, const char* name, const QString& target, const QString& text,
                   IShell& shell)
 {
-    auto* label = NameControl(new QLabel(parent), name, text);
+    auto* label = Named(new QLabel(parent), QString::fromLatin1(name), text);
     label->setTextFormat(Qt::RichText);
     label->setText(
         QStringLiteral("<a href=\"%1\">%2</a>").arg(target.toHtmlEscaped(), text.toHtmlEscaped()));
@@ -33,31 +33,33 @@ TfrmMSNAbout::TfrmMSNAbout(QWidget* owner, IShell& shell, const TServiceConfig& 
     setObjectName(QStringLiteral("TfrmMSNAbout"));
     setWindowTitle(Tr("About - Harvella 1.0"));
     auto* layout = new QVBoxLayout(this);
-    auto* picture = NameControl(new QLabel(this), "ImgProgram", Tr("Harvella 1.0"));
+    auto* picture = Named(new QLabel(this), QStringLiteral("ImgProgram"), Tr("Harvella 1.0"));
     picture->setPixmap(HarvellaIcon(TIcon::Program).pixmap(48, 48));
     picture->setAlignment(Qt::AlignHCenter);
     layout->addWidget(picture);
-    auto* title = NameControl(new QLabel(Tr("Harvella 1.0"), this), "lbTitle", Tr("Harvella 1.0"));
+    auto* title =
+        Named(new QLabel(Tr("Harvella 1.0"), this), QStringLiteral("lbTitle"), Tr("Harvella 1.0"));
     QFont bold = title->font();
     bold.setBold(true);
     title->setFont(bold);
     title->setAlignment(Qt::AlignHCenter);
     layout->addWidget(title);
     const QString credit = Tr("Program designed and developed by") + QLatin1Char(' ') + MakerName();
-    auto* creditLabel = NameControl(new QLabel(credit, this), "lbCredit", credit);
+    auto* creditLabel = Named(new QLabel(credit, this), QStringLiteral("lbCredit"), credit);
     creditLabel->setAlignment(Qt::AlignHCenter);
     layout->addWidget(creditLabel);
     layout->addWidget(linkLabel(this, "lbWebSite", service.strWebSite, service.strWebSite, shell),
                       0, Qt::AlignHCenter);
-    auto* comments = NameControl(new QLabel(Tr("Send Comments and Suggestions to"), this),
-                                 "lbComments", Tr("Send Comments and Suggestions to"));
+    auto* comments = Named(new QLabel(Tr("Send Comments and Suggestions to"), this),
+                           QStringLiteral("lbComments"), Tr("Send Comments and Suggestions to"));
     comments->setAlignment(Qt::AlignHCenter);
     layout->addWidget(comments);
     layout->addWidget(linkLabel(this, "lbSupportMail",
                                 QStringLiteral("mailto:") + service.strSupportMail,
                                 service.strSupportMail, shell),
                       0, Qt::AlignHCenter);
-    auto* thanks = NameControl(new QPushButton(Tr("Thanks"), this), "btThanks", Tr("Thanks"));
+    auto* thanks =
+        Named(new QPushButton(Tr("Thanks"), this), QStringLiteral("btThanks"), Tr("Thanks"));
     thanks->setDefault(true);
     connect(thanks, &QPushButton::clicked, this, &QDialog::accept);
     layout->addWidget(thanks, 0, Qt::AlignHCenter);

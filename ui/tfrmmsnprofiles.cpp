@@ -3,7 +3,7 @@
 #include "core/iprompts.h"
 #include "core/translate.h"
 #include "session/loginvalidation.h"
-#include "ui/tcontrolname.h"
+#include "ui/namedcontrol.h"
 
 #include <QCheckBox>
 #include <QGridLayout>
@@ -25,26 +25,32 @@ TfrmMSNProfiles::TfrmMSNProfiles(QWidget* owner, TProfileStore& store, IPrompts&
 
 void TfrmMSNProfiles::BuildWindow()
 {
-    auto* label1 = NameControl(new QLabel(Tr("Profiles..."), this), "Label1", Tr("Profiles..."));
-    m_lbProfile = NameControl(new QListWidget(this), "lbProfile", Tr("Profiles..."));
+    auto* label1 =
+        Named(new QLabel(Tr("Profiles..."), this), QStringLiteral("Label1"), Tr("Profiles..."));
+    m_lbProfile = Named(new QListWidget(this), QStringLiteral("lbProfile"), Tr("Profiles..."));
     label1->setBuddy(m_lbProfile);
-    auto* label2 = NameControl(new QLabel(Tr("User Name"), this), "Label2", Tr("User Name"));
-    m_txtUserName = NameControl(new QLineEdit(this), "txtUserName", Tr("User Name"));
+    auto* label2 =
+        Named(new QLabel(Tr("User Name"), this), QStringLiteral("Label2"), Tr("User Name"));
+    m_txtUserName = Named(new QLineEdit(this), QStringLiteral("txtUserName"), Tr("User Name"));
     m_txtUserName->setReadOnly(true);
     label2->setBuddy(m_txtUserName);
-    auto* label3 = NameControl(new QLabel(Tr("Password"), this), "Label3", Tr("Password"));
-    m_txtPassword = NameControl(new QLineEdit(this), "txtPassword", Tr("Password"));
+    auto* label3 =
+        Named(new QLabel(Tr("Password"), this), QStringLiteral("Label3"), Tr("Password"));
+    m_txtPassword = Named(new QLineEdit(this), QStringLiteral("txtPassword"), Tr("Password"));
     m_txtPassword->setReadOnly(true);
     m_txtPassword->setEchoMode(QLineEdit::Password);
     label3->setBuddy(m_txtPassword);
-    m_cbShowPassword = NameControl(new QCheckBox(Tr("Show Password"), this), "cbShowPassword",
-                                   Tr("Show Password"));
+    m_cbShowPassword = Named(new QCheckBox(Tr("Show Password"), this),
+                             QStringLiteral("cbShowPassword"), Tr("Show Password"));
 
-    auto* btAdd = NameControl(new QPushButton(Tr("Add"), this), "btAddProfile", Tr("Add"));
-    auto* btEdit = NameControl(new QPushButton(Tr("Edit"), this), "btEditProfile", Tr("Edit"));
+    auto* btAdd =
+        Named(new QPushButton(Tr("Add"), this), QStringLiteral("btAddProfile"), Tr("Add"));
+    auto* btEdit =
+        Named(new QPushButton(Tr("Edit"), this), QStringLiteral("btEditProfile"), Tr("Edit"));
     auto* btDelete =
-        NameControl(new QPushButton(Tr("Delete"), this), "btDeleteProfile", Tr("Delete"));
-    auto* btSelect = NameControl(new QPushButton(Tr("Select"), this), "btSelect", Tr("Select"));
+        Named(new QPushButton(Tr("Delete"), this), QStringLiteral("btDeleteProfile"), Tr("Delete"));
+    auto* btSelect =
+        Named(new QPushButton(Tr("Select"), this), QStringLiteral("btSelect"), Tr("Select"));
     for (QPushButton* button : {btAdd, btEdit, btDelete})
         button->setAutoDefault(false);
     btSelect->setDefault(true);

@@ -76,11 +76,12 @@ TfrmProgress& THarvellaStart::Progress()
 // per failed write: one box at a time, after the operation that failed.
 void THarvellaStart::ReportStoreProblem(const QString& message)
 {
-    if (m_storeReportPending || !m_prompts)
+    if (m_storeReportPending)
         return;
     m_storeReportPending = true;
-    QTimer::singleShot(0, m_main.get(), [this, message] {
-        m_prompts->ShowMessageBox(message, IPrompts::mkError, false);
+    QTimer::singleShot(0, &m_reportContext, [this, message] {
+        if (m_prompts)
+            m_prompts->ShowMessageBox(message, IPrompts::mkError, false);
         m_storeReportPending = false;
     });
 }

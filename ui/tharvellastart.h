@@ -3,6 +3,8 @@
 #include "core/serviceconfig.h"
 #include "web/tpagesequences.h"
 
+#include <QObject>
+
 #include <memory>
 
 class DesktopShell;
@@ -51,6 +53,9 @@ private:
     void ReportStoreProblem(const QString& message);
 
     bool m_storeReportPending = false;
+    // Ends the queued store report with this object; the store may report
+    // before the main window exists.
+    QObject m_reportContext;
     std::unique_ptr<DesktopShell> m_desktopShell;
     IShell* m_shell = nullptr;
     std::unique_ptr<TRegistryStore> m_registry;

@@ -1,6 +1,7 @@
 #include "tests/ui/modalanswers.h"
 
 #include <QAbstractButton>
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QComboBox>
 #include <QDialog>
@@ -100,6 +101,19 @@ void ModalAnswers::Poll()
     });
 }
 
+ModalAnswers::Action PlainLogin(const QString& user, const QString& password, bool ok)
+{
+    return [user, password, ok](QDialog* dialog) {
+        QVERIFY(IsShown(dialog, "txtUserNamePlain"));
+        QVERIFY(!IsShown(dialog, "txtUserName"));
+        QVERIFY(!IsShown(dialog, "btProfiles"));
+        QVERIFY(!IsShown(dialog, "cbUseCachedMyGroups"));
+        Type(dialog, "txtUserNamePlain", user);
+        Type(dialog, "txtPassword", password);
+        Click(dialog, ok ? "btOk" : "btCancel");
+    };
+}
+
 void Click(QWidget* window, const char* buttonName)
 {
     auto* button = window->findChild<QAbstractButton*>(QString::fromLatin1(buttonName));
@@ -130,6 +144,32 @@ bool IsShown(QWidget* window, const char* controlName)
 {
     auto* control = window->findChild<QWidget*>(QString::fromLatin1(controlName));
     return control && control->isVisibleTo(window);
+}
+
+} // namespace uitest
+
+namespace uitest {
+
+QStringList UnnamedControls(QWidget* window)
+{
+    QStringList unnamed;
+    for (QWidget* widget : window->findChildren<QWidget*>()) {
+        const bool control = qobject_cast<QAbstractButton*>(widget) ||
+                             qobject_cast<QLineEdit*>(widget) || qobject_cast<QComboBox*>(widget) ||
+                             qobject_cast<QAbstractItemView*>(widget);
+        // Qt's own parts of a control (a combo box's edit and list) carry
+        // names starting with "qt_" or belong to a named control.
+        if (!control || widget->objectName().startsWith(QLatin1String("qt_")) ||
+            qobject_cast<QComboBox*>(widget->parentWidget()) ||
+            widget->inherits("QComboBoxPrivateContainer") ||
+            (widget->parentWidget() &&
+             widget->parentWidget()->inherits("QComboBoxPrivateContainer")))
+            continue;
+        if (widget->objectName().isEmpty() || widget->accessibleName().isEmpty())
+            unnamed << QString::fromLatin1(widget->metaObject()->className()) + QLatin1Char('/') +
+                           widget->objectName();
+    }
+    return unnamed;
 }
 
 } // namespace uitest

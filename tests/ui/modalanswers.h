@@ -54,10 +54,16 @@ private:
     QStringList m_unexpected;
 };
 
+// Answers the login box in plain mode, as the profile editor opens it.
+ModalAnswers::Action PlainLogin(const QString& user, const QString& password, bool ok = true);
+
 // Helpers for acting on a dialog's controls by their object names.
 void Click(QWidget* window, const char* buttonName);
 void Type(QWidget* window, const char* editName, const QString& text);
 QString LabelText(QWidget* window, const char* labelName);
 bool IsShown(QWidget* window, const char* controlName);
+// The controls of a window (buttons, edits, combo and list boxes, trees) that
+// lack an object name or an accessible name, as "class name/object name".
+QStringList UnnamedControls(QWidget* window);
 
 } // namespace uitest

@@ -1,7 +1,4 @@
-#include "session/tprofilestore.h"
-#include "session/tregistrystore.h"
-#include "tests/support/sandbox.h"
-#include "tests/ui/modalanswers.h"
+#include "tests/ui/windowfixture.h"
 #include "ui/tfrmcommondlg.h"
 #include "ui/tfrmmsnprofiles.h"
 #include "ui/tfrmprogress.h"
@@ -22,64 +19,17 @@ namespace {
 
 const QString kUser = QStringLiteral("ann@example.com");
 
-// The profiles as the store lists them, "name=password" each.
-QStringList storedProfiles(TProfileStore& store)
-{
-    QStringList profiles;
-    for (const TProfile& profile : store.ReadProfiles())
-        profiles << profile.userName + QLatin1Char('=') + profile.password;
-    return profiles;
-}
-
-// Answers the login box in plain mode (as the profile editor opens it).
-ModalAnswers::Action plainLogin(const QString& user, const QString& password)
-{
-    return [user, password](QDialog* dialog) {
-        QVERIFY(IsShown(dialog, "txtUserNamePlain"));
-        QVERIFY(!IsShown(dialog, "txtUserName"));
-        QVERIFY(!IsShown(dialog, "btProfiles"));
-        QVERIFY(!IsShown(dialog, "cbUseCachedMyGroups"));
-        Type(dialog, "txtUserNamePlain", user);
-        Type(dialog, "txtPassword", password);
-        Click(dialog, "btOk");
-    };
-}
-
 } // namespace
 
 class TestCommonDialogs : public QObject
 {
     Q_OBJECT
 
-    std::unique_ptr<TRegistryStore> m_registry;
-    std::unique_ptr<TProfileStore> m_store;
-    std::unique_ptr<TWindowPrompts> m_prompts;
-    std::unique_ptr<ModalAnswers> m_answers;
-
-    void waitForAnswers()
-    {
-        QTRY_VERIFY2(m_answers->Done(), qPrintable(m_answers->Seen().join(u'\n')));
-        QVERIFY2(m_answers->Unexpected().isEmpty(),
-                 qPrintable(m_answers->Unexpected().join(u'\n')));
-    }
+    std::unique_ptr<DialogFixture> m_f;
 
 private Q_SLOTS:
-    void init()
-    {
-        const QString folder = testsupport::FreshFolder(QStringLiteral("store"));
-        m_registry = std::make_unique<TRegistryStore>(folder + QStringLiteral("/profiles.sqlite"));
-        m_store = std::make_unique<TProfileStore>(*m_registry);
-        m_prompts = std::make_unique<TWindowPrompts>(*m_store);
-        m_answers = std::make_unique<ModalAnswers>();
-    }
-
-    void cleanup()
-    {
-        m_answers.reset();
-        m_prompts.reset();
-        m_store.reset();
-        m_registry.reset();
-    }
+    void init() { m_f = std::make_unique<DialogFixture>(); }
+    void cleanup() { m_f.reset(); }
 
     void messageBoxKindsAndButtons_data()
     {
@@ -105,7 +55,7 @@ private Q_SLOTS:
         QFETCH(bool, ask);
         QFETCH(QString, caption);
         QFETCH(QString, picture);
-        m_answers->Expect(QStringLiteral("TfrmCommonDlg"), [&](QDialog* dialog) {
+        m_f->answers->Expect(QStringLiteral("TfrmCommonDlg"), [&](QDialog* dialog) {
             QCOMPARE(dialog->windowTitle(), caption);
             for (const char* name : {"ImgWarn", "ImgError", "ImgInfo", "ImgConfirm"})
                 QCOMPARE(IsShown(dialog, name), picture == QLatin1String(name));
@@ -120,26 +70,26 @@ private Q_SLOTS:
                      QStringLiteral("first line\nsecond line"));
             Click(dialog, ask ? "btOk" : "btCenterOk");
         });
-        QVERIFY(m_prompts->ShowMessageBox(QStringLiteral("first line\nsecond line"),
-                                          IPrompts::MessageKind(kind), ask));
-        waitForAnswers();
+        QVERIFY(m_f->prompts->ShowMessageBox(QStringLiteral("first line\nsecond line"),
+                                             IPrompts::MessageKind(kind), ask));
+        m_f->WaitForAnswers();
         if (ask) {
-            m_answers->ExpectMessage(false);
-            QVERIFY(
-                !m_prompts->ShowMessageBox(QStringLiteral("x"), IPrompts::MessageKind(kind), true));
-            waitForAnswers();
+            m_f->answers->ExpectMessage(false);
+            QVERIFY(!m_f->prompts->ShowMessageBox(QStringLiteral("x"), IPrompts::MessageKind(kind),
+                                                  true));
+            m_f->WaitForAnswers();
         }
     }
 
     // The close box counts as Cancel; a message box leaves the store alone.
     void closingWithTheCloseBoxIsCancel()
     {
-        m_store->WriteUseCache(false);
-        m_answers->Expect(QStringLiteral("TfrmCommonDlg"),
-                          [](QDialog* dialog) { dialog->close(); });
-        QVERIFY(!m_prompts->ShowMessageBox(QStringLiteral("x"), IPrompts::mkWarning, true));
-        waitForAnswers();
-        QCOMPARE(m_store->ReadUseCache(), false);
+        m_f->store->WriteUseCache(false);
+        m_f->answers->Expect(QStringLiteral("TfrmCommonDlg"),
+                             [](QDialog* dialog) { dialog->close(); });
+        QVERIFY(!m_f->prompts->ShowMessageBox(QStringLiteral("x"), IPrompts::mkWarning, true));
+        m_f->WaitForAnswers();
+        QCOMPARE(m_f->store->ReadUseCache(), false);
     }
 
     void inputBox_data()
@@ -154,7 +104,7 @@ private Q_SLOTS:
     {
         QFETCH(bool, ok);
         QFETCH(QString, expected);
-        m_answers->Expect(QStringLiteral("TfrmCommonDlg"), [ok](QDialog* dialog) {
+        m_f->answers->Expect(QStringLiteral("TfrmCommonDlg"), [ok](QDialog* dialog) {
             QCOMPARE(dialog->windowTitle(), QStringLiteral("Find a Group name"));
             QCOMPARE(LabelText(dialog, "lbInputBoxLabel"), QStringLiteral("Enter a name"));
             auto* edit = dialog->findChild<QLineEdit*>(QStringLiteral("txtInputEdit"));
@@ -165,10 +115,10 @@ private Q_SLOTS:
             Click(dialog, ok ? "btOk" : "btCancel");
         });
         QString text = QStringLiteral("proposal");
-        QCOMPARE(m_prompts->ShowInputBox(QStringLiteral("Find a Group name"),
-                                         QStringLiteral("Enter a name"), text),
+        QCOMPARE(m_f->prompts->ShowInputBox(QStringLiteral("Find a Group name"),
+                                            QStringLiteral("Enter a name"), text),
                  ok);
-        waitForAnswers();
+        m_f->WaitForAnswers();
         QCOMPARE(text, expected);
     }
 
@@ -178,23 +128,39 @@ private Q_SLOTS:
         owner.show();
         QVERIFY(QTest::qWaitForWindowExposed(&owner));
         QApplication::setActiveWindow(&owner);
-        m_prompts->SetOwner(&owner);
-        m_prompts->ShowProgress(QString(), 1000);
-        QCOMPARE(m_prompts->Progress().windowTitle(), QStringLiteral("Copy"));
-        QVERIFY(m_prompts->Progress().isVisible());
+        m_f->prompts->SetOwner(&owner);
+        m_f->prompts->ShowProgress(QString(), 1000);
+        QCOMPARE(m_f->prompts->Progress().windowTitle(), QStringLiteral("Copy"));
+        QVERIFY(m_f->prompts->Progress().isVisible());
         QVERIFY(!owner.isEnabled());
-        m_prompts->SetProgressStatus(QStringLiteral("Logging in. Please Wait.."));
-        m_prompts->SetProgressCaption(QStringLiteral("Log in..."));
-        QCOMPARE(m_prompts->Progress().Status(), QStringLiteral("Logging in. Please Wait.."));
-        QCOMPARE(m_prompts->Progress().windowTitle(), QStringLiteral("Log in..."));
+        m_f->prompts->SetProgressStatus(QStringLiteral("Logging in. Please Wait.."));
+        m_f->prompts->SetProgressCaption(QStringLiteral("Log in..."));
+        QCOMPARE(m_f->prompts->Progress().Status(), QStringLiteral("Logging in. Please Wait.."));
+        QCOMPARE(m_f->prompts->Progress().windowTitle(), QStringLiteral("Log in..."));
 
-        m_prompts->ResetProgressWindow();
+        m_f->prompts->ResetProgressWindow();
         QVERIFY(owner.isEnabled());
-        QVERIFY(!m_prompts->Progress().isVisible());
-        QCOMPARE(m_prompts->Progress().Status(), QStringLiteral("Status..."));
-        QCOMPARE(m_prompts->Progress().windowTitle(), QStringLiteral("Progress..."));
-        QVERIFY(m_prompts->Progress().windowFlags() & Qt::WindowStaysOnTopHint);
-        m_prompts->SetOwner(nullptr);
+        QVERIFY(!m_f->prompts->Progress().isVisible());
+        QCOMPARE(m_f->prompts->Progress().Status(), QStringLiteral("Status..."));
+        QCOMPARE(m_f->prompts->Progress().windowTitle(), QStringLiteral("Progress..."));
+        QVERIFY(m_f->prompts->Progress().windowFlags() & Qt::WindowStaysOnTopHint);
+        m_f->prompts->SetOwner(nullptr);
+    }
+
+    // Every control of the dialog and the profile editor can be found by its
+    // name and read by a screen reader, on every page.
+    void everyControlIsNamed()
+    {
+        TfrmCommonDlg dialog(nullptr, m_f->store.get(), m_f->prompts.get());
+        dialog.PreparePasswordBox(QStringLiteral("MSN Login."), QString(), QString(), false);
+        QVERIFY2(UnnamedControls(&dialog).isEmpty(),
+                 qPrintable(UnnamedControls(&dialog).join(u' ')));
+        dialog.PrepareInputBox(QStringLiteral("Add Group"), QStringLiteral("Enter"), QString());
+        QVERIFY2(UnnamedControls(&dialog).isEmpty(),
+                 qPrintable(UnnamedControls(&dialog).join(u' ')));
+        TfrmMSNProfiles editor(nullptr, *m_f->store, *m_f->prompts);
+        QVERIFY2(UnnamedControls(&editor).isEmpty(),
+                 qPrintable(UnnamedControls(&editor).join(u' ')));
     }
 
     // Combo mode offers the stored profiles, ticks "Use cached My Groups"
@@ -209,10 +175,10 @@ private Q_SLOTS:
     void loginBoxComboMode()
     {
         QFETCH(bool, ok);
-        m_store->WriteProfiles({{kUser, QStringLiteral("pw1")},
-                                {QStringLiteral("bob@example.com"), QStringLiteral("pw2")}});
-        m_store->WriteUseCache(false);
-        m_answers->Expect(QStringLiteral("TfrmCommonDlg"), [ok](QDialog* dialog) {
+        m_f->store->WriteProfiles({{kUser, QStringLiteral("pw1")},
+                                   {QStringLiteral("bob@example.com"), QStringLiteral("pw2")}});
+        m_f->store->WriteUseCache(false);
+        m_f->answers->Expect(QStringLiteral("TfrmCommonDlg"), [ok](QDialog* dialog) {
             QCOMPARE(dialog->windowTitle(), QStringLiteral("MSN Login."));
             QVERIFY(!IsShown(dialog, "txtUserNamePlain"));
             QVERIFY(IsShown(dialog, "btProfiles"));
@@ -233,43 +199,44 @@ private Q_SLOTS:
             useCache->setChecked(false);
             Click(dialog, ok ? "btOk" : "btCancel");
         });
-        const IPrompts::LoginAnswer answer = m_prompts->ShowPasswordBox(
+        const IPrompts::LoginAnswer answer = m_f->prompts->ShowPasswordBox(
             QStringLiteral("MSN Login."), QStringLiteral("old@example.com"),
             QStringLiteral("oldpw"), false);
-        waitForAnswers();
+        m_f->WaitForAnswers();
         QCOMPARE(answer.ok, ok);
         QCOMPARE(answer.userName,
                  ok ? QStringLiteral("bob@example.com") : QStringLiteral("old@example.com"));
         QCOMPARE(answer.password, ok ? QStringLiteral("pw2") : QStringLiteral("oldpw"));
         if (ok)
             QVERIFY(!answer.useCache);
-        QCOMPARE(m_store->ReadUseCache(), false);
+        QCOMPARE(m_f->store->ReadUseCache(), false);
     }
 
     // "Profiles" opens the editor; profiles added there are offered at once,
     // and the one selected fills the box.
     void loginBoxProfilesButton()
     {
-        m_answers->Expect(QStringLiteral("TfrmCommonDlg"),
-                          [](QDialog* dialog) { Click(dialog, "btProfiles"); });
-        m_answers->Expect(QStringLiteral("TfrmMSNProfiles"),
-                          [](QDialog* editor) { Click(editor, "btAddProfile"); });
-        m_answers->Expect(QStringLiteral("TfrmCommonDlg"), plainLogin(kUser, QStringLiteral("pw")));
-        m_answers->Expect(QStringLiteral("TfrmMSNProfiles"),
-                          [](QDialog* editor) { Click(editor, "btSelect"); });
-        m_answers->Expect(QStringLiteral("TfrmCommonDlg"), [](QDialog* dialog) {
+        m_f->answers->Expect(QStringLiteral("TfrmCommonDlg"),
+                             [](QDialog* dialog) { Click(dialog, "btProfiles"); });
+        m_f->answers->Expect(QStringLiteral("TfrmMSNProfiles"),
+                             [](QDialog* editor) { Click(editor, "btAddProfile"); });
+        m_f->answers->Expect(QStringLiteral("TfrmCommonDlg"),
+                             PlainLogin(kUser, QStringLiteral("pw")));
+        m_f->answers->Expect(QStringLiteral("TfrmMSNProfiles"),
+                             [](QDialog* editor) { Click(editor, "btSelect"); });
+        m_f->answers->Expect(QStringLiteral("TfrmCommonDlg"), [](QDialog* dialog) {
             auto* combo = dialog->findChild<QComboBox*>(QStringLiteral("txtUserName"));
             QCOMPARE(combo->count(), 1);
             QCOMPARE(combo->currentText(), kUser);
             Click(dialog, "btOk");
         });
-        const IPrompts::LoginAnswer answer =
-            m_prompts->ShowPasswordBox(QStringLiteral("MSN Login."), QString(), QString(), false);
-        waitForAnswers();
+        const IPrompts::LoginAnswer answer = m_f->prompts->ShowPasswordBox(
+            QStringLiteral("MSN Login."), QString(), QString(), false);
+        m_f->WaitForAnswers();
         QVERIFY(answer.ok);
         QCOMPARE(answer.userName, kUser);
         QCOMPARE(answer.password, QStringLiteral("pw"));
-        QCOMPARE(storedProfiles(*m_store), QStringList{kUser + QStringLiteral("=pw")});
+        QCOMPARE(m_f->StoredProfiles(), QStringList{kUser + QStringLiteral("=pw")});
     }
 };
 

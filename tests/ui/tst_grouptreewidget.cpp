@@ -1,4 +1,4 @@
-#include "tests/ui/mainwindowfixture.h"
+#include "tests/ui/windowfixture.h"
 #include "ui/tgrouptreemodel.h"
 #include "ui/tgrouptreewidget.h"
 #include "ui/tmainactions.h"
@@ -33,13 +33,6 @@ class TestGroupTreeWidget : public QObject
 
     TGroupTreeModel& model() { return m_f->main->Tree(); }
     TGroupTreeWidget& tree() { return m_f->main->TreeWidget(); }
-
-    void waitForAnswers()
-    {
-        QTRY_VERIFY2(m_f->answers->Done(), qPrintable(m_f->answers->Seen().join(u'\n')));
-        QVERIFY2(m_f->answers->Unexpected().isEmpty(),
-                 qPrintable(m_f->answers->Unexpected().join(u'\n')));
-    }
 
     void signIn(const QStringList& groups)
     {
@@ -167,7 +160,7 @@ private Q_SLOTS:
 
         m_f->answers->ExpectInput(QStringLiteral(" G1999 "));
         clickButton("tbGroupsQuickFind");
-        waitForAnswers();
+        m_f->WaitForAnswers();
         QTreeWidgetItem* hit = tree().ItemOf(2000);
         QCOMPARE(hit->text(0), QStringLiteral("g1999"));
         QCOMPARE(tree().currentItem(), hit);
@@ -178,7 +171,7 @@ private Q_SLOTS:
         // "ann" is in the user name: the root line is found first.
         m_f->answers->ExpectInput(QStringLiteral("ann"));
         m_f->main->Actions().Action(QStringLiteral("mnuItemUtilsFindaGroup"))->trigger();
-        waitForAnswers();
+        m_f->WaitForAnswers();
         QCOMPARE(tree().currentItem(), tree().ItemOf(0));
         clickButton("tbFindNext");
         QCOMPARE(tree().currentItem()->text(0), QStringLiteral("zz-ann-1"));
@@ -197,7 +190,7 @@ private Q_SLOTS:
         signIn({QStringLiteral("a"), QStringLiteral("b")});
         m_f->answers->ExpectInput(QStringLiteral("  newgroup "));
         clickButton("tbAddGroup");
-        waitForAnswers();
+        m_f->WaitForAnswers();
         QCOMPARE(tree().ItemOf(3)->text(0), QStringLiteral("newgroup"));
         QCOMPARE(tree().ItemOf(3)->checkState(0), Qt::Checked);
         QVERIFY(tree().ItemOf(3)->isSelected());
@@ -207,7 +200,7 @@ private Q_SLOTS:
         tree().setCurrentItem(tree().ItemOf(3));
         m_f->answers->ExpectMessage(true);
         clickButton("tbDeleteGroup");
-        waitForAnswers();
+        m_f->WaitForAnswers();
         QCOMPARE(tree().ItemOf(0)->childCount(), 2);
         QVERIFY(!m_f->store->ReadGroupState(kUser, QStringLiteral("newgroup")));
 
@@ -218,7 +211,7 @@ private Q_SLOTS:
             Click(dialog, "btCenterOk");
         });
         clickButton("tbDeleteGroup");
-        waitForAnswers();
+        m_f->WaitForAnswers();
         QCOMPARE(tree().ItemOf(0)->childCount(), 2);
     }
 

@@ -1,5 +1,5 @@
 #include "core/datafolders.h"
-#include "tests/ui/mainwindowfixture.h"
+#include "tests/ui/windowfixture.h"
 #include "ui/tfrmprogress.h"
 #include "ui/tgrouptreemodel.h"
 #include "ui/tgrouptreewidget.h"
@@ -52,13 +52,6 @@ class TestMainWindow : public QObject
     Q_OBJECT
 
     std::unique_ptr<MainWindowFixture> m_f;
-
-    void waitForAnswers()
-    {
-        QTRY_VERIFY2(m_f->answers->Done(), qPrintable(m_f->answers->Seen().join(u'\n')));
-        QVERIFY2(m_f->answers->Unexpected().isEmpty(),
-                 qPrintable(m_f->answers->Unexpected().join(u'\n')));
-    }
 
     // The tree as a sign-in leaves it, without the service.
     void signIn(const QStringList& groups)
@@ -237,7 +230,7 @@ private Q_SLOTS:
         m_f->answers->Expect(QStringLiteral("TfrmMSNProfiles"),
                              [](QDialog* editor) { editor->close(); });
         m_f->main->Actions().Action(QStringLiteral("mnuItemLoginProfiles"))->trigger();
-        waitForAnswers();
+        m_f->WaitForAnswers();
     }
 
     // Cancel keeps the program running and writes nothing; OK saves the
@@ -257,14 +250,14 @@ private Q_SLOTS:
             Click(dialog, "btCancel");
         });
         QVERIFY(!main.close());
-        waitForAnswers();
+        m_f->WaitForAnswers();
         QVERIFY(main.isVisible());
         QCOMPARE(closed.count(), 0);
         QVERIFY(!m_f->store->ReadGroupState(kUser, QStringLiteral("alpha")));
 
         m_f->answers->ExpectMessage(true);
         QVERIFY(main.close());
-        waitForAnswers();
+        m_f->WaitForAnswers();
         QCOMPARE(closed.count(), 1);
         QCOMPARE(m_f->store->ReadGroupState(kUser, QStringLiteral("alpha")).value_or(QString()),
                  QStringLiteral(":U:N"));
@@ -296,7 +289,7 @@ private Q_SLOTS:
             Click(dialog, "btCenterOk");
         });
         m_f->main->Actions().Action(entry)->trigger();
-        waitForAnswers();
+        m_f->WaitForAnswers();
         QVERIFY(m_f->shell.opened.isEmpty());
         QVERIFY(!QFileInfo::exists(folder));
 
@@ -342,7 +335,7 @@ private Q_SLOTS:
         QFETCH(QString, address);
         m_f->answers->ExpectInput(answer);
         m_f->main->Actions().Action(entry)->trigger();
-        waitForAnswers();
+        m_f->WaitForAnswers();
         if (body.isEmpty()) {
             QVERIFY(m_f->shell.opened.isEmpty());
             return;
@@ -366,7 +359,7 @@ private Q_SLOTS:
             Click(dialog, "btCancel");
         });
         m_f->main->mnuItemHelpSendSuggestionClick();
-        waitForAnswers();
+        m_f->WaitForAnswers();
         QVERIFY(m_f->shell.opened.isEmpty());
     }
 
@@ -377,7 +370,7 @@ private Q_SLOTS:
                                   QStringLiteral("/help/msnhelp.html")));
         m_f->answers->ExpectMessage();
         m_f->main->mnuItemHelpFAQClick();
-        waitForAnswers();
+        m_f->WaitForAnswers();
         QVERIFY(m_f->answers->Seen().first().contains(QStringLiteral("msnhelp.html")));
     }
 
@@ -391,7 +384,7 @@ private Q_SLOTS:
             Click(about, "btThanks");
         });
         m_f->main->mnuItemHelpAboutClick();
-        waitForAnswers();
+        m_f->WaitForAnswers();
     }
 
     // A command whose window is not wired in tells the user so.
@@ -402,7 +395,7 @@ private Q_SLOTS:
                                  "ExportConfigurationData1", "mnuItemHelpCheckforUpdates"}) {
             m_f->answers->ExpectMessage();
             m_f->main->Actions().Action(QString::fromLatin1(name))->trigger();
-            waitForAnswers();
+            m_f->WaitForAnswers();
         }
         bool opened = false;
         m_f->main->SetHooks({{}, [&](QWidget*) { return opened = true; }, {}, {}, {}});

@@ -24,20 +24,17 @@ using namespace uitest;
 
 namespace {
 
-const QString kUser = QStringLiteral("user@example.com");
-const QString kPassword = QStringLiteral("secret");
+// The demo community: four groups, one behind the adult-content warning.
+const QString kUser = QStringLiteral("demo@harvella.example");
+const QString kPassword = QStringLiteral("demo-pass");
 
 GroupSimCommunity community()
 {
-    GroupSimCommunity community;
-    community.accounts = {
-        {kUser,
-         kPassword,
-         {QStringLiteral("gamma"), QStringLiteral("Alpha"), QStringLiteral("beta")}}};
-    community.groups = {{QStringLiteral("Alpha"), false, 1, {}},
-                        {QStringLiteral("beta"), false, 1, {}},
-                        {QStringLiteral("gamma"), false, 1, {}}};
-    community.AssignIds();
+    QString error;
+    GroupSimCommunity community = GroupSimCommunity::FromFile(
+        QStringLiteral(HARVELLA_SOURCE_DIR "/tools/demo-community/sample.json"), &error);
+    if (!error.isEmpty())
+        qFatal("%s", qPrintable(error));
     return community;
 }
 
@@ -137,9 +134,9 @@ private Q_SLOTS:
     void signInAndOut()
     {
         TProfileStore& store = m_start->Store();
-        store.SetGroupFlag(kUser, QStringLiteral("beta"), TGroupFlag::Favourite, true);
-        store.SetGroupFlag(kUser, QStringLiteral("beta"), TGroupFlag::Check, true);
-        store.SetGroupFlag(kUser, QStringLiteral("gamma"), TGroupFlag::Check, false);
+        store.SetGroupFlag(kUser, QStringLiteral("GardenClub"), TGroupFlag::Favourite, true);
+        store.SetGroupFlag(kUser, QStringLiteral("GardenClub"), TGroupFlag::Check, true);
+        store.SetGroupFlag(kUser, QStringLiteral("NightOwlsArt"), TGroupFlag::Check, false);
 
         // A fresh list from the service: the stored ticks stay as they are.
         m_answers->Expect(QStringLiteral("TfrmCommonDlg"), typeLogin(kPassword, false));
@@ -147,9 +144,11 @@ private Q_SLOTS:
         waitForAnswers();
         QCOMPARE(m_start->Session().Result(), TSessionController::srSignedIn);
         QCOMPARE(treeTexts(main()),
-                 (QStringList{QStringLiteral("<user@example.com> [ ]"), QStringLiteral("Alpha [x]"),
-                              QStringLiteral("beta [x] *"), QStringLiteral("gamma [ ]")}));
-        QCOMPARE(main().StatusPanelText(ISignInHost::spSecond), QStringLiteral("Groups :3"));
+                 (QStringList{QStringLiteral("<demo@harvella.example> [ ]"),
+                              QStringLiteral("CityLights [x]"), QStringLiteral("GardenClub [x] *"),
+                              QStringLiteral("MountainHikers [x]"),
+                              QStringLiteral("NightOwlsArt [ ]")}));
+        QCOMPARE(main().StatusPanelText(ISignInHost::spSecond), QStringLiteral("Groups :4"));
         QCOMPARE(main().StatusPanelText(ISignInHost::spThird), QStringLiteral("Ready..."));
         QVERIFY(!main().Actions().Action(QStringLiteral("mnuItemLogin"))->isEnabled());
         QVERIFY(!main().Actions().Action(QStringLiteral("mnuItemLoginProfiles"))->isEnabled());
@@ -166,10 +165,10 @@ private Q_SLOTS:
         trigger("mnuItemLogout");
         waitForAnswers();
         QCOMPARE(main().StatusPanelText(ISignInHost::spSecond), QStringLiteral("Not logged in."));
-        QCOMPARE(main().Tree().LineCount(), 4);
-        QCOMPARE(store.ReadGroupState(kUser, QStringLiteral("gamma")).value_or(QString()),
+        QCOMPARE(main().Tree().LineCount(), 5);
+        QCOMPARE(store.ReadGroupState(kUser, QStringLiteral("NightOwlsArt")).value_or(QString()),
                  QStringLiteral(":C:N"));
-        QCOMPARE(store.ReadGroupState(kUser, QStringLiteral("beta")).value_or(QString()),
+        QCOMPARE(store.ReadGroupState(kUser, QStringLiteral("GardenClub")).value_or(QString()),
                  QStringLiteral(":F:C"));
 
         auto* groupBar = main().findChild<QToolBar*>(QStringLiteral("tbGroupsMiniToolbar"));
@@ -177,12 +176,37 @@ private Q_SLOTS:
         m_answers->ExpectInput(QStringLiteral("delta"));
         main().findChild<QAbstractButton*>(QStringLiteral("tbAddGroup"))->click();
         waitForAnswers();
-        QCOMPARE(main().Tree().LineAt(4).text, QStringLiteral("delta"));
-        main().TreeWidget().setCurrentItem(main().TreeWidget().ItemOf(4));
+        QCOMPARE(main().Tree().LineAt(5).text, QStringLiteral("delta"));
+        main().TreeWidget().setCurrentItem(main().TreeWidget().ItemOf(5));
         m_answers->ExpectMessage(true);
         main().findChild<QAbstractButton*>(QStringLiteral("tbDeleteGroup"))->click();
         waitForAnswers();
-        QCOMPARE(main().Tree().LineCount(), 4);
+        QCOMPARE(main().Tree().LineCount(), 5);
+    }
+
+    // An empty password never reaches the service: two boxes explain, and
+    // the window stays signed out and usable.
+    void emptyPassword()
+    {
+        m_sim->clearRequests();
+        m_answers->Expect(QStringLiteral("TfrmCommonDlg"), typeLogin(QString()));
+        m_answers->Expect(QStringLiteral("TfrmCommonDlg"), [](QDialog* dialog) {
+            QVERIFY(
+                LabelText(dialog, "lbMessageBoxLabel")
+                    .startsWith(QStringLiteral("You havent provided the user name or password.")));
+            Click(dialog, "btCenterOk");
+        });
+        m_answers->Expect(QStringLiteral("TfrmCommonDlg"), [](QDialog* dialog) {
+            QCOMPARE(LabelText(dialog, "lbMessageBoxLabel"),
+                     QStringLiteral("Please enter a valid password"));
+            Click(dialog, "btCenterOk");
+        });
+        trigger("mnuItemLogin");
+        waitForAnswers();
+        QVERIFY(m_sim->requests().isEmpty());
+        QCOMPARE(main().StatusPanelText(ISignInHost::spSecond), QStringLiteral("Not logged in."));
+        QVERIFY(main().isEnabled());
+        QVERIFY(main().Actions().Action(QStringLiteral("tbLogin"))->isEnabled());
     }
 
     // A refused sign-in: the error box (its offer of the help page declined),

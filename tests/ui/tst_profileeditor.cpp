@@ -1,7 +1,4 @@
-#include "session/tprofilestore.h"
-#include "session/tregistrystore.h"
-#include "tests/support/sandbox.h"
-#include "tests/ui/modalanswers.h"
+#include "tests/ui/windowfixture.h"
 #include "ui/tfrmmsnprofiles.h"
 #include "ui/twindowprompts.h"
 
@@ -13,14 +10,6 @@
 using namespace uitest;
 
 namespace {
-
-QStringList storedProfiles(TProfileStore& store)
-{
-    QStringList profiles;
-    for (const TProfile& profile : store.ReadProfiles())
-        profiles << profile.userName + QLatin1Char('=') + profile.password;
-    return profiles;
-}
 
 QStringList listLines(QDialog* editor)
 {
@@ -41,71 +30,36 @@ void highlight(QDialog* editor, int line)
     editor->findChild<QListWidget*>(QStringLiteral("lbProfile"))->setCurrentRow(line);
 }
 
-ModalAnswers::Action plainLogin(const QString& user, const QString& password, bool ok = true)
-{
-    return [user, password, ok](QDialog* dialog) {
-        QVERIFY(IsShown(dialog, "txtUserNamePlain"));
-        QVERIFY(!IsShown(dialog, "btProfiles"));
-        Type(dialog, "txtUserNamePlain", user);
-        Type(dialog, "txtPassword", password);
-        Click(dialog, ok ? "btOk" : "btCancel");
-    };
-}
-
 } // namespace
 
 class TestProfileEditor : public QObject
 {
     Q_OBJECT
 
-    std::unique_ptr<TRegistryStore> m_registry;
-    std::unique_ptr<TProfileStore> m_store;
-    std::unique_ptr<TWindowPrompts> m_prompts;
-    std::unique_ptr<ModalAnswers> m_answers;
+    std::unique_ptr<DialogFixture> m_f;
 
     // Opens an editor, lets the queued answers drive it, and returns whether
     // it closed with "Select".
     bool runEditor(TProfile* selected = nullptr)
     {
-        TfrmMSNProfiles editor(nullptr, *m_store, *m_prompts);
+        TfrmMSNProfiles editor(nullptr, *m_f->store, *m_f->prompts);
         const bool accepted = editor.exec() == QDialog::Accepted;
         if (selected)
             *selected = editor.GetSelectedProfile();
         return accepted;
     }
 
-    void checkAnswered()
-    {
-        QVERIFY2(m_answers->Done(), qPrintable(m_answers->Seen().join(u'\n')));
-        QVERIFY2(m_answers->Unexpected().isEmpty(),
-                 qPrintable(m_answers->Unexpected().join(u'\n')));
-    }
-
 private Q_SLOTS:
-    void init()
-    {
-        const QString folder = testsupport::FreshFolder(QStringLiteral("store"));
-        m_registry = std::make_unique<TRegistryStore>(folder + QStringLiteral("/profiles.sqlite"));
-        m_store = std::make_unique<TProfileStore>(*m_registry);
-        m_prompts = std::make_unique<TWindowPrompts>(*m_store);
-        m_answers = std::make_unique<ModalAnswers>();
-    }
-
-    void cleanup()
-    {
-        m_answers.reset();
-        m_prompts.reset();
-        m_store.reset();
-        m_registry.reset();
-    }
+    void init() { m_f = std::make_unique<DialogFixture>(); }
+    void cleanup() { m_f.reset(); }
 
     // Add trims, Edit keeps the text as typed, Delete asks nothing, Select
     // closes with the highlighted profile; the store holds the result.
     void addEditDeleteSelectRoundTrip()
     {
-        m_store->WriteProfiles({{QStringLiteral("a@example.com"), QStringLiteral("pa")}});
+        m_f->store->WriteProfiles({{QStringLiteral("a@example.com"), QStringLiteral("pa")}});
         const QString messy = QStringLiteral(" c@example.com");
-        m_answers->Expect(QStringLiteral("TfrmMSNProfiles"), [](QDialog* editor) {
+        m_f->answers->Expect(QStringLiteral("TfrmMSNProfiles"), [](QDialog* editor) {
             QCOMPARE(listLines(editor), QStringList{QStringLiteral("a@example.com")});
             QCOMPARE(field(editor, "txtUserName"), QStringLiteral("a@example.com"));
             auto* password = editor->findChild<QLineEdit*>(QStringLiteral("txtPassword"));
@@ -117,22 +71,23 @@ private Q_SLOTS:
             QCOMPARE(password->echoMode(), QLineEdit::Password);
             Click(editor, "btAddProfile");
         });
-        m_answers->Expect(QStringLiteral("TfrmCommonDlg"),
-                          plainLogin(QStringLiteral("  b@example.com  "), QStringLiteral(" pb ")));
-        m_answers->Expect(QStringLiteral("TfrmMSNProfiles"), [](QDialog* editor) {
+        m_f->answers->Expect(
+            QStringLiteral("TfrmCommonDlg"),
+            PlainLogin(QStringLiteral("  b@example.com  "), QStringLiteral(" pb ")));
+        m_f->answers->Expect(QStringLiteral("TfrmMSNProfiles"), [](QDialog* editor) {
             QCOMPARE(listLines(editor), (QStringList{QStringLiteral("a@example.com"),
                                                      QStringLiteral("b@example.com")}));
             QCOMPARE(field(editor, "txtUserName"), QStringLiteral("b@example.com"));
             QCOMPARE(field(editor, "txtPassword"), QStringLiteral("pb"));
             Click(editor, "btEditProfile");
         });
-        m_answers->Expect(QStringLiteral("TfrmCommonDlg"), [messy](QDialog* dialog) {
+        m_f->answers->Expect(QStringLiteral("TfrmCommonDlg"), [messy](QDialog* dialog) {
             QCOMPARE(dialog->windowTitle(), QStringLiteral("Edit Profile"));
             QCOMPARE(dialog->findChild<QLineEdit*>(QStringLiteral("txtUserNamePlain"))->text(),
                      QStringLiteral("b@example.com"));
-            plainLogin(messy, QStringLiteral("pc "))(dialog);
+            PlainLogin(messy, QStringLiteral("pc "))(dialog);
         });
-        m_answers->Expect(QStringLiteral("TfrmMSNProfiles"), [messy](QDialog* editor) {
+        m_f->answers->Expect(QStringLiteral("TfrmMSNProfiles"), [messy](QDialog* editor) {
             QCOMPARE(listLines(editor), (QStringList{QStringLiteral("a@example.com"), messy}));
             QCOMPARE(field(editor, "txtPassword"), QStringLiteral("pc "));
             highlight(editor, 0);
@@ -143,10 +98,10 @@ private Q_SLOTS:
         });
         TProfile selected;
         QVERIFY(runEditor(&selected));
-        checkAnswered();
+        m_f->WaitForAnswers();
         QCOMPARE(selected.userName, messy);
         QCOMPARE(selected.password, QStringLiteral("pc "));
-        QCOMPARE(storedProfiles(*m_store), QStringList{messy + QStringLiteral("=pc ")});
+        QCOMPARE(m_f->StoredProfiles(), QStringList{messy + QStringLiteral("=pc ")});
     }
 
     void refusedAnswersChangeNothing_data()
@@ -174,49 +129,49 @@ private Q_SLOTS:
         QFETCH(QString, user);
         QFETCH(QString, password);
         QFETCH(QString, message);
-        m_answers->Expect(QStringLiteral("TfrmMSNProfiles"),
-                          [](QDialog* editor) { Click(editor, "btAddProfile"); });
-        m_answers->Expect(QStringLiteral("TfrmCommonDlg"), plainLogin(user, password));
-        m_answers->Expect(QStringLiteral("TfrmCommonDlg"), [message](QDialog* dialog) {
+        m_f->answers->Expect(QStringLiteral("TfrmMSNProfiles"),
+                             [](QDialog* editor) { Click(editor, "btAddProfile"); });
+        m_f->answers->Expect(QStringLiteral("TfrmCommonDlg"), PlainLogin(user, password));
+        m_f->answers->Expect(QStringLiteral("TfrmCommonDlg"), [message](QDialog* dialog) {
             QCOMPARE(dialog->windowTitle(), QStringLiteral("Error"));
             QCOMPARE(LabelText(dialog, "lbMessageBoxLabel"), message);
             Click(dialog, "btCenterOk");
         });
-        m_answers->Expect(QStringLiteral("TfrmMSNProfiles"), [](QDialog* editor) {
+        m_f->answers->Expect(QStringLiteral("TfrmMSNProfiles"), [](QDialog* editor) {
             QVERIFY(listLines(editor).isEmpty());
             editor->close();
         });
         QVERIFY(!runEditor());
-        checkAnswered();
-        QVERIFY(storedProfiles(*m_store).isEmpty());
+        m_f->WaitForAnswers();
+        QVERIFY(m_f->StoredProfiles().isEmpty());
     }
 
     // With no line highlighted, Edit, Delete and Select only explain; the
     // close box still saves what was added.
     void emptyListAndTheCloseBox()
     {
-        m_answers->Expect(QStringLiteral("TfrmMSNProfiles"),
-                          [](QDialog* editor) { Click(editor, "btEditProfile"); });
-        m_answers->ExpectMessage();
-        m_answers->Expect(QStringLiteral("TfrmMSNProfiles"),
-                          [](QDialog* editor) { Click(editor, "btDeleteProfile"); });
-        m_answers->ExpectMessage();
-        m_answers->Expect(QStringLiteral("TfrmMSNProfiles"),
-                          [](QDialog* editor) { Click(editor, "btSelect"); });
-        m_answers->ExpectMessage();
-        m_answers->Expect(QStringLiteral("TfrmMSNProfiles"),
-                          [](QDialog* editor) { Click(editor, "btAddProfile"); });
-        m_answers->Expect(QStringLiteral("TfrmCommonDlg"),
-                          plainLogin(QStringLiteral("d@example.com"), QStringLiteral("pd")));
-        m_answers->Expect(QStringLiteral("TfrmMSNProfiles"),
-                          [](QDialog* editor) { editor->close(); });
+        m_f->answers->Expect(QStringLiteral("TfrmMSNProfiles"),
+                             [](QDialog* editor) { Click(editor, "btEditProfile"); });
+        m_f->answers->ExpectMessage();
+        m_f->answers->Expect(QStringLiteral("TfrmMSNProfiles"),
+                             [](QDialog* editor) { Click(editor, "btDeleteProfile"); });
+        m_f->answers->ExpectMessage();
+        m_f->answers->Expect(QStringLiteral("TfrmMSNProfiles"),
+                             [](QDialog* editor) { Click(editor, "btSelect"); });
+        m_f->answers->ExpectMessage();
+        m_f->answers->Expect(QStringLiteral("TfrmMSNProfiles"),
+                             [](QDialog* editor) { Click(editor, "btAddProfile"); });
+        m_f->answers->Expect(QStringLiteral("TfrmCommonDlg"),
+                             PlainLogin(QStringLiteral("d@example.com"), QStringLiteral("pd")));
+        m_f->answers->Expect(QStringLiteral("TfrmMSNProfiles"),
+                             [](QDialog* editor) { editor->close(); });
         QVERIFY(!runEditor());
-        checkAnswered();
-        const QStringList seen = m_answers->Seen();
+        m_f->WaitForAnswers();
+        const QStringList seen = m_f->answers->Seen();
         QVERIFY(seen.at(1).endsWith(QStringLiteral("|Please select an Item before editing.")));
         QVERIFY(seen.at(3).endsWith(QStringLiteral("|Please select an Item before deleting.")));
         QVERIFY(seen.at(5).endsWith(QStringLiteral("|Please select an Item before Selecting.")));
-        QCOMPARE(storedProfiles(*m_store), QStringList{QStringLiteral("d@example.com=pd")});
+        QCOMPARE(m_f->StoredProfiles(), QStringList{QStringLiteral("d@example.com=pd")});
     }
 
     // The same user name twice: two lines now, one stored value, the later
@@ -224,19 +179,19 @@ private Q_SLOTS:
     void duplicateNamesCollapseInTheStore()
     {
         for (const char* password : {"first", "second"}) {
-            m_answers->Expect(QStringLiteral("TfrmMSNProfiles"),
-                              [](QDialog* editor) { Click(editor, "btAddProfile"); });
-            m_answers->Expect(
+            m_f->answers->Expect(QStringLiteral("TfrmMSNProfiles"),
+                                 [](QDialog* editor) { Click(editor, "btAddProfile"); });
+            m_f->answers->Expect(
                 QStringLiteral("TfrmCommonDlg"),
-                plainLogin(QStringLiteral("e@example.com"), QString::fromLatin1(password)));
+                PlainLogin(QStringLiteral("e@example.com"), QString::fromLatin1(password)));
         }
-        m_answers->Expect(QStringLiteral("TfrmMSNProfiles"), [](QDialog* editor) {
+        m_f->answers->Expect(QStringLiteral("TfrmMSNProfiles"), [](QDialog* editor) {
             QCOMPARE(listLines(editor).size(), 2);
             editor->close();
         });
         runEditor();
-        checkAnswered();
-        QCOMPARE(storedProfiles(*m_store), QStringList{QStringLiteral("e@example.com=second")});
+        m_f->WaitForAnswers();
+        QCOMPARE(m_f->StoredProfiles(), QStringList{QStringLiteral("e@example.com=second")});
     }
 };
 

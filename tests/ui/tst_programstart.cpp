@@ -1,4 +1,6 @@
 #include "core/datafolders.h"
+#include "session/tprofilestore.h"
+#include "session/tregistrystore.h"
 #include "tests/support/sandbox.h"
 #include "tests/ui/modalanswers.h"
 #include "ui/tfrmmsnmain.h"
@@ -9,6 +11,8 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QScopeGuard>
 #include <QTimer>
 #include <QtTest>
 
@@ -46,6 +50,28 @@ private Q_SLOTS:
         QCOMPARE(qApp->exec(), 0);
         QVERIFY(answers.Done());
         QVERIFY(!start.MainWindow().isVisible());
+    }
+
+    // A profile store that cannot be created is reported once, and the
+    // program goes on with a store in memory that loses nothing meanwhile.
+    void aStoreThatCannotBeCreatedIsReported()
+    {
+        const QString folder = QFileInfo(TRegistryStore::DefaultPath()).absolutePath();
+        QDir(folder).removeRecursively();
+        testsupport::WriteFile(folder, "a file where the store's folder belongs");
+        const auto restore = qScopeGuard([&] { QFile::remove(folder); });
+        uitest::ModalAnswers answers;
+        answers.Expect(QStringLiteral("TfrmCommonDlg"), [](QDialog* dialog) {
+            QCOMPARE(dialog->windowTitle(), QStringLiteral("Error"));
+            QVERIFY(uitest::LabelText(dialog, "lbMessageBoxLabel")
+                        .contains(QStringLiteral("cannot be created")));
+            uitest::Click(dialog, "btCenterOk");
+        });
+        THarvellaStart start;
+        QTRY_VERIFY(answers.Done());
+        QCOMPARE(answers.Unexpected(), QStringList());
+        start.Store().WriteProfiles({{QStringLiteral("ann@example.com"), QStringLiteral("pw")}});
+        QCOMPARE(start.Store().ReadProfiles().size(), 1);
     }
 
     void aBrokenOptionsFileStillStarts_data()
