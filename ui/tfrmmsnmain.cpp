@@ -229,7 +229,7 @@ void TfrmMSNMain::mnuItemViewOptionsClick()
     try {
         m_options->Save();
     } catch (const TFileError& error) {
-        m_s.prompts.ShowMessageBox(error.message(), IPrompts::mkError, false);
+        m_s.prompts.ShowMessageBox(error.Message(), IPrompts::mkError, false);
         return;
     }
     if (m_hooks.optionsDialog(this))

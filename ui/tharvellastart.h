@@ -14,6 +14,7 @@ class TBrowserConsole;
 class TfrmMSNBrowser;
 class TfrmMSNMain;
 class TfrmProgress;
+class THarvellaDownloads;
 class TProfileStore;
 class TRegistryStore;
 class TSessionController;
@@ -22,8 +23,9 @@ class TWindowPrompts;
 // Harvella's windows and the services behind them, in the order the program
 // creates them: the profile store, the prompts with the hidden small progress
 // window, the main window (which loads the options before anything else reads
-// one), the browser console with its hidden window, and the sign-in sequence bound to the
-// main window's "Login" and "Logout". Main thread.
+// one), the browser console with its hidden window, the sign-in sequence
+// bound to the main window's "Login" and "Logout", and the download run with
+// the settings dialog behind "Start Download" and "Options". Main thread.
 class THarvellaStart
 {
 public:
@@ -46,6 +48,7 @@ public:
     TProfileStore& Store() { return *m_store; }
     TWindowPrompts& Prompts() { return *m_prompts; }
     TSessionController& Session() { return *m_session; }
+    THarvellaDownloads& Downloads() { return *m_downloads; }
 
 private:
     void ReportStoreProblem(const QString& message);
@@ -65,6 +68,7 @@ private:
     std::unique_ptr<TPageSequences> m_sequences;
     std::unique_ptr<IWebAccess> m_pages;
     std::unique_ptr<TSessionController> m_session;
+    std::unique_ptr<THarvellaDownloads> m_downloads;
 };
 
 // Sets up the application object the way Harvella needs it; call once, first.
