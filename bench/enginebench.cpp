@@ -10,10 +10,10 @@
 
 #include "core/serviceconfig.h"
 #include "core/tmsndownloadoptions.h"
+#include "core/tstoprequests.h"
 #include "download/talbumwalker.h"
 #include "download/tdownloadhistory.h"
 #include "download/tnullprogresssink.h"
-#include "core/tstoprequests.h"
 #include "web/tcookie.h"
 #include "web/tcookiestore.h"
 #include "web/tpageutilityweb.h"

@@ -282,10 +282,10 @@ TDownloadHistory::Claim TDownloadHistory::ClaimPicturePath(const QString& userNa
         const QString path = n == 1 ? plainPath : NumberedPicturePath(plainPath, n);
         const QString key = EscapeIniName(path);
         const std::optional<QString> value =
-            document ? document->value(section, key) : std::nullopt;
+            document ? document->Value(section, key) : std::nullopt;
         const bool recorded = value && !value->isEmpty();
         const std::optional<QString> owner =
-            document ? document->value(kSourceSection, key) : std::nullopt;
+            document ? document->Value(kSourceSection, key) : std::nullopt;
         if (recorded) {
             // An entry without a source was written by an earlier version:
             // the picture that asks for the plain path first is that one.

@@ -6,10 +6,10 @@
 #include "core/tmsndownloadoptions.h"
 #include "core/trace.h"
 #include "core/translate.h"
+#include "core/tstoprequests.h"
 #include "download/talbumwalker.h"
 #include "download/tdownloadhistory.h"
 #include "download/tdownloadstatus.h"
-#include "core/tstoprequests.h"
 #include "web/ibrowserconsole.h"
 #include "web/iwebaccess.h"
 

@@ -5,9 +5,9 @@
 #include "core/iviewerhandoff.h"
 #include "core/textutil.h"
 #include "core/tmsndownloadoptions.h"
+#include "core/tstoprequests.h"
 #include "download/safename.h"
 #include "download/tdownloadhistory.h"
-#include "core/tstoprequests.h"
 #include "web/iwebaccess.h"
 
 #include <cctype>

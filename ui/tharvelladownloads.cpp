@@ -5,14 +5,14 @@
 #include "core/soundplayer.h"
 #include "core/viewerhandoff.h"
 #include "download/tdownloadhistory.h"
-#include "web/tpageutilityweb.h"
 #include "ui/ifilechooser.h"
 #include "ui/tdownloadcommand.h"
 #include "ui/tfrmmsnmain.h"
 #include "ui/tfrmmsnoptions.h"
 #include "ui/tmaindownloadhost.h"
-#include "web/console/tconsolebrowserdata.h"
 #include "web/console/tbrowserconsole.h"
+#include "web/console/tconsolebrowserdata.h"
+#include "web/tpageutilityweb.h"
 
 THarvellaDownloads::THarvellaDownloads(const Services& services)
     : m_s(services),

@@ -1,5 +1,5 @@
-#include "ui/tfrmmsnmain.h"
 #include "model/tgrouptreemodel.h"
+#include "ui/tfrmmsnmain.h"
 #include "ui/tmainactions.h"
 
 namespace {

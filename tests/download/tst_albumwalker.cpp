@@ -1,11 +1,11 @@
 #include "core/fileerror.h"
 #include "core/serviceconfig.h"
 #include "core/tmsndownloadoptions.h"
+#include "core/tstoprequests.h"
 #include "download/iprogresssink.h"
 #include "download/talbumwalker.h"
 #include "download/tdownloadhistory.h"
 #include "download/tdownloadstatus.h"
-#include "core/tstoprequests.h"
 #include "tests/download/fakeweb.h"
 #include "tests/support/sandbox.h"
 

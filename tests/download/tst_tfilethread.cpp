@@ -1,10 +1,10 @@
 #include "core/soundplayer.h"
 #include "core/tmsndownloadoptions.h"
+#include "core/tstoprequests.h"
 #include "download/iprogresssink.h"
 #include "download/tdownloadhistory.h"
 #include "download/tdownloadstatus.h"
 #include "download/tfilethread.h"
-#include "core/tstoprequests.h"
 #include "tests/download/fakeweb.h"
 #include "tests/support/sandbox.h"
 #include "tests/web/scriptedconsole.h"
@@ -285,10 +285,10 @@ private Q_SLOTS:
         world.addGroup(QStringLiteral("g2"));
         world.web.Set(page(QStringLiteral("g1/pictures")), {500, "<html>Server Error", {}});
         world.run(this, {QStringLiteral("g1"), QStringLiteral("g2")});
-        QCOMPARE(world.sink.rowStatus, (QList<int>{13, 3}));
+        QCOMPARE(world.sink.rowStatus, (QList<int>{dsIncomplete, dsCompleted}));
         const QStringList calls = world.sink.calls;
         QVERIFY(calls.indexOf(QStringLiteral("Failed 0: 1")) <
-                calls.indexOf(QStringLiteral("Row 0: 0 13 0 0")));
+                calls.indexOf(QStringLiteral("Row 0: 0 Incomplete 0 0")));
         QVERIFY(calls.contains(QStringLiteral("Failed 1: 0")));
         QCOMPARE(testsupport::ReadFile(
                      world.history->FailedListPath(QStringLiteral("user"), QStringLiteral("g1"))),

@@ -1,5 +1,5 @@
-#include "tests/ui/windowfixture.h"
 #include "model/tgrouptreemodel.h"
+#include "tests/ui/windowfixture.h"
 #include "ui/tgrouptreewidget.h"
 #include "ui/tmainactions.h"
 

@@ -1,19 +1,20 @@
+#include "model/tgrouptreemodel.h"
 #include "session/tprofilestore.h"
 #include "session/tsessioncontroller.h"
 #include "tests/support/recordingshell.h"
 #include "tests/support/sandbox.h"
+#include "tests/support/webenginetest.h"
 #include "tests/ui/modalanswers.h"
-#include "tests/web/webenginetest.h"
 #include "tools/groupsim/groupsimserver.h"
 #include "ui/tfrmmsnmain.h"
 #include "ui/tfrmprogress.h"
-#include "model/tgrouptreemodel.h"
 #include "ui/tgrouptreewidget.h"
 #include "ui/tharvellastart.h"
 #include "ui/tmainactions.h"
 
 #include <QAbstractButton>
 #include <QAction>
+#include <QApplication>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -248,5 +249,5 @@ private Q_SLOTS:
     }
 };
 
-HARVELLA_WEBENGINE_TEST_MAIN(TestMainWindowSignIn)
+HARVELLA_WEBENGINE_TEST_MAIN_APP(QApplication, TestMainWindowSignIn)
 #include "tst_mainwindowsignin.moc"

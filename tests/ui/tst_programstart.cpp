@@ -3,10 +3,10 @@
 #include "session/tregistrystore.h"
 #include "tests/support/sandbox.h"
 #include "tests/ui/modalanswers.h"
+#include "ui/tfrmmsnbrowser.h"
 #include "ui/tfrmmsnmain.h"
 #include "ui/tfrmprogress.h"
 #include "ui/tharvellastart.h"
-#include "ui/tfrmmsnbrowser.h"
 
 #include <QApplication>
 #include <QDir>

@@ -1,8 +1,8 @@
 #include "core/datafolders.h"
 #include "core/fileerror.h"
 #include "core/tmsndownloadoptions.h"
-#include "tests/support/sandbox.h"
 #include "tests/support/loopbackserver.h"
+#include "tests/support/sandbox.h"
 #include "web/tcookiestore.h"
 #include "web/tgeneralutils.h"
 
