@@ -61,8 +61,11 @@ bool TExRegistry::ExportRegKey(const QString& key, const QString& filePath, QStr
 
     QSaveFile file(filePath);
     file.setDirectWriteFallback(false);
-    if (file.open(QIODevice::WriteOnly) && file.write(writer.Text()) == writer.Text().size() &&
-        file.commit())
+    // The script carries the stored passwords, only scrambled: it is kept
+    // private to the user, as the profile store is.
+    if (file.open(QIODevice::WriteOnly) &&
+        file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner) &&
+        file.write(writer.Text()) == writer.Text().size() && file.commit())
         return true;
     if (error)
         *error = Tr("%1 cannot be written: %2").arg(filePath, file.errorString());

@@ -115,6 +115,9 @@ private Q_SLOTS:
         QCOMPARE(messages(), QStringList());
         const QByteArray script = ReadFile(folder + QStringLiteral("/registry.reg"));
         QVERIFY(script.startsWith("REGEDIT4\r\n"));
+        QCOMPARE(QFile::permissions(folder + QStringLiteral("/registry.reg")),
+                 QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadUser |
+                     QFileDevice::WriteUser);
         QVERIFY(script.contains("\"UseCache\"=dword:00000000\r\n"));
         const auto copied = contents(folder);
         QCOMPARE(copied.keys(),
