@@ -60,6 +60,15 @@ QString otherLines(const TConfigTransferResult& result)
     return text;
 }
 
+// What failed and what was done: the heading, the registry script's line,
+// the files, and anything else that went wrong.
+QString report(const QString& heading, const QString& scriptLine,
+               const TConfigTransferResult& result)
+{
+    return heading + QStringLiteral("\n\n") + scriptLine + QLatin1Char('\n') + fileLines(result) +
+           otherLines(result);
+}
+
 } // namespace
 
 TConfigCommands::TConfigCommands(IPrompts& prompts, IFolderChooser& chooser,
@@ -132,42 +141,33 @@ QString TConfigCommands::ExportReport(const QString& folder, const TConfigTransf
 {
     if (!result.Failed())
         return {};
-    QString text = Tr("The configuration was not exported completely to %1.")
-                       .arg(QDir::toNativeSeparators(folder));
-    text += QLatin1Char('\n');
-    if (!result.script.ok)
-        text += QLatin1Char('\n') +
-                Tr("The profile settings were not saved: %1").arg(result.script.error);
-    else
-        text +=
-            QLatin1Char('\n') +
-            Tr("The profile settings were saved in %1.").arg(TMSNConfigExportImport::ScriptName());
-    text += QLatin1Char('\n') + fileLines(result) + otherLines(result);
-    return text;
+    const QString script = TMSNConfigExportImport::ScriptName();
+    return report(Tr("The configuration was not exported completely to %1.")
+                      .arg(QDir::toNativeSeparators(folder)),
+                  result.script.ok
+                      ? Tr("The profile settings were saved in %1.").arg(script)
+                      : Tr("The profile settings were not saved: %1").arg(result.script.error),
+                  result);
 }
 
 QString TConfigCommands::ImportReport(const QString& folder, const TConfigTransferResult& result)
 {
     if (!result.Failed())
         return {};
-    QString text = Tr("The configuration was not imported completely from %1.")
-                       .arg(QDir::toNativeSeparators(folder));
-    text += QLatin1Char('\n');
     const QString script = TMSNConfigExportImport::ScriptName();
+    QString scriptLine;
     if (!result.scriptFound)
-        text +=
-            QLatin1Char('\n') + Tr("There were no profile settings (%1) to take over.").arg(script);
+        scriptLine = Tr("There were no profile settings (%1) to take over.").arg(script);
     else if (result.script.ok)
-        text += QLatin1Char('\n') + Tr("The profile settings of %1 were taken over.").arg(script);
+        scriptLine = Tr("The profile settings of %1 were taken over.").arg(script);
     else if (result.script.fileLine > 0)
-        text += QLatin1Char('\n') +
-                Tr("The profile settings stopped at line %1 of %2; the settings before it were "
-                   "taken over: %3")
-                    .arg(result.script.fileLine)
-                    .arg(script, result.script.error);
+        scriptLine = Tr("The profile settings stopped at line %1 of %2; the settings before it "
+                        "were taken over: %3")
+                         .arg(result.script.fileLine)
+                         .arg(script, result.script.error);
     else
-        text += QLatin1Char('\n') +
-                Tr("The profile settings were not taken over: %1").arg(result.script.error);
-    text += QLatin1Char('\n') + fileLines(result) + otherLines(result);
-    return text;
+        scriptLine = Tr("The profile settings were not taken over: %1").arg(result.script.error);
+    return report(Tr("The configuration was not imported completely from %1.")
+                      .arg(QDir::toNativeSeparators(folder)),
+                  scriptLine, result);
 }

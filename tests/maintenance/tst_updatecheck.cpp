@@ -1,5 +1,6 @@
 #include "maintenance/iupdateview.h"
 #include "maintenance/tmsnupdatecheck.h"
+#include "tests/maintenance/updateservers.h"
 #include "tests/support/recordingshell.h"
 #include "tools/groupsim/groupsimserver.h"
 
@@ -8,7 +9,7 @@
 
 namespace {
 
-const QString kWebSite = QStringLiteral("http://127.0.0.2:1/tarnwick/");
+const QString kWebSite = kUpdateTestWebSite;
 
 // Keeps the log as the window would show it, and every call in order.
 class RecordingView : public IUpdateView
@@ -54,14 +55,7 @@ class TestUpdateCheck : public QObject
     RecordingView m_view;
     testsupport::RecordingShell m_shell;
 
-    TServiceConfig config() const
-    {
-        TServiceConfig config;
-        config.strWebSite = kWebSite;
-        config.strUpdateServers = {m_sim->updateServer(1), m_sim->updateServer(2),
-                                   m_sim->updateServer(3)};
-        return config;
-    }
+    TServiceConfig config() const { return UpdateTestConfig(*m_sim); }
 
     TMSNUpdateCheck check(const GroupSimUpdates& updates)
     {

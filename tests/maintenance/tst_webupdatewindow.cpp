@@ -1,4 +1,5 @@
 #include "maintenance/window/tfrmmsnwebupdate.h"
+#include "tests/maintenance/updateservers.h"
 #include "tests/support/recordingshell.h"
 #include "tools/groupsim/groupsimserver.h"
 
@@ -9,7 +10,7 @@
 
 namespace {
 
-const QString kWebSite = QStringLiteral("http://127.0.0.2:1/tarnwick/");
+const QString kWebSite = kUpdateTestWebSite;
 const QString kDownload = QStringLiteral("http://127.0.0.2:9/get/harvella");
 
 } // namespace
@@ -21,14 +22,7 @@ class TestWebUpdateWindow : public QObject
     std::unique_ptr<GroupSimServer> m_sim;
     testsupport::RecordingShell m_shell;
 
-    TServiceConfig config() const
-    {
-        TServiceConfig config;
-        config.strWebSite = kWebSite;
-        config.strUpdateServers = {m_sim->updateServer(1), m_sim->updateServer(2),
-                                   m_sim->updateServer(3)};
-        return config;
-    }
+    TServiceConfig config() const { return UpdateTestConfig(*m_sim); }
 
     static QString text(const TfrmMSNWebUpdate& dialog, const char* name)
     {
