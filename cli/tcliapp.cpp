@@ -9,6 +9,7 @@
 #include "core/soundplayer.h"
 #include "core/textutil.h"
 #include "core/tmsndownloadoptions.h"
+#include "core/writablefolder.h"
 #include "download/tdownloadhistory.h"
 #include "download/tdownloadstatus.h"
 #include "download/tfilethread.h"
@@ -24,10 +25,8 @@
 #include "web/tmsnwininet.h"
 #include "web/tpagesequences.h"
 
-#include <QDir>
 #include <QEventLoop>
 #include <QPointer>
-#include <QTemporaryFile>
 #include <QTextStream>
 
 #include <unistd.h>
@@ -52,21 +51,6 @@ QString readPasswordLine()
 {
     QTextStream in(stdin);
     return in.readLine();
-}
-
-bool canWriteInto(const QString& folder, QString& error)
-{
-    if (!QDir().mkpath(folder)) {
-        error = QStringLiteral("Cannot create the save folder \"%1\".").arg(folder);
-        return false;
-    }
-    QTemporaryFile probe(QDir(folder).filePath(QStringLiteral(".harvella-probe-XXXXXX")));
-    if (!probe.open()) {
-        error = QStringLiteral("Cannot write into the save folder \"%1\": %2")
-                    .arg(folder, probe.errorString());
-        return false;
-    }
-    return true;
 }
 
 } // namespace
@@ -105,7 +89,7 @@ int TCliApp::Run()
 
     if (m_args.command == TCliArguments::cmDownload) {
         QString error;
-        if (!canWriteInto(options.strSaveDir, error)) {
+        if (!MakeWritableFolder(options.strSaveDir, &error)) {
             printLine(m_err, error);
             return ecGroupFailed;
         }

@@ -1,0 +1,235 @@
+"""Drives the real harvella through its accessibility tree, as a person would:
+start, Login, type the account into the login box, tick two groups, Start
+Download, wait for the run to end, close. Then checks that the pictures are on
+disk and that the download history holds them.
+
+Run by run-desktop-test.sh inside a virtual X server and a private D-Bus session.
+"""
+
+import configparser
+import os
+import pathlib
+import subprocess
+import sys
+import time
+
+import pyatspi
+
+ACCOUNT = "user@example.com"
+PASSWORD = "password"
+TICKED = ["Group1", "Group3"]
+UNTICKED = ["Group2"]
+PICTURES_PER_GROUP = 2
+
+
+def log(text):
+    print(f"[desktop] {text}", flush=True)
+
+
+def wait_for(what, condition, timeout=60.0):
+    """Polls the condition until it gives something true; fails after timeout."""
+    end = time.monotonic() + timeout
+    while True:
+        try:
+            result = condition()
+        except Exception:  # the tree changes under our feet while windows come and go
+            result = None
+        if result:
+            return result
+        if time.monotonic() > end:
+            raise AssertionError(f"timed out waiting for {what}")
+        time.sleep(0.1)
+
+
+def children(node):
+    try:
+        return [node.getChildAtIndex(i) for i in range(node.childCount)]
+    except Exception:
+        return []
+
+
+def find_all(root, predicate, depth=40):
+    found, stack = [], [(root, 0)]
+    while stack:
+        node, level = stack.pop()
+        if node is None:
+            continue
+        try:
+            if predicate(node):
+                found.append(node)
+        except Exception:
+            pass
+        if level < depth:
+            stack.extend((child, level + 1) for child in children(node))
+    return found
+
+
+def find(root, role, name):
+    hits = find_all(root, lambda n: n.getRole() == role and n.name == name)
+    return hits[0] if hits else None
+
+
+def showing(node):
+    return node.getState().contains(pyatspi.STATE_SHOWING)
+
+
+def find_showing(root, role, name):
+    hits = [n for n in find_all(root, lambda n: n.getRole() == role and n.name == name)
+            if showing(n)]
+    return hits[0] if hits else None
+
+
+def act(node, *names):
+    """Runs the node's first action among names (or its first action)."""
+    action = node.queryAction()
+    available = [action.getName(i) for i in range(action.nActions)]
+    for wanted in names:
+        if wanted in available:
+            action.doAction(available.index(wanted))
+            return
+    if not available:
+        raise AssertionError(f"{node.name} offers no action")
+    action.doAction(0)
+
+
+def press(node):
+    act(node, "Press", "press", "click", "SetFocus")
+
+
+def set_text(node, text):
+    node.queryEditableText().setTextContents(text)
+
+
+def checked(node):
+    return node.getState().contains(pyatspi.STATE_CHECKED)
+
+
+def application():
+    desktop = pyatspi.Registry.getDesktop(0)
+    for app in children(desktop):
+        if app is not None and app.name.lower() == "harvella":
+            return app
+    return None
+
+
+def main():
+    program = os.environ["HARVELLA_PROGRAM"]
+    save_dir = pathlib.Path(os.environ["HARVELLA_SAVE_DIR"])
+    log(f"starting {program}")
+    harvella = subprocess.Popen([program])
+    try:
+        run(harvella)
+    finally:
+        if harvella.poll() is None:
+            harvella.terminate()
+            try:
+                harvella.wait(20)
+            except subprocess.TimeoutExpired:
+                harvella.kill()
+    check_results(save_dir)
+
+
+def run(harvella):
+    app = wait_for("harvella on the accessibility bus", application, 90)
+    log("the program is on the accessibility bus")
+
+    press(wait_for("the Login button", lambda: find_showing(app, pyatspi.ROLE_PUSH_BUTTON, "Login")))
+    log("Login pressed")
+    user = wait_for("the login box", lambda: login_user_field(app))
+    set_text(user, ACCOUNT)
+    password = wait_for("the password field",
+                        lambda: first_showing(app, lambda n: n.getRole() == pyatspi.ROLE_PASSWORD_TEXT))
+    set_text(password, PASSWORD)
+    press(wait_for("the login box's Ok", lambda: find_showing(app, pyatspi.ROLE_PUSH_BUTTON, "Ok")))
+    log("account typed, Ok pressed")
+
+    for group in TICKED + UNTICKED:
+        line = wait_for(f"the group {group} in the tree", lambda g=group: group_line(app, g), 120)
+        if (group in TICKED) != checked(line):
+            act(line, "Toggle", "toggle")
+        wait_for(f"{group} ticked as wanted", lambda g=group: (g in TICKED) == checked(group_line(app, g)), 10)
+    log(f"ticked {TICKED}")
+
+    press(wait_for("the Download button",
+                   lambda: find_showing(app, pyatspi.ROLE_PUSH_BUTTON, "Download")))
+    dialog = wait_for("the download options dialog",
+                      lambda: find_showing(app, pyatspi.ROLE_DIALOG, "Download Options"))
+    press(find(dialog, pyatspi.ROLE_RADIO_BUTTON, "Download all checked groups"))
+    reorder = find(dialog, pyatspi.ROLE_CHECK_BOX, "Reorder Downloads")
+    if checked(reorder):
+        press(reorder)
+    press(find(dialog, pyatspi.ROLE_PUSH_BUTTON, "Start"))
+    log("Start pressed")
+
+    # The progress window's Stop turns into Ok when the run has ended.
+    ok = wait_for("the end of the run",
+                  lambda: find_showing(app, pyatspi.ROLE_PUSH_BUTTON, "Ok") if
+                  find_showing(app, pyatspi.ROLE_PUSH_BUTTON, "Stop All") else None, 300)
+    rows = progress_rows(app)
+    log(f"run ended: {rows}")
+    press(ok)
+
+    exit_item = wait_for("the Exit menu entry", lambda: find(app, pyatspi.ROLE_MENU_ITEM, "Exit"))
+    act(exit_item, "Press", "press", "click", "Toggle")
+    # The close question, when the program asks one.
+    deadline = time.monotonic() + 60
+    while harvella.poll() is None and time.monotonic() < deadline:
+        answer = find_showing(app, pyatspi.ROLE_PUSH_BUTTON, "Ok")
+        if answer is not None:
+            press(answer)
+        time.sleep(0.2)
+    if harvella.wait(30) != 0:
+        raise AssertionError(f"harvella ended with {harvella.returncode}")
+    log("harvella closed")
+
+
+def first_showing(app, predicate):
+    hits = [n for n in find_all(app, predicate) if showing(n)]
+    return hits[0] if hits else None
+
+
+def login_user_field(app):
+    def editable(n):
+        return (n.getRole() in (pyatspi.ROLE_TEXT, pyatspi.ROLE_COMBO_BOX, pyatspi.ROLE_ENTRY)
+                and n.getState().contains(pyatspi.STATE_EDITABLE))
+    if first_showing(app, lambda n: n.getRole() == pyatspi.ROLE_PASSWORD_TEXT) is None:
+        return None
+    return first_showing(app, editable)
+
+
+def group_line(app, group):
+    def line(n):
+        return n.name == group and n.getRole() in (
+            pyatspi.ROLE_TABLE_CELL, pyatspi.ROLE_TREE_ITEM, pyatspi.ROLE_LIST_ITEM,
+            pyatspi.ROLE_CHECK_BOX)
+    return first_showing(app, line)
+
+
+def progress_rows(app):
+    cells = find_all(app, lambda n: n.getRole() == pyatspi.ROLE_TABLE_CELL and showing(n))
+    return [c.name for c in cells]
+
+
+def check_results(save_dir):
+    data = pathlib.Path(os.environ["XDG_DATA_HOME"]) / "Tarnwick" / "Photos" / ACCOUNT
+    for group in TICKED:
+        pictures = sorted(p for p in (save_dir / group).rglob("*") if p.is_file())
+        if len(pictures) != PICTURES_PER_GROUP:
+            raise AssertionError(f"{group}: {len(pictures)} pictures on disk: {pictures}")
+        history = (data / f"{group}.ini").read_text(encoding="utf-8", errors="replace")
+        for picture in pictures:
+            if str(picture) not in history and picture.name not in history:
+                raise AssertionError(f"{group}: the history does not hold {picture}")
+    for group in UNTICKED:
+        if (save_dir / group).exists():
+            raise AssertionError(f"{group} was downloaded though it was not ticked")
+    log("pictures on disk and in the history")
+
+
+if __name__ == "__main__":
+    try:
+        main()
+    except AssertionError as failure:
+        log(f"FAILED: {failure}")
+        sys.exit(1)
+    log("PASSED")

@@ -1,0 +1,16 @@
+# The download run's windows: settings, download options and reorder dialogs,
+# the progress window and the launcher.
+harvella_add_test(tst_settingsdialog GUI SOURCES ${CMAKE_CURRENT_LIST_DIR}/tst_settingsdialog.cpp
+  LIBS harvella_ui)
+harvella_add_test(tst_downloadoptionsdialog GUI
+  SOURCES ${CMAKE_CURRENT_LIST_DIR}/tst_downloadoptionsdialog.cpp LIBS harvella_ui)
+harvella_add_test(tst_progresswindow GUI SOURCES ${CMAKE_CURRENT_LIST_DIR}/tst_progresswindow.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/../download/fakeweb.cpp LIBS harvella_ui)
+harvella_add_test(tst_downloadcommand GUI SOURCES ${CMAKE_CURRENT_LIST_DIR}/tst_downloadcommand.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/../download/fakeweb.cpp LIBS harvella_ui)
+# The run from "Start Download" on the service emulator through the real console.
+if(TARGET groupsim_lib)
+  harvella_add_test(tst_downloadrunendtoend GUI
+    SOURCES ${CMAKE_CURRENT_LIST_DIR}/tst_downloadrunendtoend.cpp
+    LIBS harvella_ui harvella_console groupsim_lib)
+endif()

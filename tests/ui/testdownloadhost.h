@@ -1,0 +1,43 @@
+#pragma once
+
+#include "core/tmsndownloadoptions.h"
+#include "ui/idownloadhost.h"
+#include "ui/ifilechooser.h"
+#include "ui/tgrouptreemodel.h"
+
+#include <QWidget>
+
+// The main window as the download command sees it, for tests.
+class TestDownloadHost : public IDownloadHost
+{
+public:
+    QWidget window;
+    TMSNDownloadOptions& options;
+    TGroupTreeModel& tree;
+    QStringList list;
+    bool debug = false;
+    QStringList cached;
+
+    TestDownloadHost(TMSNDownloadOptions& o, TGroupTreeModel& t) : options(o), tree(t)
+    {
+        window.setWindowTitle(QStringLiteral("Harvella 1.0"));
+    }
+    QWidget* HostWindow() override { return &window; }
+    TMSNDownloadOptions& Options() override { return options; }
+    TGroupTreeModel& Tree() override { return tree; }
+    QStringList& DownloadList() override { return list; }
+    bool DebugSwitch() const override { return debug; }
+    void SetDebugSwitch(bool on) override { debug = on; }
+    QString UserName() const override { return tree.UserName(); }
+    QStringList CachedGroupNames() override { return cached; }
+    void RunOptionsCommand() override {}
+    void OpenHelp() override {}
+};
+
+// A chooser that is never answered.
+class NoFileChooser : public IFileChooser
+{
+public:
+    QString ChooseDirectory(QWidget*, const QString&, const QString&) override { return {}; }
+    QString ChooseOpenFile(QWidget*, const QString&, const QString&) override { return {}; }
+};

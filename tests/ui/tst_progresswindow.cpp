@@ -1,0 +1,317 @@
+#include "tests/support/recordingshell.h"
+#include "tests/support/scriptedprompts.h"
+#include "tests/ui/runworld.h"
+#include "ui/tfrmmsnprogressxx.h"
+
+#include <QGroupBox>
+#include <QLabel>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QTreeWidget>
+#include <QtTest>
+
+namespace {
+
+const QStringList kGroups{QStringLiteral("alpha"), QStringLiteral("beta"), QStringLiteral("gamma")};
+
+} // namespace
+
+class TestProgressWindow : public QObject
+{
+    Q_OBJECT
+
+    testsupport::ScriptedPrompts m_prompts;
+    testsupport::RecordingShell m_shell;
+    std::unique_ptr<RunWorld> m_world;
+    std::unique_ptr<QWidget> m_owner; // the main window, where a test needs one
+    std::unique_ptr<TfrmMSNProgressXX> m_window;
+
+    void Prepare(const QStringList& groups = kGroups)
+    {
+        m_world = std::make_unique<RunWorld>();
+        m_world->AddGroups(groups);
+        m_window = std::make_unique<TfrmMSNProgressXX>(m_prompts, m_shell, &m_world->viewer);
+        m_window->SetInputs(groups, m_world->options, false);
+        m_window->Prepare(QStringLiteral("Harvella 1.0"), QStringLiteral("someone@example.com"),
+                          m_world->Services());
+    }
+    void Start()
+    {
+        m_window->show();
+        m_window->StartCrawl();
+    }
+    void WaitForTheEnd() { QTRY_VERIFY_WITH_TIMEOUT(!m_window->DownloadInProgress(), 30000); }
+    template <typename T> T* Control(const char* name) const
+    {
+        T* control = m_window->findChild<T*>(QLatin1String(name));
+        if (!control)
+            qFatal("no control %s", name);
+        return control;
+    }
+    QTreeWidget* Rows() const { return Control<QTreeWidget>("etFiles"); }
+    QStringList Row(int row) const
+    {
+        QStringList texts;
+        for (int column = 0; column < Rows()->columnCount(); ++column)
+            texts << Rows()->topLevelItem(row)->text(column);
+        return texts;
+    }
+    QString Status(int row) const
+    {
+        return Rows()->topLevelItem(row)->text(TfrmMSNProgressXX::colStatus);
+    }
+
+private Q_SLOTS:
+    void init() { m_prompts.Clear(); }
+
+    void cleanup()
+    {
+        if (m_world)
+            m_world->Release();
+        if (m_window && m_window->DownloadInProgress())
+            WaitForTheEnd();
+        m_window.reset();
+        m_owner.reset();
+        m_world.reset();
+    }
+
+    void theRowsBeforeTheFirstUpdate()
+    {
+        Prepare();
+        QCOMPARE(Rows()->topLevelItemCount(), 3);
+        for (int row = 0; row < 3; ++row)
+            QCOMPARE(Row(row), (QStringList{kGroups[row], QStringLiteral("unknown"),
+                                            QStringLiteral("unknown"), QStringLiteral("0"),
+                                            QStringLiteral("Waiting")}));
+        QCOMPARE(m_window->windowTitle(), QStringLiteral("Harvella 1.0"));
+        QCOMPARE(Control<QGroupBox>("grbxFiles")->title(),
+                 QStringLiteral("MSN Photos Download Status  [someone@example.com]"));
+        QCOMPARE(Control<QPushButton>("btCancel")->text(), QStringLiteral("Stop"));
+        QVERIFY(Control<QPushButton>("btCancellAll")->isEnabled());
+        QVERIFY(Control<QPushButton>("btToTray")->isEnabled());
+        QCOMPARE(m_window->size(), QSize(426, 344));
+        QVERIFY(m_window->DownloadInProgress());
+        QCOMPARE(m_prompts.ProgressLog(), QStringList{QStringLiteral("reset")});
+        for (const char* name : {"grbxFiles", "lbDownloadFilesStatus", "pbFilesGroupCounts",
+                                 "lbFilesStatus", "pbFilesMessageCounts", "btToTray", "btPreview",
+                                 "btDetails", "btCancellAll", "btCancel", "etFiles"})
+            QVERIFY2(!Control<QWidget>(name)->accessibleName().isEmpty(), name);
+        Start();
+        WaitForTheEnd();
+    }
+
+    void fiveHundredGroups()
+    {
+        QStringList groups;
+        for (int i = 0; i < 500; ++i)
+            groups << QStringLiteral("group%1").arg(i);
+        Prepare(groups);
+        QCOMPARE(Rows()->topLevelItemCount(), 500);
+        QCOMPARE(Row(499).first(), QStringLiteral("group499"));
+        m_prompts.QueueMessageAnswer(true);
+        Start();
+        Control<QPushButton>("btCancellAll")->click();
+        WaitForTheEnd();
+        QCOMPARE(Status(499), QStringLiteral("Skipped"));
+    }
+
+    void aWholeRunAndItsEnd()
+    {
+        Prepare();
+        QSignalSpy finished(m_window.get(), &TfrmMSNProgressXX::Finished);
+        Start();
+        WaitForTheEnd();
+        QCOMPARE(finished.size(), 1);
+        for (int row = 0; row < 3; ++row)
+            QCOMPARE(Status(row), QStringLiteral("Completed"));
+        QCOMPARE(Control<QLabel>("lbDownloadFilesStatus")->text(),
+                 QStringLiteral("Finished with all groups"));
+        QCOMPARE(Control<QProgressBar>("pbFilesGroupCounts")->value(), 3);
+        QCOMPARE(Control<QPushButton>("btCancel")->text(), QStringLiteral("Ok"));
+        QVERIFY(!Control<QPushButton>("btCancellAll")->isEnabled());
+        QVERIFY(!Control<QPushButton>("btToTray")->isEnabled());
+        QSignalSpy closed(m_window.get(), &TfrmMSNProgressXX::Closed);
+        QTest::mouseClick(Control<QPushButton>("btCancel"), Qt::LeftButton);
+        QCOMPARE(closed.size(), 1);
+        QVERIFY(m_prompts.Messages().isEmpty());
+    }
+
+    void closingIsRefusedWhileTheRunLasts()
+    {
+        Prepare();
+        m_world->Hold(kGroups[0]);
+        Start();
+        QTRY_VERIFY(m_world->Waiting());
+        QSignalSpy closed(m_window.get(), &TfrmMSNProgressXX::Closed);
+        QVERIFY(!m_window->close());
+        QVERIFY(m_window->isVisible());
+        QCOMPARE(m_prompts.Messages().size(), 1);
+        QCOMPARE(m_prompts.Messages().first().text,
+                 QStringLiteral("Download is in Progress... You cannot quite now"));
+        QCOMPARE(m_prompts.Messages().first().kind, IPrompts::mkError);
+        m_world->Release();
+        WaitForTheEnd();
+        QVERIFY(m_window->close());
+        QCOMPARE(closed.size(), 1);
+    }
+
+    void stops_data()
+    {
+        QTest::addColumn<bool>("all");
+        QTest::addColumn<bool>("confirmed");
+        QTest::addColumn<QStringList>("statuses");
+        QTest::addColumn<QString>("question");
+        QTest::addColumn<QString>("progress");
+        const QString skipped = QStringLiteral("Skipped");
+        const QString completed = QStringLiteral("Completed");
+        QTest::newRow("Stop during the second group")
+            << false << true << QStringList{completed, skipped, completed}
+            << QStringLiteral("Downloading is in Progress.Do you want to Stop it ?")
+            << QStringLiteral("status:Trying to stop the current download...");
+        QTest::newRow("Stop All during the second group")
+            << true << true << QStringList{completed, skipped, skipped}
+            << QStringLiteral("Downloading is in progress. Do you want to stop it ?")
+            << QStringLiteral("status:Trying to stop all the Downloads...");
+        QTest::newRow("Stop, then Cancel")
+            << false << false << QStringList{completed, completed, completed}
+            << QStringLiteral("Downloading is in Progress.Do "
+                              "you want to Stop it ?")
+            << QString();
+    }
+
+    void stops()
+    {
+        QFETCH(bool, all);
+        QFETCH(bool, confirmed);
+        QFETCH(QStringList, statuses);
+        QFETCH(QString, question);
+        QFETCH(QString, progress);
+        Prepare();
+        m_world->Hold(kGroups[1]);
+        Start();
+        QTRY_VERIFY(m_world->Waiting());
+        m_prompts.Clear();
+        m_prompts.QueueMessageAnswer(confirmed);
+        QTest::mouseClick(Control<QPushButton>(all ? "btCancellAll" : "btCancel"), Qt::LeftButton);
+        QCOMPARE(m_prompts.Messages().size(), 1);
+        QCOMPARE(m_prompts.Messages().first().text, question);
+        QCOMPARE(m_prompts.Messages().first().kind, IPrompts::mkInformation);
+        QVERIFY(m_prompts.Messages().first().ask);
+        if (confirmed) {
+            QCOMPARE(m_prompts.ProgressLog(),
+                     (QStringList{QStringLiteral("show:Stopping"), progress}));
+            // The small progress window stays until the stop is taken.
+            QTest::qWait(0);
+            QVERIFY(!m_prompts.ProgressLog().contains(QStringLiteral("reset")));
+        } else {
+            QVERIFY(m_prompts.ProgressLog().isEmpty());
+        }
+        m_world->Release();
+        WaitForTheEnd();
+        QTRY_VERIFY(!confirmed || m_prompts.ProgressLog().contains(QStringLiteral("reset")));
+        QStringList ended;
+        for (int row = 0; row < 3; ++row)
+            ended << Status(row);
+        QCOMPARE(ended, statuses);
+        QVERIFY(!m_window->StopRequests().AnyRequested());
+    }
+
+    void toTrayAndBackWhenTheRunEnds()
+    {
+        m_owner = std::make_unique<QWidget>();
+        QWidget& owner = *m_owner;
+        owner.show();
+        m_world = std::make_unique<RunWorld>();
+        m_world->AddGroups(kGroups);
+        m_window =
+            std::make_unique<TfrmMSNProgressXX>(m_prompts, m_shell, &m_world->viewer, &owner);
+        m_window->SetInputs(kGroups, m_world->options, false);
+        m_window->Prepare(QStringLiteral("Harvella 1.0"), QStringLiteral("u"), m_world->Services());
+        m_world->Hold(kGroups[0]);
+        Start();
+        QTRY_VERIFY(m_world->Waiting());
+        QTest::mouseClick(Control<QPushButton>("btToTray"), Qt::LeftButton);
+        QVERIFY(!m_window->isVisible());
+        QVERIFY(!owner.isVisible());
+        QVERIFY(m_window->InTray());
+        m_world->Release();
+        WaitForTheEnd();
+        QVERIFY(m_window->isVisible());
+        QVERIFY(!m_window->InTray());
+    }
+
+    void detailsToggle()
+    {
+        Prepare({});
+        auto* details = Control<QPushButton>("btDetails");
+        QCOMPARE(details->text(), QStringLiteral("Details <<"));
+        details->click();
+        QCOMPARE(m_window->size(), QSize(426, 167));
+        QCOMPARE(details->text(), QStringLiteral("Details >>"));
+        details->click();
+        QCOMPARE(m_window->size(), QSize(426, 339));
+        QCOMPARE(details->text(), QStringLiteral("Details <<"));
+        // A double click on the status area does the same.
+        QTest::mouseDClick(Control<QGroupBox>("grbxFiles"), Qt::LeftButton);
+        QCOMPARE(m_window->size(), QSize(426, 167));
+        QTest::mouseDClick(Control<QLabel>("lbFilesStatus"), Qt::LeftButton);
+        QCOMPARE(m_window->size(), QSize(426, 339));
+        Start();
+        WaitForTheEnd();
+    }
+
+    void previewStartsTheViewerAndWakesItUp()
+    {
+        Prepare({});
+        Start();
+        WaitForTheEnd();
+        Control<QPushButton>("btPreview")->click();
+        QTRY_COMPARE(m_world->viewer.Calls(),
+                     (QStringList{QStringLiteral("start"), QStringLiteral("send wakeup")}));
+    }
+
+    void aRowDoubleClickOpensTheGroupsFolder()
+    {
+        Prepare();
+        Start();
+        WaitForTheEnd();
+        m_shell.opened.clear();
+        Rows()->setCurrentItem(nullptr);
+        m_window->etFilesDblClick();
+        QVERIFY(m_shell.opened.isEmpty());
+        m_world->options.strSaveDir.chop(1);
+        Rows()->setCurrentItem(Rows()->topLevelItem(1));
+        m_window->etFilesDblClick();
+        QCOMPARE(m_shell.opened,
+                 QStringList{m_world->options.strSaveDir + QStringLiteral("/beta/")});
+    }
+
+    void minimisingMinimisesTheOtherWindows()
+    {
+        QWidget other;
+        other.show();
+        Prepare({});
+        Start();
+        WaitForTheEnd();
+        m_window->showMinimized();
+        QTRY_VERIFY(other.isMinimized());
+        Control<QPushButton>("btCancel")->click();
+    }
+
+    void anUnexpectedErrorEndsTheRunWithAMessage()
+    {
+        Prepare({kGroups[0]});
+        m_world->Fail(kGroups[0]);
+        Start();
+        WaitForTheEnd();
+        QCOMPARE(m_window->UnexpectedError(), QStringLiteral("No space left on device"));
+        QCOMPARE(m_prompts.Messages().size(), 1);
+        QVERIFY(
+            m_prompts.Messages().first().text.startsWith(QStringLiteral("The download stopped: ")));
+        QCOMPARE(m_prompts.Messages().first().kind, IPrompts::mkError);
+        QVERIFY(m_window->close());
+    }
+};
+
+QTEST_MAIN(TestProgressWindow)
+#include "tst_progresswindow.moc"

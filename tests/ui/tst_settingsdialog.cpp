@@ -1,0 +1,308 @@
+#include "core/datafolders.h"
+#include "core/tmsndownloadoptions.h"
+#include "session/tregistrystore.h"
+#include "tests/support/sandbox.h"
+#include "tests/support/scriptedprompts.h"
+#include "ui/ifilechooser.h"
+#include "ui/tfrmmsnoptions.h"
+#include "ui/tnumedit.h"
+#include "web/ibrowserdata.h"
+
+#include <QCheckBox>
+#include <QFile>
+#include <QLineEdit>
+#include <QTreeWidget>
+#include <QtTest>
+
+namespace {
+
+class FixedChooser : public IFileChooser
+{
+public:
+    QString answer;
+    QStringList proposals;
+    QString ChooseDirectory(QWidget*, const QString&, const QString&) override { return answer; }
+    QString ChooseOpenFile(QWidget*, const QString& filter, const QString& proposal) override
+    {
+        proposals << filter + QLatin1Char(' ') + proposal;
+        return answer;
+    }
+};
+
+class RecordingBrowserData : public IBrowserData
+{
+public:
+    QStringList calls;
+    void ClearCache() override { calls << QStringLiteral("cache"); }
+    void ClearHistory() override { calls << QStringLiteral("history"); }
+};
+
+TMSNDownloadOptions StoredOptions()
+{
+    TMSNDownloadOptions options;
+    options.Load();
+    return options;
+}
+
+} // namespace
+
+class TestSettingsDialog : public QObject
+{
+    Q_OBJECT
+
+    std::unique_ptr<TRegistryStore> m_store;
+    testsupport::ScriptedPrompts m_prompts;
+    FixedChooser m_chooser;
+    RecordingBrowserData m_browser;
+
+    std::unique_ptr<TfrmMSNOptions> Dialog()
+    {
+        auto dialog = std::make_unique<TfrmMSNOptions>(*m_store, m_prompts, m_chooser, &m_browser);
+        dialog->LoadSettingsControls();
+        return dialog;
+    }
+    template <typename T> static T* Control(const QWidget& dialog, const char* name)
+    {
+        T* control = dialog.findChild<T*>(QLatin1String(name));
+        if (!control)
+            qFatal("no control %s", name);
+        return control;
+    }
+    static void Type(TNumEdit* field, const QString& text)
+    {
+        field->setFocus();
+        field->findChild<QLineEdit*>()->setText(text);
+        // Leaving the field brings its text into range.
+        QFocusEvent out(QEvent::FocusOut, Qt::TabFocusReason);
+        QApplication::sendEvent(field, &out);
+    }
+    static void WriteOptions(const QByteArray& text)
+    {
+        testsupport::WriteFile(OptionsFilePath(), "[Download]\n" + text);
+    }
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        m_store = std::make_unique<TRegistryStore>(
+            testsupport::FreshFolder(QStringLiteral("store")) + QStringLiteral("/profiles.sqlite"));
+    }
+
+    void init()
+    {
+        QFile::remove(OptionsFilePath());
+        m_prompts.Clear();
+        m_browser.calls.clear();
+    }
+
+    void showsTheFileAndDefaultsBeforeLoading()
+    {
+        TfrmMSNOptions fresh(*m_store, m_prompts, m_chooser, &m_browser);
+        QCOMPARE(Control<TNumEdit>(fresh, "txtDownloadThreads")->text(), QStringLiteral("3"));
+        QCOMPARE(Control<TNumEdit>(fresh, "txtDownloadTimeOut")->text(), QStringLiteral("10"));
+        QCOMPARE(Control<QLineEdit>(fresh, "txtSucessfulDownload")->text(),
+                 QStringLiteral("OnOk.wav"));
+        QCOMPARE(fresh.windowTitle(), QStringLiteral("Options -  Harvella"));
+        QCOMPARE(fresh.size(), QSize(496, 330));
+
+        WriteOptions("intThreadCount=4\nintTimeOut=30\nboolEnableSoundEvents=0\n"
+                     "strSucessWaveFile=/w/ok.wav\nboolDebugDownloads=1\n");
+        const auto dialog = Dialog();
+        QCOMPARE(Control<TNumEdit>(*dialog, "txtDownloadThreads")->text(), QStringLiteral("4"));
+        QCOMPARE(Control<TNumEdit>(*dialog, "txtDownloadTimeOut")->text(), QStringLiteral("30"));
+        QVERIFY(!Control<QCheckBox>(*dialog, "cbPlayWaveFiles")->isChecked());
+        QVERIFY(Control<QCheckBox>(*dialog, "cbDebugDownloads")->isChecked());
+        QCOMPARE(Control<QLineEdit>(*dialog, "txtSucessfulDownload")->text(),
+                 QStringLiteral("/w/ok.wav"));
+    }
+
+    void everyControlIsNamedForAssistiveTechnology()
+    {
+        const auto dialog = Dialog();
+        for (const char* name :
+             {"tvOptionSelector", "txtDownloadThreads", "txtDownloadTimeOut", "cbDebugDownloads",
+              "cbPlayWaveFiles", "txtSucessfulDownload", "btOpenOnSuccessfulFile",
+              "txtErrorDownload", "btErrorDownloadFile", "btIEClearCache", "btIEClearHistory",
+              "btOk", "btReset", "btCancel"})
+            QVERIFY2(!Control<QWidget>(*dialog, name)->accessibleName().isEmpty(), name);
+    }
+
+    void okWithoutChangesKeepsWhatTheDialogDoesNotShow()
+    {
+        WriteOptions("strSaveDir=/pictures/here/\nboolIgnoreDuplicated=0\nintThreadCount=5\n"
+                     "intTimeOut=45\n");
+        Dialog()->StoreSettingsControls();
+        const TMSNDownloadOptions stored = StoredOptions();
+        QCOMPARE(stored.strSaveDir, QStringLiteral("/pictures/here/"));
+        QVERIFY(!stored.boolIgnoreDuplicated);
+        QCOMPARE(stored.intThreadCount, 5);
+        QCOMPARE(stored.intTimeOut, 45);
+    }
+
+    void numberFields_data()
+    {
+        QTest::addColumn<QByteArray>("field");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("shown");
+        QTest::addColumn<int>("stored");
+        QTest::addColumn<QString>("shownAfterReopening");
+        QTest::newRow("a time-out of 5 is stored as 10") << QByteArray("txtDownloadTimeOut") << "5"
+                                                         << "5" << 10 << "10";
+        QTest::newRow("a time-out above the field's range")
+            << QByteArray("txtDownloadTimeOut") << "150"
+            << "100" << 100 << "100";
+        QTest::newRow("an empty time-out") << QByteArray("txtDownloadTimeOut") << ""
+                                           << "2" << 10 << "10";
+        QTest::newRow("no transfers") << QByteArray("txtDownloadThreads") << "0"
+                                      << "1" << 1 << "1";
+        QTest::newRow("a minus sign alone") << QByteArray("txtDownloadThreads") << "-"
+                                            << "1" << 1 << "1";
+        QTest::newRow("too many transfers") << QByteArray("txtDownloadThreads") << "12"
+                                            << "9" << 9 << "9";
+    }
+
+    void numberFields()
+    {
+        QFETCH(QByteArray, field);
+        QFETCH(QString, typed);
+        QFETCH(QString, shown);
+        QFETCH(int, stored);
+        QFETCH(QString, shownAfterReopening);
+        {
+            const auto dialog = Dialog();
+            dialog->show();
+            auto* edit = Control<TNumEdit>(*dialog, field.constData());
+            Type(edit, typed);
+            QCOMPARE(edit->text(), shown);
+            dialog->StoreSettingsControls();
+        }
+        const TMSNDownloadOptions options = StoredOptions();
+        QCOMPARE(field == "txtDownloadTimeOut" ? options.intTimeOut : options.intThreadCount,
+                 stored);
+        QCOMPARE(Control<TNumEdit>(*Dialog(), field.constData())->text(), shownAfterReopening);
+    }
+
+    void numberFieldsTakeOnlyDigitsAndMinus()
+    {
+        const auto dialog = Dialog();
+        dialog->show();
+        auto* edit = Control<TNumEdit>(*dialog, "txtDownloadTimeOut");
+        edit->findChild<QLineEdit*>()->clear();
+        QTest::keyClicks(edit, QStringLiteral("4a.5"));
+        QCOMPARE(edit->text(), QStringLiteral("45"));
+        QTest::keyClick(edit, Qt::Key_Up);
+        QCOMPARE(edit->text(), QStringLiteral("46"));
+    }
+
+    void resetThenCancel()
+    {
+        WriteOptions("strSaveDir=/mine/\nintThreadCount=7\n");
+        TMSNDownloadOptions mainWindow = StoredOptions();
+        {
+            const auto dialog = Dialog();
+            m_prompts.QueueMessageAnswer(true);
+            dialog->btResetClick();
+            QCOMPARE(m_prompts.Messages().size(), 1);
+            QCOMPARE(m_prompts.Messages().first().text,
+                     QStringLiteral("Do you really want to clear the options ?"));
+            QCOMPARE(m_prompts.Messages().first().kind, IPrompts::mkInformation);
+            QCOMPARE(Control<TNumEdit>(*dialog, "txtDownloadThreads")->text(), QStringLiteral("1"));
+            dialog->reject();
+        }
+        QCOMPARE(StoredOptions().strSaveDir, TMSNDownloadOptions().strSaveDir);
+        QCOMPARE(StoredOptions().intThreadCount, 1);
+        // The main window still holds its values and writes them back at its next save.
+        QCOMPARE(mainWindow.intThreadCount, 7);
+        mainWindow.Save();
+        QCOMPARE(StoredOptions().strSaveDir, QStringLiteral("/mine/"));
+    }
+
+    void aDeclinedResetChangesNothingButReloadsTheControls()
+    {
+        WriteOptions("intThreadCount=7\n");
+        const auto dialog = Dialog();
+        auto* threads = Control<TNumEdit>(*dialog, "txtDownloadThreads");
+        threads->SetValue(2);
+        m_prompts.QueueMessageAnswer(false);
+        dialog->btResetClick();
+        QCOMPARE(StoredOptions().intThreadCount, 7);
+        QCOMPARE(threads->text(), QStringLiteral("7"));
+    }
+
+    void aPickedWaveFileIsStoredOnlyWithOk()
+    {
+        WriteOptions("strSucessWaveFile=/sounds/old.wav\n");
+        m_chooser.answer = QStringLiteral("/sounds/new.wav");
+        {
+            const auto dialog = Dialog();
+            dialog->btOpenOnSuccessfulFileClick();
+            QCOMPARE(Control<QLineEdit>(*dialog, "txtSucessfulDownload")->text(),
+                     QStringLiteral("/sounds/new.wav"));
+            dialog->reject();
+        }
+        QCOMPARE(m_chooser.proposals,
+                 QStringList{QStringLiteral("Wave Files|*.wav /sounds/old.wav")});
+        QCOMPARE(StoredOptions().strSucessWaveFile, QStringLiteral("/sounds/old.wav"));
+        m_chooser.proposals.clear();
+
+        const auto dialog = Dialog();
+        dialog->btErrorDownloadFileClick();
+        dialog->StoreSettingsControls();
+        QCOMPARE(StoredOptions().strErrorWaveFile, QStringLiteral("/sounds/new.wav"));
+    }
+
+    void theLastPageShownComesBack()
+    {
+        {
+            const auto dialog = Dialog();
+            QCOMPARE(dialog->CurrentPage(), 0);
+            auto* selector = Control<QTreeWidget>(*dialog, "tvOptionSelector");
+            selector->setCurrentItem(selector->topLevelItem(2));
+            QCOMPARE(dialog->CurrentPage(), 2);
+        }
+        QVERIFY(m_store->KeyExists(QStringLiteral("Software\\Corvane")));
+        QCOMPARE(Dialog()->CurrentPage(), 2);
+        {
+            const auto dialog = Dialog();
+            auto* selector = Control<QTreeWidget>(*dialog, "tvOptionSelector");
+            selector->setCurrentItem(selector->topLevelItem(1));
+        }
+        QCOMPARE(Dialog()->CurrentPage(), 1);
+    }
+
+    void clearingTheBrowserData_data()
+    {
+        QTest::addColumn<bool>("cache");
+        QTest::addColumn<QStringList>("progress");
+        QTest::newRow("cache") << true
+                               << QStringList{QStringLiteral("show:IE Cache"),
+                                              QStringLiteral("caption:Clearing IE Cache"),
+                                              QStringLiteral("status:Please wait while IE Cache "
+                                                             "is being cleared..."),
+                                              QStringLiteral("reset")};
+        QTest::newRow("history") << false
+                                 << QStringList{QStringLiteral("show:IE History"),
+                                                QStringLiteral("caption:Clearing IE History"),
+                                                QStringLiteral("status:Please wait while IE "
+                                                               "History is being cleared..."),
+                                                QStringLiteral("reset")};
+    }
+
+    void clearingTheBrowserData()
+    {
+        QFETCH(bool, cache);
+        QFETCH(QStringList, progress);
+        const auto dialog = Dialog();
+        if (cache)
+            dialog->btIEClearCacheClick();
+        else
+            dialog->btIEClearHistoryClick();
+        QCOMPARE(m_browser.calls,
+                 QStringList{cache ? QStringLiteral("cache") : QStringLiteral("history")});
+        QCOMPARE(m_prompts.ProgressLog(), progress);
+        QVERIFY(m_prompts.Messages().isEmpty());
+    }
+};
+
+QTEST_MAIN(TestSettingsDialog)
+#include "tst_settingsdialog.moc"

@@ -1,0 +1,21 @@
+#pragma once
+
+#include <QStringList>
+
+class TGroupTreeModel;
+
+// The six ways the download options dialog picks groups from the tree.
+enum class TDownloadMode
+{
+    CurrentGroup = 1,
+    AllCheckedGroups = 2,
+    AllGroups = 3,
+    GroupsStartingFromCurrentGroup = 4,
+    AllCheckedFavouriteGroups = 5,
+    AllFavouriteGroups = 6,
+};
+
+// The group names the mode takes from the tree as it is now, in tree order.
+// Group lines are the lines from position 1 to the last; the root line at 0
+// is never taken, and a tree of at most one line gives no names.
+QStringList SelectDownloadGroups(const TGroupTreeModel& tree, TDownloadMode mode);

@@ -1,0 +1,89 @@
+#include "ui/tdownloadcommand.h"
+
+#include "core/ishell.h"
+#include "core/iviewerhandoff.h"
+#include "core/tmsndownloadoptions.h"
+#include "ui/idownloadhost.h"
+#include "ui/tfrmmsnchooseoptions.h"
+#include "ui/tfrmmsnprogressxx.h"
+#include "ui/tfrmmsnreorder.h"
+#include "ui/tgrouptreemodel.h"
+
+#include <memory>
+
+TDownloadCommand::TDownloadCommand(IDownloadHost& host, const Services& services)
+    : m_host(host), m_services(services)
+{
+}
+
+void TDownloadCommand::mnuItemStartDownloadClick()
+{
+    TMSNDownloadOptions& options = m_host.Options();
+    bool reorder = false;
+    {
+        TfrmMSNChooseOptions dialog(options, m_host.Tree(), m_services.prompts, m_services.chooser,
+                                    m_services.store, m_host.HostWindow());
+        QObject::connect(&dialog, &TfrmMSNChooseOptions::OptionsRequested, &dialog,
+                         [this] { m_host.RunOptionsCommand(); });
+        QObject::connect(&dialog, &TfrmMSNChooseOptions::HelpRequested, &dialog,
+                         [this] { m_host.OpenHelp(); });
+        dialog.SetIgnorePreviousDownload(options.boolIgnoreDuplicated);
+        dialog.SetDebugDownloads(options.boolDebugDownloads);
+        dialog.SetFolder(options.strSaveDir.trimmed());
+        const bool ok = dialog.exec() == QDialog::Accepted;
+        options.boolDebugDownloads = dialog.DebugDownloads();
+        m_host.SetDebugSwitch(dialog.DebugDownloads());
+        if (!ok) {
+            options.Save();
+            return;
+        }
+        options.boolIgnoreDuplicated = dialog.IgnorePreviousDownload();
+        reorder = dialog.ReOrder();
+        options.Save();
+        m_host.DownloadList() = dialog.SelectDownloadGroups();
+    }
+    if (reorder && !TfrmMSNReorder::Reorder(m_host.DownloadList(), m_host.HostWindow()))
+        return;
+    RunDownload();
+    QString folder = options.strSaveDir;
+    if (!folder.endsWith(QLatin1Char('/')))
+        folder += QLatin1Char('/');
+    m_services.shell.Open(folder);
+}
+
+void TDownloadCommand::RunDownload()
+{
+    QWidget* window = m_host.HostWindow();
+    auto progress = std::make_unique<TfrmMSNProgressXX>(m_services.prompts, m_services.shell,
+                                                        m_services.viewer, window);
+    m_progress = progress.get();
+    progress->SetInputs(m_host.DownloadList(), m_host.Options(), m_host.DebugSwitch());
+    m_host.DownloadList().clear();
+    TCrawlServices crawl = m_services.crawl;
+    crawl.viewer = m_services.viewer;
+    progress->Prepare(window ? window->windowTitle() : QString(), m_host.UserName(), crawl);
+    if (window)
+        window->hide();
+    TGroupTreeModel& tree = m_host.Tree();
+    tree.SaveGroupStates();
+    tree.ClearGroupTree();
+    if (m_services.viewer)
+        m_services.viewer->StartViewer(true);
+    progress->StartCrawl();
+    progress->Execute();
+    tree.LoadGroupTree(m_host.CachedGroupNames());
+    progress.reset();
+    if (window) {
+        window->show();
+        window->raise();
+        window->activateWindow();
+    }
+}
+
+bool TDownloadCommand::BringRunToFront()
+{
+    if (!m_progress)
+        return false;
+    m_progress->ReturnFromTray();
+    return true;
+}

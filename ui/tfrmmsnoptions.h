@@ -1,0 +1,80 @@
+#pragma once
+
+#include <QDialog>
+
+#include <memory>
+
+class IBrowserData;
+class IFileChooser;
+class IPrompts;
+class QCheckBox;
+class QLineEdit;
+class QPushButton;
+class QStackedWidget;
+class QTreeWidget;
+class QTreeWidgetItem;
+class TFormStorage;
+class TNumEdit;
+class TRegistryStore;
+
+// The settings dialog: parallel transfers, time-out, debug switch, sounds, and
+// clearing the browser console's cache and history. It never touches the main
+// window's options: it reads and writes the options file through short-lived
+// options records of its own. The page last shown is kept in the profile
+// store under "Software\Corvane". Main thread.
+class TfrmMSNOptions : public QDialog
+{
+    Q_OBJECT
+public:
+    // The browser data may be absent (no console): the clearing buttons then
+    // only show their progress.
+    TfrmMSNOptions(TRegistryStore& store, IPrompts& prompts, IFileChooser& chooser,
+                   IBrowserData* browser, QWidget* owner = nullptr);
+    ~TfrmMSNOptions() override;
+
+    static QString FormStorageKey();
+
+    // Fills the controls from the options file.
+    void LoadSettingsControls();
+    // Writes the controls into the options file; the fields the dialog does
+    // not show keep their stored values.
+    void StoreSettingsControls();
+
+    int CurrentPage() const;
+
+    void btResetClick();
+    void btIEClearCacheClick();
+    void btIEClearHistoryClick();
+    void btOpenOnSuccessfulFileClick();
+    void btErrorDownloadFileClick();
+
+protected:
+    void changeEvent(QEvent* event) override;
+
+private:
+    void BuildWindow();
+    QWidget* BuildGeneralPage();
+    QWidget* BuildSoundPage();
+    QWidget* BuildBrowserPage();
+    void tvOptionSelectorChange(QTreeWidgetItem* item);
+    void FormActivate();
+    void ChooseWaveFile(QLineEdit* field);
+    void ClearBrowserData(const QString& title, const QString& caption, const QString& status,
+                          bool cache);
+
+    TRegistryStore& m_store;
+    IPrompts& m_prompts;
+    IFileChooser& m_chooser;
+    IBrowserData* m_browser;
+    bool m_choosingFile = false;
+
+    QTreeWidget* m_tvOptionSelector = nullptr;
+    QStackedWidget* m_pages = nullptr;
+    TNumEdit* m_txtDownloadThreads = nullptr;
+    TNumEdit* m_txtDownloadTimeOut = nullptr;
+    QCheckBox* m_cbDebugDownloads = nullptr;
+    QCheckBox* m_cbPlayWaveFiles = nullptr;
+    QLineEdit* m_txtSucessfulDownload = nullptr;
+    QLineEdit* m_txtErrorDownload = nullptr;
+    std::unique_ptr<TFormStorage> m_formStorage;
+};

@@ -1,0 +1,465 @@
+#include "ui/tfrmmsnprogressxx.h"
+
+#include "core/iprompts.h"
+#include "core/ishell.h"
+#include "core/iviewerhandoff.h"
+#include "core/tmsndownloadoptions.h"
+#include "core/translate.h"
+#include "download/tdownloadstatus.h"
+#include "ui/namedcontrol.h"
+#include "ui/tprogresspictures.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QEventLoop>
+#include <QGroupBox>
+#include <QHeaderView>
+#include <QLabel>
+#include <QMenu>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QSystemTrayIcon>
+#include <QTimer>
+#include <QTreeWidget>
+
+namespace {
+
+const QString kGroupBoxCaption = QStringLiteral("MSN Photos Download Status");
+
+} // namespace
+
+TfrmMSNProgressXX::TfrmMSNProgressXX(IPrompts& prompts, IShell& shell, IViewerHandoff* viewer,
+                                     QWidget* owner)
+    : QWidget(owner, Qt::Window | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
+                         Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
+                         Qt::WindowCloseButtonHint),
+      m_prompts(prompts), m_shell(shell), m_viewer(viewer),
+      m_statusIcons(progresspictures::StatusIcons()), m_trayFrames(progresspictures::TrayFrames())
+{
+    setObjectName(QStringLiteral("TfrmMSNProgressXX"));
+    setWindowTitle(Tr("Progress..."));
+    setAccessibleName(Tr("Progress..."));
+    QFont font(QStringLiteral("Sans Serif"));
+    font.setPointSize(8);
+    setFont(font);
+    m_previewPool.setMaxThreadCount(1);
+    BuildWindow();
+    setFixedSize(kClientWidth, kStartHeight);
+    if (owner)
+        move(owner->geometry().center() - rect().center());
+}
+
+TfrmMSNProgressXX::~TfrmMSNProgressXX()
+{
+    // A job that was prepared but never started does not free itself.
+    if (m_job && !m_job->isRunning() && !m_job->isFinished())
+        delete m_job;
+    m_previewPool.waitForDone();
+}
+
+QPushButton* TfrmMSNProgressXX::Button(const QString& name, const QString& caption,
+                                       const QIcon& picture, const QRect& geometry)
+{
+    auto* button = Named(new QPushButton(picture, caption, this), name, caption);
+    button->setGeometry(geometry);
+    return button;
+}
+
+void TfrmMSNProgressXX::BuildWindow()
+{
+    m_grbxFiles = Named(new QGroupBox(Tr(kGroupBoxCaption.toUtf8()), this),
+                        QStringLiteral("grbxFiles"), Tr(kGroupBoxCaption.toUtf8()));
+    m_grbxFiles->setGeometry(9, 4, 408, 121);
+    QFont bold = m_grbxFiles->font();
+    bold.setBold(true);
+    m_grbxFiles->setFont(bold);
+    const QFont plain = font();
+    const auto label = [&](const QString& name, const QString& accessible, int y) {
+        auto* line = Named(new QLabel(m_grbxFiles), name, accessible);
+        line->setFont(plain);
+        line->setGeometry(17 - 9, y - 4, 393, 16);
+        line->installEventFilter(this);
+        return line;
+    };
+    const auto bar = [&](const QString& name, const QString& accessible, int y) {
+        auto* progress = Named(new QProgressBar(m_grbxFiles), name, accessible);
+        progress->setFont(plain);
+        progress->setGeometry(17 - 9, y - 4, 393, 17);
+        progress->setTextVisible(false);
+        return progress;
+    };
+    m_lbDownloadFilesStatus =
+        label(QStringLiteral("lbDownloadFilesStatus"), Tr("Group status"), 24);
+    m_pbFilesGroupCounts = bar(QStringLiteral("pbFilesGroupCounts"), Tr("Groups"), 48);
+    m_lbFilesStatus = label(QStringLiteral("lbFilesStatus"), Tr("File status"), 72);
+    m_pbFilesMessageCounts = bar(QStringLiteral("pbFilesMessageCounts"), Tr("Files"), 88);
+    m_grbxFiles->installEventFilter(this);
+
+    m_btToTray = Button(QStringLiteral("btToTray"), Tr("To Tray"), progresspictures::TrayPicture(),
+                        QRect(10, 136, 72, 23));
+    m_btPreview = Button(QStringLiteral("btPreview"), Tr("Preview"),
+                         progresspictures::PreviewPicture(), QRect(90, 136, 72, 23));
+    m_btDetails = Button(QStringLiteral("btDetails"), Tr("Details <<"),
+                         progresspictures::CollapseDetailsPicture(), QRect(169, 136, 74, 23));
+    m_btCancellAll = Button(QStringLiteral("btCancellAll"), Tr("Stop All"),
+                            progresspictures::StopPicture(), QRect(265, 136, 74, 23));
+    m_btCancel = Button(QStringLiteral("btCancel"), Tr("Stop"), progresspictures::StopPicture(),
+                        QRect(344, 136, 75, 23));
+    connect(m_btToTray, &QPushButton::clicked, this, &TfrmMSNProgressXX::btToTrayClick);
+    connect(m_btPreview, &QPushButton::clicked, this, &TfrmMSNProgressXX::btPreviewClick);
+    connect(m_btDetails, &QPushButton::clicked, this, &TfrmMSNProgressXX::btDetailsClick);
+    connect(m_btCancellAll, &QPushButton::clicked, this, &TfrmMSNProgressXX::btCancellAllClick);
+    connect(m_btCancel, &QPushButton::clicked, this, &TfrmMSNProgressXX::btCancelClick);
+
+    m_etFiles = Named(new QTreeWidget(this), QStringLiteral("etFiles"), Tr("Groups"));
+    m_etFiles->setGeometry(8, 176, 409, 153);
+    m_etFiles->setRootIsDecorated(false);
+    m_etFiles->setItemsExpandable(false);
+    m_etFiles->setSelectionMode(QAbstractItemView::SingleSelection);
+    m_etFiles->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    m_etFiles->setHeaderLabels(
+        {Tr("Group Name"), Tr("Dirs Found"), Tr("Files Found"), Tr("Files D/L"), Tr("Status")});
+    const int widths[] = {130, 60, 60, 60, 75};
+    for (int column = 0; column < 5; ++column)
+        m_etFiles->setColumnWidth(column, widths[column]);
+    connect(m_etFiles, &QTreeWidget::itemDoubleClicked, this, [this] { etFilesDblClick(); });
+
+    m_ctrayApps = new QSystemTrayIcon(m_trayFrames.value(3), this);
+    m_ctrayApps->setObjectName(QStringLiteral("ctrayApps"));
+    m_ctrayApps->setToolTip(QStringLiteral("Harvella"));
+    m_trayAnimation = new QTimer(this);
+    m_trayAnimation->setInterval(100);
+    connect(m_trayAnimation, &QTimer::timeout, this, &TfrmMSNProgressXX::AnimateTray);
+
+    m_tmrStopper = new QTimer(this);
+    m_tmrStopper->setObjectName(QStringLiteral("tmrStopper"));
+    m_tmrStopperOnce = new QTimer(this);
+    m_tmrStopperOnce->setObjectName(QStringLiteral("tmrStopperOnce"));
+    for (QTimer* timer : {m_tmrStopper, m_tmrStopperOnce}) {
+        timer->setInterval(100);
+        timer->setSingleShot(true);
+    }
+    connect(m_tmrStopper, &QTimer::timeout, this,
+            [this] { StopperTick(m_tmrStopper, m_stop.StopAllRequested); });
+    connect(m_tmrStopperOnce, &QTimer::timeout, this,
+            [this] { StopperTick(m_tmrStopperOnce, m_stop.StopCurrentRequested); });
+}
+
+void TfrmMSNProgressXX::SetInputs(const QStringList& groups, const TMSNDownloadOptions& options,
+                                  bool debug)
+{
+    m_groups = groups;
+    m_options = &options;
+    m_debug = debug;
+}
+
+void TfrmMSNProgressXX::Prepare(const QString& mainCaption, const QString& userName,
+                                const TCrawlServices& services)
+{
+    m_etFiles->clear();
+    setWindowTitle(mainCaption);
+    setAccessibleName(mainCaption);
+    m_grbxFiles->setTitle(m_grbxFiles->title() + QStringLiteral("  [") + userName +
+                          QLatin1Char(']'));
+    m_lbDownloadFilesStatus->clear();
+    m_lbFilesStatus->clear();
+    for (QProgressBar* bar : {m_pbFilesGroupCounts, m_pbFilesMessageCounts}) {
+        bar->setRange(0, 100);
+        bar->setValue(0);
+    }
+    m_btCancel->setText(Tr("Stop"));
+    m_btCancel->setAccessibleName(Tr("Stop"));
+    m_btCancel->setIcon(progresspictures::StopPicture());
+    m_btCancellAll->setEnabled(true);
+    m_btToTray->setEnabled(true);
+    m_prompts.ResetProgressWindow();
+    for (const QString& group : m_groups) {
+        auto* row = new QTreeWidgetItem(m_etFiles);
+        row->setText(colGroupName, group);
+        row->setIcon(colGroupName, m_statusIcons.at(0));
+        row->setText(colDirsFound, Tr("unknown"));
+        row->setText(colFilesFound, Tr("unknown"));
+        row->setText(colStatus, DownloadStatusText(dsWaiting));
+        row->setText(colFilesDownloaded, QStringLiteral("0"));
+    }
+    m_downloadInProgress = true;
+    m_stop.StopAllRequested = false;
+    m_stop.StopCurrentRequested = false;
+    m_unexpectedError.clear();
+    auto* job = new TFileThread(userName, m_debug, *m_options, m_groups, *this, m_stop, services);
+    m_job = job;
+    connect(job, &TFileThread::RunFinished, this, [this, job] {
+        m_unexpectedError = job->UnexpectedError();
+        RunFinished();
+    });
+    connect(job, &TFileThread::BringProgressToFront, this, [this] {
+        if (m_inTray)
+            return;
+        show();
+        raise();
+        activateWindow();
+    });
+}
+
+void TfrmMSNProgressXX::StartCrawl()
+{
+    if (m_job)
+        m_job->start();
+}
+
+void TfrmMSNProgressXX::Execute()
+{
+    QEventLoop loop;
+    connect(this, &TfrmMSNProgressXX::Closed, &loop, &QEventLoop::quit);
+    setWindowModality(Qt::ApplicationModal);
+    show();
+    raise();
+    activateWindow();
+    loop.exec(QEventLoop::DialogExec);
+}
+
+void TfrmMSNProgressXX::RunFinished()
+{
+    m_btCancel->setText(Tr("Ok"));
+    m_btCancel->setAccessibleName(Tr("Ok"));
+    m_btCancel->setIcon(progresspictures::OkPicture());
+    m_btCancellAll->setEnabled(false);
+    m_btToTray->setEnabled(false);
+    m_downloadInProgress = false;
+    if (m_inTray)
+        ReturnFromTray();
+    m_prompts.ResetProgressWindow();
+    if (!m_unexpectedError.isEmpty()) {
+        const QString text = Tr("The download stopped: ") + m_unexpectedError;
+        m_lbFilesStatus->setText(text);
+        m_prompts.ShowMessageBox(text, IPrompts::mkError, false);
+    }
+    Q_EMIT Finished();
+}
+
+void TfrmMSNProgressXX::btCancelClick()
+{
+    if (!m_downloadInProgress) {
+        close();
+        return;
+    }
+    if (!m_prompts.ShowMessageBox(Tr("Downloading is in Progress.Do you want to Stop it ?"),
+                                  IPrompts::mkInformation, true))
+        return;
+    m_prompts.ShowProgress(Tr("Stopping"));
+    m_prompts.SetProgressStatus(Tr("Trying to stop the current download..."));
+    m_stop.StopCurrentRequested = true;
+    m_tmrStopperOnce->start();
+}
+
+void TfrmMSNProgressXX::btCancellAllClick()
+{
+    if (!m_downloadInProgress) {
+        close();
+        return;
+    }
+    if (!m_prompts.ShowMessageBox(Tr("Downloading is in progress. Do you want to stop it ?"),
+                                  IPrompts::mkInformation, true))
+        return;
+    m_prompts.ShowProgress(Tr("Stopping"));
+    m_prompts.SetProgressStatus(Tr("Trying to stop all the Downloads..."));
+    m_stop.StopAllRequested = true;
+    m_tmrStopper->start();
+}
+
+// The small progress window stays up until the crawl job has taken the stop
+// or the run has ended.
+void TfrmMSNProgressXX::StopperTick(QTimer* timer, const std::atomic<bool>& request)
+{
+    if (m_downloadInProgress && request.load())
+        timer->start();
+    else
+        m_prompts.ResetProgressWindow();
+}
+
+void TfrmMSNProgressXX::closeEvent(QCloseEvent* event)
+{
+    if (m_downloadInProgress) {
+        event->ignore();
+        m_prompts.ShowMessageBox(Tr("Download is in Progress... You cannot quite now"),
+                                 IPrompts::mkError, false);
+        return;
+    }
+    event->accept();
+    m_ctrayApps->hide();
+    m_trayAnimation->stop();
+    QWidget::closeEvent(event);
+    Q_EMIT Closed();
+}
+
+void TfrmMSNProgressXX::changeEvent(QEvent* event)
+{
+    QWidget::changeEvent(event);
+    if (event->type() == QEvent::WindowStateChange && isMinimized())
+        MinimizeApplication();
+}
+
+// Minimising the window minimises every window of the program with it.
+void TfrmMSNProgressXX::MinimizeApplication()
+{
+    for (QWidget* window : QApplication::topLevelWidgets()) {
+        if (window == this || !window->isVisible() || window->isMinimized())
+            continue;
+        m_minimised << window;
+        window->showMinimized();
+    }
+}
+
+void TfrmMSNProgressXX::RestoreApplication()
+{
+    for (const QPointer<QWidget>& window : std::as_const(m_minimised))
+        if (window)
+            window->showNormal();
+    m_minimised.clear();
+    if (isMinimized())
+        showNormal();
+}
+
+void TfrmMSNProgressXX::btToTrayClick()
+{
+    hide();
+    m_inTray = true;
+    // Where the desktop has no tray the window only hides; the end of the run
+    // or a second start of the program brings it back.
+    if (QSystemTrayIcon::isSystemTrayAvailable()) {
+        m_trayFrame = 3;
+        m_ctrayApps->setIcon(m_trayFrames.value(m_trayFrame));
+        m_ctrayApps->show();
+        m_trayAnimation->start();
+        connect(m_ctrayApps, &QSystemTrayIcon::activated, this, &TfrmMSNProgressXX::ctrayAppsClick,
+                Qt::UniqueConnection);
+    }
+    if (QWidget* owner = parentWidget())
+        owner->hide();
+}
+
+void TfrmMSNProgressXX::ctrayAppsClick()
+{
+    ReturnFromTray();
+}
+
+void TfrmMSNProgressXX::ReturnFromTray()
+{
+    m_trayAnimation->stop();
+    m_ctrayApps->hide();
+    disconnect(m_ctrayApps, &QSystemTrayIcon::activated, this, &TfrmMSNProgressXX::ctrayAppsClick);
+    m_inTray = false;
+    RestoreApplication();
+    show();
+    raise();
+    activateWindow();
+}
+
+void TfrmMSNProgressXX::AnimateTray()
+{
+    m_trayFrame = (m_trayFrame + 1) % int(m_trayFrames.size());
+    m_ctrayApps->setIcon(m_trayFrames.at(m_trayFrame));
+}
+
+void TfrmMSNProgressXX::SetClientHeight(int height)
+{
+    setFixedSize(kClientWidth, height);
+}
+
+void TfrmMSNProgressXX::btDetailsClick()
+{
+    if (m_btDetails->text().compare(Tr("Details <<"), Qt::CaseInsensitive) != 0) {
+        SetClientHeight(kDetailsHeight);
+        m_btDetails->setText(Tr("Details <<"));
+        m_btDetails->setIcon(progresspictures::CollapseDetailsPicture());
+    } else {
+        SetClientHeight(kCollapsedHeight);
+        m_btDetails->setText(Tr("Details >>"));
+        m_btDetails->setIcon(progresspictures::ExpandDetailsPicture());
+    }
+    m_btDetails->setAccessibleName(m_btDetails->text());
+}
+
+void TfrmMSNProgressXX::mouseDoubleClickEvent(QMouseEvent* event)
+{
+    QWidget::mouseDoubleClickEvent(event);
+    btDetailsClick();
+}
+
+bool TfrmMSNProgressXX::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::MouseButtonDblClick &&
+        (watched == m_grbxFiles || watched == m_lbDownloadFilesStatus ||
+         watched == m_lbFilesStatus)) {
+        btDetailsClick();
+        return true;
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void TfrmMSNProgressXX::btPreviewClick()
+{
+    if (!m_viewer)
+        return;
+    // Starting the viewer and waiting for its answer can take seconds.
+    IViewerHandoff* viewer = m_viewer;
+    m_previewPool.start([viewer] {
+        viewer->StartViewer(false);
+        viewer->SendToViewer(QStringLiteral("wakeup"));
+    });
+}
+
+void TfrmMSNProgressXX::etFilesDblClick()
+{
+    const QTreeWidgetItem* row = m_etFiles->currentItem();
+    if (!row || !m_options)
+        return;
+    QString folder = m_options->strSaveDir;
+    if (!folder.endsWith(QLatin1Char('/')))
+        folder += QLatin1Char('/');
+    m_shell.Open(folder + row->text(colGroupName) + QLatin1Char('/'));
+}
+
+void TfrmMSNProgressXX::SetGroupStatus(const QString& text, int position)
+{
+    m_lbDownloadFilesStatus->setText(text);
+    m_pbFilesGroupCounts->setValue(position);
+}
+
+void TfrmMSNProgressXX::SetFileStatus(const QString& text, int position)
+{
+    m_lbFilesStatus->setText(text);
+    m_pbFilesMessageCounts->setValue(position);
+}
+
+void TfrmMSNProgressXX::SetGroupRange(int minimum, int maximum)
+{
+    m_pbFilesGroupCounts->setRange(minimum, maximum);
+}
+
+void TfrmMSNProgressXX::SetFileRange(int minimum, int maximum)
+{
+    m_pbFilesMessageCounts->setMaximum(maximum);
+    m_pbFilesMessageCounts->setMinimum(minimum);
+}
+
+void TfrmMSNProgressXX::ResetFileBar()
+{
+    m_pbFilesMessageCounts->setRange(0, 0);
+}
+
+void TfrmMSNProgressXX::UpdateGroupRow(int row, int dirsFound, int status, int filesDownloaded,
+                                       int filesFound)
+{
+    QTreeWidgetItem* item = m_etFiles->topLevelItem(row);
+    if (!item)
+        return;
+    item->setText(colStatus, DownloadStatusText(status));
+    item->setText(colDirsFound, QString::number(dirsFound));
+    item->setText(colFilesFound, QString::number(filesFound));
+    item->setText(colFilesDownloaded, QString::number(filesDownloaded));
+    const int icon = DownloadStatusIcon(status);
+    if (icon != kKeepIcon)
+        item->setIcon(colGroupName, m_statusIcons.at(icon));
+    m_etFiles->scrollToItem(item);
+}

@@ -1,0 +1,20 @@
+#pragma once
+
+#include "web/ibrowserdata.h"
+
+class TfrmMSNBrowser;
+
+// The console's browser profile as the settings dialog clears it: the HTTP
+// cache of the profile, and its visited links together with the back and
+// forward list of the console's page. The signed-in cookies stay. Main thread.
+class TConsoleBrowserData : public IBrowserData
+{
+public:
+    explicit TConsoleBrowserData(TfrmMSNBrowser& console) : m_console(console) {}
+
+    void ClearCache() override;
+    void ClearHistory() override;
+
+private:
+    TfrmMSNBrowser& m_console;
+};
