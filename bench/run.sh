@@ -81,3 +81,9 @@ if [ -x "$(dirname "$0")/http/run.sh" ]; then
   echo "== HTTP client (bench/http)"
   "$(dirname "$0")/http/run.sh" "$BUILD"
 fi
+
+# The viewer's benchmark lives beside this one.
+if [ -x "$(dirname "$0")/viewer/run.sh" ]; then
+  echo "== Viewer (bench/viewer)"
+  "$(dirname "$0")/viewer/run.sh" "$BUILD"
+fi

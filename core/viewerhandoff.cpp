@@ -2,10 +2,8 @@
 
 #include "core/datafolders.h"
 #include "core/delaywithmessages.h"
-
-#include <QDeadlineTimer>
-#include <QLocalSocket>
-#include <QtEndian>
+#include "core/handoffblock.h"
+#include "core/handoffsocket.h"
 
 #include <unistd.h>
 
@@ -14,8 +12,11 @@ namespace {
 // Connecting to a local socket either succeeds or fails at once; the limit
 // only guards against a listener that never accepts.
 constexpr int kConnectTimeoutMs = 2000;
+constexpr int kQuietConnectTimeoutMs = 100;
 
 } // namespace
+
+TViewerHandoff::Settings::Settings() : peerUid(::geteuid()) {}
 
 TViewerHandoff::TViewerHandoff()
     : TViewerHandoff(Settings{}, std::make_shared<ProcessViewerLauncher>())
@@ -26,38 +27,17 @@ TViewerHandoff::TViewerHandoff(Settings settings, std::shared_ptr<IViewerLaunche
     : m_settings(std::move(settings)), m_launcher(std::move(launcher))
 {
     if (m_settings.serverName.isEmpty())
-        m_settings.serverName = ViewerServerName();
+        m_settings.serverName = handoff::SocketPath();
     if (m_settings.viewerProgram.isEmpty())
         m_settings.viewerProgram = ProgramFolder() + QStringLiteral("vistelle");
     if (!m_launcher)
         m_launcher = std::make_shared<ProcessViewerLauncher>();
 }
 
-QString TViewerHandoff::ViewerServerName()
-{
-    return QStringLiteral("TfrmIEEPreview-") + QString::number(::getuid());
-}
-
-QByteArray TViewerHandoff::EncodeHandoffBlock(const QString& text)
-{
-    QByteArray block;
-    block += '\x01';
-    block += '\x03';
-    block += text.toUtf8();
-    block += '\0';
-    block += '\0';
-    return block;
-}
-
-QByteArray TViewerHandoff::FrameHandoffBlock(const QByteArray& block)
-{
-    QByteArray frame(4, '\0');
-    qToBigEndian<quint32>(quint32(block.size()), frame.data());
-    return frame + block;
-}
-
 bool TViewerHandoff::ViewerListens() const
 {
+    if (m_settings.serverName.isEmpty())
+        return false;
     QLocalSocket socket;
     socket.connectToServer(m_settings.serverName);
     const bool listens = socket.waitForConnected(kConnectTimeoutMs);
@@ -65,7 +45,7 @@ bool TViewerHandoff::ViewerListens() const
     return listens;
 }
 
-void TViewerHandoff::StartViewer(bool minimised)
+void TViewerHandoff::Launch(bool minimised)
 {
     std::lock_guard lock(m_startMutex);
     if (ViewerListens())
@@ -77,34 +57,30 @@ void TViewerHandoff::StartViewer(bool minimised)
     m_launcher->Launch(m_settings.viewerProgram, arguments);
 }
 
-TViewerHandoff::Delivery TViewerHandoff::Deliver(const QByteArray& frame) const
+void TViewerHandoff::StartViewer(bool minimised)
 {
-    QLocalSocket socket;
-    socket.connectToServer(m_settings.serverName);
-    if (!socket.waitForConnected(kConnectTimeoutMs))
-        return Delivery::NoViewer;
-    socket.write(frame);
-    const QDeadlineTimer deadline(m_settings.acknowledgeTimeoutMs);
-    while (socket.bytesToWrite() > 0 && !deadline.hasExpired())
-        if (!socket.waitForBytesWritten(int(deadline.remainingTime())))
-            break;
-    // The viewer answers after it has handled the text; a viewer that dies
-    // or hangs only costs the wait up to the deadline.
-    while (socket.bytesAvailable() < 1 && !deadline.hasExpired() &&
-           socket.state() == QLocalSocket::ConnectedState)
-        if (!socket.waitForReadyRead(int(qMax<qint64>(1, deadline.remainingTime()))))
-            break;
-    socket.abort();
-    return Delivery::Delivered;
+    m_quiet = false;
+    Launch(minimised);
 }
 
 void TViewerHandoff::SendToViewer(const QString& text)
 {
-    const QByteArray frame = FrameHandoffBlock(EncodeHandoffBlock(text));
-    if (Deliver(frame) == Delivery::Delivered)
-        return;
-    StartViewer(true);
-    DelayWithMessages(m_settings.startWaitMs);
-    // Still no viewer: the text is dropped, as nothing depends on the viewer.
-    Deliver(frame);
+    using handoff::Delivery;
+    const QByteArray frame = handoff::FrameBlock(handoff::EncodeBlock(text));
+    const bool quiet = m_quiet;
+    const auto deliver = [&] {
+        return handoff::DeliverFrame(
+            m_settings.serverName, frame, quiet ? kQuietConnectTimeoutMs : kConnectTimeoutMs,
+            quiet ? 0 : m_settings.acknowledgeTimeoutMs, m_settings.peerUid);
+    };
+    Delivery delivery = deliver();
+    if (delivery == Delivery::NoViewer && !quiet) {
+        Launch(true);
+        DelayWithMessages(m_settings.startWaitMs);
+        delivery = deliver();
+    }
+    // Nothing depends on the viewer: an unreachable, foreign or silent one
+    // only means the text is lost, and later texts do not wait for it again.
+    if (delivery != Delivery::Delivered)
+        m_quiet = true;
 }

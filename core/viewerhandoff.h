@@ -6,24 +6,30 @@
 #include <QByteArray>
 #include <QString>
 
+#include <atomic>
 #include <memory>
 #include <mutex>
 
-// The hand-off over a local socket. The viewer listens on ViewerServerName();
-// each text travels on a connection of its own as one frame: a 4-byte
-// big-endian length, then the data block of EncodeHandoffBlock. The viewer
-// answers with one byte once it has handled the text; the sender waits for it
-// at most the acknowledgement time, so a stuck viewer never blocks a download
-// for ever. Stateless between calls and safe to use from any thread.
+#include <sys/types.h>
+
+// The hand-off over a local socket in the user's private runtime folder
+// (core/handoffsocket.h). Each text travels on a connection of its own as one
+// frame of core/handoffblock.h; the viewer answers with one byte once it has
+// handled the text. A viewer that cannot be reached after one start, or does
+// not answer in time, costs that wait once: from then on texts are written
+// without waiting and no further start is tried, until StartViewer is asked
+// for again (a new run, or the user's Preview). Safe to use from any thread.
 class TViewerHandoff : public IViewerHandoff
 {
 public:
     struct Settings
     {
-        QString serverName;     // default ViewerServerName()
+        QString serverName;     // the socket's path; default handoff::SocketPath()
         QString viewerProgram;  // default ProgramFolder() + "vistelle"
         int startWaitMs = 2000; // the wait after starting the viewer
-        int acknowledgeTimeoutMs = 30000;
+        int acknowledgeTimeoutMs = 5000;
+        uid_t peerUid; // the user the viewer must run as; default ours
+        Settings();
     };
 
     // Without a launcher the viewer is started with QProcess::startDetached.
@@ -33,23 +39,12 @@ public:
     void StartViewer(bool minimised) override;
     void SendToViewer(const QString& text) override;
 
-    // "TfrmIEEPreview-" followed by the user's numeric id: one viewer per user.
-    static QString ViewerServerName();
-    // 0x01, 0x03, the text in UTF-8, 0x00, 0x00: the text's byte length + 4 bytes.
-    static QByteArray EncodeHandoffBlock(const QString& text);
-    // The block with its length prefix, as written to the socket.
-    static QByteArray FrameHandoffBlock(const QByteArray& block);
-
 private:
-    enum class Delivery
-    {
-        NoViewer,
-        Delivered,
-    };
     bool ViewerListens() const;
-    Delivery Deliver(const QByteArray& frame) const;
+    void Launch(bool minimised);
 
     Settings m_settings;
     std::shared_ptr<IViewerLauncher> m_launcher;
-    std::mutex m_startMutex; // one start at a time from this process
+    std::mutex m_startMutex;          // one start at a time from this process
+    std::atomic<bool> m_quiet{false}; // the viewer already cost its one wait
 };

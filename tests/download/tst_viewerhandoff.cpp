@@ -1,5 +1,10 @@
 #include "core/viewerhandoff.h"
 
+#include "core/handoffblock.h"
+#include "core/handoffsocket.h"
+#include "tests/support/otheruser.h"
+#include "tests/support/sandbox.h"
+
 #include <QLocalServer>
 #include <QLocalSocket>
 #include <QThread>
@@ -62,7 +67,7 @@ protected:
                     }
                     buffer.remove(0, 4 + size);
                     if (m_ack)
-                        socket->write("\x06", 1);
+                        socket->write(&handoff::kAcknowledge, 1);
                 }
             });
             QObject::connect(socket, &QLocalSocket::disconnected, socket, &QObject::deleteLater);
@@ -97,11 +102,11 @@ public:
     FakeViewer* viewerToStart = nullptr;
 };
 
+// A socket path in the sandbox's private runtime folder.
 QString uniqueName()
 {
-    return QStringLiteral("harvella-test-viewer-%1-%2")
-        .arg(QCoreApplication::applicationPid())
-        .arg(QRandomGenerator::global()->generate());
+    return testsupport::SandboxRoot() +
+           QStringLiteral("/runtime/viewer-%1").arg(QRandomGenerator::global()->generate());
 }
 
 } // namespace
@@ -138,14 +143,24 @@ private Q_SLOTS:
     {
         QFETCH(QString, text);
         QFETCH(QByteArray, block);
-        QCOMPARE(TViewerHandoff::EncodeHandoffBlock(text), block);
-        QCOMPARE(TViewerHandoff::FrameHandoffBlock(block).left(4),
-                 QByteArray("\0\0\0", 3) + char(block.size()));
+        QCOMPARE(handoff::EncodeBlock(text), block);
+        QCOMPARE(handoff::FrameBlock(block).left(4), QByteArray("\0\0\0", 3) + char(block.size()));
     }
 
-    void serverNameBelongsToTheUser()
+    // The socket lies in the private runtime folder, or in a private folder of
+    // the user's own when that is missing or open to others.
+    void socketFolderIsPrivate()
     {
-        QVERIFY(TViewerHandoff::ViewerServerName().startsWith(QStringLiteral("TfrmIEEPreview-")));
+        const QString runtime = qEnvironmentVariable("XDG_RUNTIME_DIR");
+        QCOMPARE(handoff::SocketPath(), runtime + QStringLiteral("/TfrmIEEPreview"));
+
+        QFile::setPermissions(runtime,
+                              QFile::permissions(runtime) | QFile::ReadOther | QFile::ExeOther);
+        const QString fallback = handoff::SocketFolder();
+        QFile::setPermissions(runtime, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        QVERIFY(fallback != runtime);
+        QVERIFY(handoff::FolderIsPrivate(fallback));
+        QVERIFY(!handoff::FolderIsPrivate(QDir::tempPath()));
     }
 
     void runningViewerGetsEachTextAsOneBlock()
@@ -219,6 +234,63 @@ private Q_SLOTS:
         TViewerHandoff handoff(settings(uniqueName(), 20), launcher);
         handoff.SendToViewer(QStringLiteral("/p/a.jpg")); // returns without an error
         QCOMPARE(launcher->calls.size(), 1);
+    }
+
+    // Only the first text waits for a viewer that is not there; a new start
+    // request (a new run, the Preview button) tries again.
+    void missingViewerIsStartedOnceUntilAskedAgain()
+    {
+        auto launcher = std::make_shared<RecordingLauncher>();
+        TViewerHandoff handoff(settings(uniqueName(), 20), launcher);
+        handoff.SendToViewer(QStringLiteral("/p/a.jpg"));
+        handoff.SendToViewer(QStringLiteral("/p/b.jpg"));
+        QCOMPARE(launcher->calls.size(), 1);
+        handoff.StartViewer(true);
+        handoff.SendToViewer(QStringLiteral("/p/c.jpg"));
+        QCOMPARE(launcher->calls.size(), 3);
+    }
+
+    // A viewer that stops answering is still fed, but no longer started.
+    void silentViewerStillGetsLaterTexts()
+    {
+        const QString name = uniqueName();
+        FakeViewer viewer(name, false);
+        QVERIFY(viewer.Listen());
+        auto launcher = std::make_shared<RecordingLauncher>();
+        TViewerHandoff handoff(settings(name, 20, 200), launcher);
+        handoff.SendToViewer(QStringLiteral("/p/a.jpg"));
+        handoff.SendToViewer(QStringLiteral("/p/b.jpg"));
+        QTRY_COMPARE(viewer.Blocks().size(), 2);
+        QVERIFY(launcher->calls.isEmpty());
+    }
+
+    // A listener that runs as another user gets nothing: with a stand-in
+    // credential (the viewer is expected to run as someone else) everywhere,
+    // and with a real second account where the test may become one.
+    void foreignListenerGetsNothing()
+    {
+        const QString name = uniqueName();
+        FakeViewer viewer(name, true);
+        QVERIFY(viewer.Listen());
+        TViewerHandoff::Settings standIn = settings(name, 20);
+        standIn.peerUid = ::geteuid() + 1;
+        TViewerHandoff(standIn, std::make_shared<RecordingLauncher>())
+            .SendToViewer(QStringLiteral("/p/secret.jpg"));
+        QVERIFY(viewer.Blocks().isEmpty());
+
+        if (!testsupport::CanRunAsOtherUser())
+            QSKIP("the real second account needs root; the stand-in credential passed");
+        // A folder the other account may enter (the sandbox's parents may not be).
+        QTemporaryDir shared;
+        const QString open = shared.path();
+        QFile::setPermissions(open, QFileDevice::Permissions(0x7777));
+        testsupport::ForeignListener foreign;
+        QVERIFY(foreign.Start(open + QStringLiteral("/TfrmIEEPreview")));
+        auto launcher = std::make_shared<RecordingLauncher>();
+        TViewerHandoff(settings(open + QStringLiteral("/TfrmIEEPreview"), 20), launcher)
+            .SendToViewer(QStringLiteral("/p/secret.jpg"));
+        QCOMPARE(foreign.Received(), QByteArray());
+        QVERIFY(launcher->calls.isEmpty());
     }
 
     void stuckViewerOnlyCostsTheAcknowledgementTime()

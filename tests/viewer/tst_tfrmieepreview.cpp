@@ -1,0 +1,383 @@
+#include "tests/support/sandbox.h"
+#include "tests/viewer/viewerfixtures.h"
+#include "viewer/iviewerdesktop.h"
+#include "viewer/tfrmieepreview.h"
+#include "viewer/tviewer.h"
+
+#include <QAbstractButton>
+#include <QCloseEvent>
+#include <QHeaderView>
+#include <QLabel>
+#include <QQueue>
+#include <QSignalSpy>
+#include <QSpinBox>
+#include <QTreeWidget>
+#include <QtTest>
+
+using namespace viewerfixtures;
+
+namespace {
+
+// The desktop for tests: questions are answered from a queue, everything
+// else is recorded; nothing opens a dialog or starts a program.
+class ScriptedDesktop : public IViewerDesktop
+{
+public:
+    QQueue<bool> answers;
+    QStringList questions;
+    QStringList notes;
+    QStringList opened;
+    QStringList chosen;
+
+    bool Confirm(const QString& text) override
+    {
+        questions << text;
+        return answers.isEmpty() ? false : answers.dequeue();
+    }
+    void Inform(const QString& text) override { notes << text; }
+    QStringList ChooseFiles(const QString&, const QString&) override { return chosen; }
+    bool OpenFile(const QString& path) override
+    {
+        opened << path;
+        return true;
+    }
+};
+
+// A close request as the window manager's title-bar button sends it.
+void CloseFromTitleBar(QWidget& window)
+{
+    window.close();
+}
+
+} // namespace
+
+// The viewer window: intake, list, slide show, tray and close handling.
+class TestTfrmIEEPreview : public QObject
+{
+    Q_OBJECT
+
+private:
+    QString m_dir;
+    ScriptedDesktop m_desktop;
+
+    QTreeWidget* List(TfrmIEEPreview& w)
+    {
+        return w.findChild<QTreeWidget*>(QStringLiteral("lvPreviewItems"));
+    }
+    QStringList Captions(TfrmIEEPreview& w)
+    {
+        QStringList captions;
+        for (int i = 0; i < List(w)->topLevelItemCount(); ++i)
+            captions << List(w)->topLevelItem(i)->text(0);
+        return captions;
+    }
+    QString Selected(TfrmIEEPreview& w)
+    {
+        const QList<QTreeWidgetItem*> items = List(w)->selectedItems();
+        return items.isEmpty() ? QString() : items.constFirst()->text(0);
+    }
+    QString Picture(const QString& name, QSize size = QSize(40, 30))
+    {
+        return Put(m_dir, name, Jpeg(size));
+    }
+
+private Q_SLOTS:
+    void init()
+    {
+        m_dir = testsupport::FreshFolder(QStringLiteral("window"));
+        m_desktop = ScriptedDesktop();
+    }
+
+    void intakeTable_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<int>("listed");
+        QTest::newRow("no extension") << QStringLiteral("/a/b") << 0;
+        QTest::newRow("zip") << QStringLiteral("/a/b.zip") << 0;
+        QTest::newRow("jpeg") << QStringLiteral("/a/b.jpeg") << 1;
+        QTest::newRow("mpa") << QStringLiteral("/a/b.mpa") << 1;
+        QTest::newRow("empty text") << QString() << 0;
+    }
+
+    void intakeTable()
+    {
+        QFETCH(QString, text);
+        QFETCH(int, listed);
+        TfrmIEEPreview window(m_desktop, {});
+        window.AddPreviewFile(text);
+        QCOMPARE(List(window)->topLevelItemCount(), listed);
+    }
+
+    void wakeUpRestoresAndAddsNothing()
+    {
+        TfrmIEEPreview window(m_desktop, {});
+        window.show();
+        window.MinimiseToTray();
+        QVERIFY(!window.isVisible());
+        window.AddPreviewFile(QStringLiteral("  WakeUp \t"));
+        QVERIFY(window.isVisible());
+        QCOMPARE(List(window)->topLevelItemCount(), 0);
+    }
+
+    void the202ndFileEvictsTheFirst()
+    {
+        TfrmIEEPreview window(m_desktop, {});
+        for (int i = 1; i <= 202; ++i)
+            window.AddPreviewFile(m_dir + QStringLiteral("/missing%1.jpg").arg(i));
+        QCOMPARE(List(window)->topLevelItemCount(), TfrmIEEPreview::kMaxItems);
+        QCOMPARE(Captions(window).constFirst(), QStringLiteral("missing2.jpg"));
+        QCOMPARE(Captions(window).constLast(), QStringLiteral("missing202.jpg"));
+    }
+
+    void onlyTheFirstFileOfAnEmptyListIsShown()
+    {
+        TfrmIEEPreview window(m_desktop, {});
+        const QString first = Picture(QStringLiteral("a.jpg"));
+        window.AddPreviewFile(first);
+        window.AddPreviewFile(Picture(QStringLiteral("b.jpg")));
+        QCOMPARE(window.Viewer()->FileName(), first);
+        QCOMPARE(Selected(window), QStringLiteral("a.jpg"));
+        QCOMPARE(window.windowTitle(), QStringLiteral("Previewing - a.jpg"));
+        QCOMPARE(window.findChild<QLabel*>(QStringLiteral("lbStatusFile"))->text(), first);
+    }
+
+    void contentDecidesTheName_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QByteArray>("content");
+        QTest::addColumn<QString>("listedAs");
+        QTest::newRow("JPEG as x.JPEG")
+            << QStringLiteral("x.JPEG") << Jpeg(QSize(8, 8)) << QStringLiteral("x.jpg");
+        QTest::newRow("PNG as x.gif")
+            << QStringLiteral("x.gif") << Png(QSize(8, 8)) << QStringLiteral("x.png");
+        QTest::newRow("GIF stays")
+            << QStringLiteral("x.gif") << Gif(QSize(8, 8)) << QStringLiteral("x.gif");
+        QTest::newRow("control characters") << QStringLiteral("x\x01y\nz.JPG") << Jpeg(QSize(8, 8))
+                                            << QStringLiteral("x\x01y\nz.jpg");
+    }
+
+    void contentDecidesTheName()
+    {
+        QFETCH(QString, name);
+        QFETCH(QByteArray, content);
+        QFETCH(QString, listedAs);
+        TfrmIEEPreview window(m_desktop, {});
+        const QString path = Put(m_dir, name, content);
+        window.AddPreviewFile(path);
+        QCOMPARE(Captions(window), QStringList{listedAs});
+        QCOMPARE(List(window)->topLevelItem(0)->text(1), m_dir + u'/' + listedAs);
+        QVERIFY(QFile::exists(m_dir + u'/' + listedAs));
+        QCOMPARE(QFile::exists(path), path == m_dir + u'/' + listedAs);
+    }
+
+    // The new name is taken: the file keeps its name and the list points at it.
+    void existingFileIsNeverOverwritten()
+    {
+        TfrmIEEPreview window(m_desktop, {});
+        const QByteArray earlier("an earlier file");
+        Put(m_dir, QStringLiteral("x.png"), earlier);
+        const QString gif = Put(m_dir, QStringLiteral("x.gif"), Png(QSize(8, 8)));
+        window.AddPreviewFile(gif);
+        QCOMPARE(testsupport::ReadFile(m_dir + QStringLiteral("/x.png")), earlier);
+        QVERIFY(QFile::exists(gif));
+        QCOMPARE(List(window)->topLevelItem(0)->text(1), gif);
+    }
+
+    // Started with nothing selected, each tick moves one file on; the first
+    // tick passes over the first file; at the end the show stays put.
+    void slideShowOverThreeFiles()
+    {
+        TfrmIEEPreview window(m_desktop, {});
+        for (const char* name : {"a.jpg", "b.jpg", "c.jpg"})
+            window.AddPreviewFile(Picture(QLatin1String(name)));
+        List(window)->clearSelection();
+        QStringList selections;
+        connect(List(window), &QTreeWidget::itemSelectionChanged, this, [&] {
+            if (!Selected(window).isEmpty())
+                selections << Selected(window);
+        });
+        window.findChild<QAbstractButton*>(QStringLiteral("tbSlideShow"))->click();
+        QVERIFY(window.SlideShowRunning());
+        window.tmrSlideShowTimer();
+        QCOMPARE(selections, (QStringList{QStringLiteral("a.jpg"), QStringLiteral("b.jpg")}));
+        QCOMPARE(window.Viewer()->FileName(), m_dir + QStringLiteral("/b.jpg"));
+        window.tmrSlideShowTimer();
+        window.tmrSlideShowTimer();
+        QCOMPARE(selections.mid(2), QStringList{QStringLiteral("c.jpg")});
+        QCOMPARE(Selected(window), QStringLiteral("c.jpg"));
+        QVERIFY(window.SlideShowRunning());
+    }
+
+    void intervalTakesEffectAndSurvivesARestart()
+    {
+        {
+            TfrmIEEPreview window(m_desktop, {});
+            QCOMPARE(window.findChild<QSpinBox*>(QStringLiteral("txtNavigationDelay"))->value(), 5);
+            window.mnuSlideShowClick();
+            QCOMPARE(window.SlideShowIntervalMs(), 5000);
+            auto* delay = window.findChild<QSpinBox*>(QStringLiteral("txtNavigationDelay"));
+            delay->stepBy(-2);
+            QVERIFY(window.SlideShowRunning());
+            QCOMPARE(window.SlideShowIntervalMs(), 3000);
+            delay->stepBy(500);
+            QCOMPARE(delay->value(), 100);
+            delay->stepBy(-97);
+        }
+        TfrmIEEPreview again(m_desktop, {});
+        QCOMPARE(again.findChild<QSpinBox*>(QStringLiteral("txtNavigationDelay"))->value(), 3);
+        QVERIFY(!again.SlideShowRunning());
+    }
+
+    void exitHidesToTheTray()
+    {
+        TfrmIEEPreview window(m_desktop, {});
+        QSignalSpy closed(&window, &TfrmIEEPreview::Closed);
+        window.show();
+        window.Exit1Click();
+        QVERIFY(!window.isVisible());
+        QCOMPARE(closed.size(), 0);
+        QVERIFY(m_desktop.questions.isEmpty());
+    }
+
+    void titleBarCloseAsks_data()
+    {
+        QTest::addColumn<bool>("minimise");
+        QTest::newRow("Yes: to the tray") << true;
+        QTest::newRow("No: the program ends") << false;
+    }
+
+    void titleBarCloseAsks()
+    {
+        QFETCH(bool, minimise);
+        TfrmIEEPreview window(m_desktop, {});
+        QSignalSpy closed(&window, &TfrmIEEPreview::Closed);
+        window.show();
+        m_desktop.answers.enqueue(minimise);
+        CloseFromTitleBar(window);
+        QCOMPARE(m_desktop.questions,
+                 QStringList{QStringLiteral("Closing the Application will remove all the images "
+                                            "from the List.\n\rDo you want to Minimize the "
+                                            "Application instead ?")});
+        QCOMPARE(closed.size(), minimise ? 0 : 1);
+        QVERIFY(!window.isVisible());
+        // Once declined, every later close goes through without a question.
+        if (!minimise) {
+            window.show();
+            window.Exit1Click();
+            QCOMPARE(closed.size(), 2);
+        }
+    }
+
+    void minimizeSwitchHidesAfterTheFirstShow()
+    {
+        TfrmIEEPreview window(m_desktop, {QStringLiteral("vistelle"), QStringLiteral("-MINIMIZE")});
+        window.show();
+        QVERIFY(window.isVisible());
+        QTRY_VERIFY(!window.isVisible());
+    }
+
+    void clearAsksAndKeepsTheViewer()
+    {
+        TfrmIEEPreview window(m_desktop, {});
+        const QString shown = Picture(QStringLiteral("a.jpg"));
+        window.AddPreviewFile(shown);
+        auto* clear = window.findChild<QAbstractButton*>(QStringLiteral("tbClearFiles"));
+        m_desktop.answers.enqueue(false);
+        clear->click();
+        QCOMPARE(List(window)->topLevelItemCount(), 1);
+        m_desktop.answers.enqueue(true);
+        clear->click();
+        QCOMPARE(List(window)->topLevelItemCount(), 0);
+        QCOMPARE(m_desktop.questions.size(), 2);
+        QCOMPARE(window.Viewer()->FileName(), shown);
+        QVERIFY(QFile::exists(shown));
+        clear->click(); // an empty list asks nothing
+        QCOMPARE(m_desktop.questions.size(), 2);
+    }
+
+    void addFilesAndOpenWithTheDesktop()
+    {
+        TfrmIEEPreview window(m_desktop, {});
+        m_desktop.chosen = {Picture(QStringLiteral("a.jpg")), Picture(QStringLiteral("b.jpg"))};
+        window.findChild<QAbstractButton*>(QStringLiteral("tbOpenFiles"))->click();
+        QCOMPARE(Captions(window), (QStringList{QStringLiteral("a.jpg"), QStringLiteral("b.jpg")}));
+        window.lvPreviewItemsDblClick();
+        QCOMPARE(m_desktop.opened, QStringList{m_dir + QStringLiteral("/a.jpg")});
+        QVERIFY(TfrmIEEPreview::PictureFilter().contains(QStringLiteral("*.jpg")));
+    }
+
+    void fileListToggles()
+    {
+        TfrmIEEPreview window(m_desktop, {});
+        window.show();
+        window.mnuShowFilesClick();
+        QVERIFY(!List(window)->isVisible());
+        window.findChild<QAbstractButton*>(QStringLiteral("tbShowFiles"))->click();
+        QVERIFY(List(window)->isVisible());
+    }
+
+    void nextAndPreviousStopAtTheEnds()
+    {
+        TfrmIEEPreview window(m_desktop, {});
+        window.AddPreviewFile(Picture(QStringLiteral("a.jpg")));
+        window.AddPreviewFile(Picture(QStringLiteral("b.jpg")));
+        window.tbbackClick();
+        QCOMPARE(Selected(window), QStringLiteral("a.jpg"));
+        window.tbNextClick();
+        window.tbNextClick();
+        QCOMPARE(Selected(window), QStringLiteral("b.jpg"));
+        QCOMPARE(window.Viewer()->FileName(), m_dir + QStringLiteral("/b.jpg"));
+    }
+
+    // A file that disappears between listing and showing previews nothing.
+    void vanishedFileShowsNothing()
+    {
+        TfrmIEEPreview window(m_desktop, {});
+        const QString a = Picture(QStringLiteral("a.jpg"));
+        const QString b = Picture(QStringLiteral("b.jpg"));
+        window.AddPreviewFile(a);
+        window.AddPreviewFile(b);
+        QFile::remove(b);
+        window.tbNextClick();
+        QCOMPARE(window.Viewer()->FileName(), a);
+        QCOMPARE(window.windowTitle(), QStringLiteral("Previewing - a.jpg"));
+    }
+
+    // A load asked for while one is under way (a hand-off or a tick arriving
+    // during a media load) is refused, not nested.
+    void secondLoadDuringALoadIsRefused()
+    {
+        TfrmIEEPreview window(m_desktop, {});
+        const QString other = Picture(QStringLiteral("b.jpg"));
+        QList<bool> nested;
+        connect(window.Viewer(), &TViewer::OnLoad, this,
+                [&] { nested << window.ShowInViewer(other); });
+        QVERIFY(window.ShowInViewer(Picture(QStringLiteral("a.jpg"))));
+        QCOMPARE(nested, QList<bool>{false});
+        QCOMPARE(window.Viewer()->FileName(), m_dir + QStringLiteral("/a.jpg"));
+        QVERIFY(window.ShowInViewer(other));
+    }
+
+    void everyControlIsNamed()
+    {
+        TfrmIEEPreview window(m_desktop, {});
+        for (const char* name : {"lvPreviewItems", "pnlViewer", "sbPreviewStatus", "tbShowFiles",
+                                 "tbSlideShow", "tbNext", "tbback", "tbClearFiles", "tbOpenFiles",
+                                 "ToolButton7", "txtNavigationDelay"})
+            QVERIFY2(window.findChild<QWidget*>(QLatin1String(name)), name);
+        for (QWidget* w : window.findChildren<QWidget*>()) {
+            if (!qobject_cast<QAbstractButton*>(w) && !qobject_cast<QAbstractSpinBox*>(w) &&
+                !qobject_cast<QAbstractItemView*>(w))
+                continue;
+            if (w->parentWidget() && qobject_cast<QAbstractSpinBox*>(w->parentWidget()))
+                continue; // the spin box's own parts
+            if (w->objectName().startsWith(QLatin1String("qt_")) || qobject_cast<QHeaderView*>(w))
+                continue; // Qt's inner parts (tool bar handle, scroll bars, list header)
+            QVERIFY2(!w->objectName().isEmpty(), w->metaObject()->className());
+            QVERIFY2(!w->accessibleName().isEmpty(), qPrintable(w->objectName()));
+        }
+    }
+};
+
+QTEST_MAIN(TestTfrmIEEPreview)
+#include "tst_tfrmieepreview.moc"

@@ -1,0 +1,26 @@
+#pragma once
+
+#include <QImage>
+#include <QSize>
+#include <QString>
+
+// JPEG through libjpeg: the content probe's test and the picture display's
+// decoder. Large pictures are decoded scaled down inside the decoder (DCT
+// scaling by 1/2, 1/4 or 1/8), which is far cheaper than decoding them whole.
+namespace jpegcodec {
+
+// True when libjpeg reads a valid JPEG header from the file.
+bool IsJpeg(const QString& path);
+
+struct Decoded
+{
+    QImage image;      // null when the file could not be decoded
+    QSize naturalSize; // the picture's full size, whatever the scale
+};
+
+// Decodes the file at the smallest DCT scale whose result still covers
+// atLeast (an empty size: the full picture). Pictures over the pixel limit,
+// and colour spaces libjpeg cannot turn into RGB, give a null image.
+Decoded Decode(const QString& path, QSize atLeast);
+
+} // namespace jpegcodec

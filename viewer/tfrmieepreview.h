@@ -1,0 +1,101 @@
+#pragma once
+
+#include <QMainWindow>
+#include <QStringList>
+#include <QTimer>
+
+class IViewerDesktop;
+class QAction;
+class QLabel;
+class QSpinBox;
+class QSplitter;
+class QSystemTrayIcon;
+class QToolButton;
+class QTreeWidget;
+class QTreeWidgetItem;
+class TViewer;
+
+// Vistelle's main window: the list of files handed over by Harvella or added
+// by the user, the media panel showing the selected one, the slide show and
+// the notification-area icon. Closing hides it to the tray unless the user
+// says otherwise. The handlers keep the names of the controls they serve.
+// Main thread.
+class TfrmIEEPreview : public QMainWindow
+{
+    Q_OBJECT
+
+public:
+    static constexpr int kMaxItems = 201;
+
+    // arguments: the program's command line ("-minimize" sends the window to
+    // the tray half a second after it is first shown).
+    TfrmIEEPreview(IViewerDesktop& desktop, QStringList arguments, QWidget* parent = nullptr);
+    ~TfrmIEEPreview() override;
+
+    // The intake of every hand-off text and of every file the user adds.
+    void AddPreviewFile(const QString& text);
+    void PreviewSelected();
+    bool ShowInViewer(const QString& path);
+    void MinimiseToTray();
+    // The file dialog's type filter, built from the picture decoders at hand.
+    static QString PictureFilter();
+
+    TViewer* Viewer() const { return m_viewer; }
+    bool SlideShowRunning() const { return m_tmrSlideShow.isActive(); }
+    int SlideShowIntervalMs() const { return m_tmrSlideShow.interval(); }
+
+    void AddFiles1Click();
+    void Minimize1Click();
+    void ToolButton7Click();
+    void Exit1Click();
+    void tbShowFilesClick();
+    void mnuShowFilesClick();
+    void tbSlideShowClick();
+    void mnuSlideShowClick();
+    void txtNavigationDelayChange();
+    void tbNextClick();
+    void tbbackClick();
+    void tbClearFilesClick();
+    void About1Click();
+    void lvPreviewItemsDblClick();
+    void ctrayAppsClick();
+    void tmrSlideShowTimer();
+    void Timer1Timer();
+
+Q_SIGNALS:
+    // The window really closed (the user declined to minimise): Vistelle ends.
+    void Closed();
+
+protected:
+    bool event(QEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    void BuildMenus();
+    void BuildToolBar();
+    void BuildBody();
+    QToolButton* AddToolButton(const char* name, const QString& hint, int standardIcon);
+    QTreeWidgetItem* SelectedItem() const;
+    void SelectItem(QTreeWidgetItem* item);
+    void FirstActivation();
+    int NavigationDelay() const;
+
+    IViewerDesktop& m_desktop;
+    QStringList m_arguments;
+    TViewer* m_viewer = nullptr;
+    QTreeWidget* m_list = nullptr;
+    QSplitter* m_splitter = nullptr;
+    QLabel* m_statusFile = nullptr;
+    QSpinBox* m_delay = nullptr;
+    QToolButton* m_tbShowFiles = nullptr;
+    QToolButton* m_tbSlideShow = nullptr;
+    QAction* m_mnuShowFiles = nullptr;
+    QAction* m_mnuSlideShow = nullptr;
+    QSystemTrayIcon* m_tray = nullptr;
+    QTimer m_tmrSlideShow;
+    QTimer m_timer1;
+    bool m_closingAllowed = false;
+    bool m_closeFromExit = false;
+    bool m_firstActivationPending = true;
+    bool m_openingInProgress = false;
+};

@@ -1,0 +1,90 @@
+#include "viewer/thandoffreceiver.h"
+
+#include "core/handoffblock.h"
+#include "core/handoffsocket.h"
+#include "viewer/vistelletrace.h"
+
+#include <QLocalSocket>
+
+#include <unistd.h>
+
+THandoffReceiver::THandoffReceiver(Handler handler, QObject* parent)
+    : QObject(parent), m_handler(std::move(handler)), m_peerUid(::geteuid())
+{
+    connect(&m_server, &QLocalServer::newConnection, this, &THandoffReceiver::Accept);
+}
+
+bool THandoffReceiver::Listen(const QString& path)
+{
+    if (path.isEmpty())
+        return false;
+    QLocalServer::removeServer(path);
+    m_server.setSocketOptions(QLocalServer::UserAccessOption);
+    return m_server.listen(path);
+}
+
+void THandoffReceiver::Accept()
+{
+    while (QLocalSocket* socket = m_server.nextPendingConnection()) {
+        if (!handoff::PeerIsUser(socket->socketDescriptor(), m_peerUid)) {
+            VistelleTrace(QStringLiteral("Hand-off from another user refused."));
+            socket->abort();
+            socket->deleteLater();
+            Q_EMIT PeerRefused();
+            continue;
+        }
+        m_readers.insert(socket, TFrameReader());
+        connect(socket, &QLocalSocket::readyRead, this, [this, socket] { Read(socket); });
+        connect(socket, &QLocalSocket::disconnected, this, [this, socket] {
+            Read(socket); // what arrived before the sender went is still handled
+            m_readers.remove(socket);
+            socket->deleteLater();
+        });
+        Read(socket);
+    }
+}
+
+void THandoffReceiver::Read(QLocalSocket* socket)
+{
+    auto reader = m_readers.find(socket);
+    if (reader == m_readers.end())
+        return;
+    reader->Append(socket->readAll());
+    QByteArray block;
+    for (;;) {
+        const TFrameReader::Result result = reader->Next(block);
+        if (result == TFrameReader::Result::NeedMore)
+            break;
+        if (result == TFrameReader::Result::Oversized) {
+            VistelleTrace(QStringLiteral("Hand-off block over the size limit refused."));
+            m_readers.erase(reader);
+            socket->abort();
+            Q_EMIT PeerRefused();
+            break;
+        }
+        m_pending.enqueue({socket, block});
+    }
+    HandlePending();
+}
+
+void THandoffReceiver::HandlePending()
+{
+    // Handling may run a nested event loop (a question box, a media load);
+    // texts that arrive meanwhile wait their turn here.
+    if (m_handling)
+        return;
+    m_handling = true;
+    while (!m_pending.isEmpty()) {
+        const Pending next = m_pending.dequeue();
+        const handoff::DecodedText decoded =
+            handoff::DecodeBlock(next.block.constData(), next.block.size());
+        if (!decoded.complete)
+            VistelleTrace(QStringLiteral("Error in GetMsg"));
+        m_handler(decoded.text);
+        if (next.socket && next.socket->state() == QLocalSocket::ConnectedState) {
+            next.socket->write(&handoff::kAcknowledge, 1);
+            next.socket->flush();
+        }
+    }
+    m_handling = false;
+}

@@ -1,0 +1,59 @@
+#pragma once
+
+#include "viewer/framereader.h"
+
+#include <QHash>
+#include <QLocalServer>
+#include <QObject>
+#include <QPointer>
+#include <QQueue>
+
+#include <functional>
+
+#include <sys/types.h>
+
+class QLocalSocket;
+
+// Vistelle's end of the hand-off: listens on the socket of
+// core/handoffsocket.h, refuses peers that run as another user, decodes each
+// block and hands its text to the intake, one text at a time in arrival
+// order, and answers the sender with one byte once the text is handled.
+// Lives on the main thread.
+class THandoffReceiver : public QObject
+{
+    Q_OBJECT
+
+public:
+    using Handler = std::function<void(const QString& text)>;
+
+    explicit THandoffReceiver(Handler handler, QObject* parent = nullptr);
+
+    // Listens at path, taking over a stale socket left there by an ended viewer
+    // (the caller holds the single-instance lock, so no live viewer owns it).
+    bool Listen(const QString& path);
+    QString Path() const { return m_server.fullServerName(); }
+    // The user a peer must run as; ours unless a test puts in a stand-in.
+    void SetPeerUid(uid_t uid) { m_peerUid = uid; }
+
+Q_SIGNALS:
+    // A connection was closed unheard: another user, or an oversized block.
+    void PeerRefused();
+
+private:
+    struct Pending
+    {
+        QPointer<QLocalSocket> socket;
+        QByteArray block;
+    };
+
+    void Accept();
+    void Read(QLocalSocket* socket);
+    void HandlePending();
+
+    Handler m_handler;
+    QLocalServer m_server;
+    QHash<QLocalSocket*, TFrameReader> m_readers;
+    QQueue<Pending> m_pending;
+    bool m_handling = false;
+    uid_t m_peerUid;
+};

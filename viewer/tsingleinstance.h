@@ -1,0 +1,29 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+// At most one Vistelle per user. The first instance holds a lock file beside
+// the hand-off socket for its whole life (the lock goes with the process, so a
+// crash leaves nothing stale); a later start finds the lock taken, hands its
+// texts to the running viewer over the socket and ends.
+class TSingleInstance
+{
+public:
+    explicit TSingleInstance(QString socketPath);
+    ~TSingleInstance();
+    TSingleInstance(const TSingleInstance&) = delete;
+    TSingleInstance& operator=(const TSingleInstance&) = delete;
+
+    // True when this process is the one viewer (or no socket folder exists,
+    // so no other viewer can be found either).
+    bool BecomePrimary();
+    // Delivers each text to the running viewer, waiting up to waitMs for it to
+    // listen (it may be starting at this very moment). False when it could
+    // not be reached.
+    bool HandOver(const QStringList& texts, int waitMs) const;
+
+private:
+    QString m_socketPath;
+    int m_lockFd = -1;
+};

@@ -1,0 +1,464 @@
+#include "viewer/tviewer.h"
+
+#include "viewer/anicursor.h"
+#include "viewer/intakerules.h"
+#include "viewer/jpegcodec.h"
+#include "viewer/pixellimit.h"
+#include "viewer/renamefile.h"
+#include "viewer/rtfreader.h"
+#include "viewer/tanimationdisplay.h"
+#include "viewer/tmediabuttonbar.h"
+
+#include <QAudioOutput>
+#include <QFile>
+#include <QFileInfo>
+#include <QImageReader>
+#include <QLabel>
+#include <QMediaMetaData>
+#include <QMediaPlayer>
+#include <QMovie>
+#include <QStringDecoder>
+#include <QTextEdit>
+#include <QVideoWidget>
+
+#include <cmath>
+
+const QString TViewer::kSupportedExtensions = QStringLiteral(
+    ".bmp;.jpg;.avi;.ico;.emf;.wmf;.wav;.mid;.rmi;.midi;.mov;.ani;.gif;.txt;.html;.htm;.rtf;.wmv;"
+    ".mpg;.mpg;.mpeg;.mpe;.asf;.wmv;.asx;.ram;.rm;");
+
+namespace {
+
+bool OneOf(const QString& extension, std::initializer_list<const char*> list)
+{
+    for (const char* entry : list)
+        if (extension == QLatin1String(entry))
+            return true;
+    return false;
+}
+
+bool IsStillPicture(const QString& e)
+{
+    return OneOf(e, {".bmp", ".ico", ".wmf", ".emf", ".jpg"});
+}
+
+bool IsVideo(const QString& e)
+{
+    return OneOf(e,
+                 {".avi", ".mov", ".mpg", ".mpeg", ".asf", ".wmv", ".asx", ".ram", ".rm", ".mpe"});
+}
+
+bool IsSound(const QString& e)
+{
+    return OneOf(e, {".wav", ".mid", ".rmi", ".midi"});
+}
+
+bool IsText(const QString& e)
+{
+    return OneOf(e, {".txt", ".rtf", ".htm", ".html"});
+}
+
+// Whole entries only: ".pg" must not pass because ".mpg;" contains ".pg;".
+bool IsSupported(const QString& extension)
+{
+    if (extension.isEmpty())
+        return false;
+    const QString entry = extension + u';';
+    const QString& list = TViewer::kSupportedExtensions;
+    for (qsizetype at = list.indexOf(entry); at >= 0; at = list.indexOf(entry, at + 1))
+        if (at == 0 || list.at(at - 1) == u';')
+            return true;
+    return false;
+}
+
+// Halves go to the even neighbour, as the fitting rule asks.
+int RoundEven(double value)
+{
+    return int(std::nearbyint(value));
+}
+
+// Reads a picture with the decoder its extension names (never guessing from
+// the content), refusing pictures over the pixel limit before decoding.
+QImage ReadWithQt(const QString& path, const QByteArray& format, QSize& natural)
+{
+    QImageReader reader(path, format);
+    reader.setAutoDetectImageFormat(false);
+    natural = reader.size();
+    if (natural.isValid() && !WithinPixelLimit(natural.width(), natural.height()))
+        return QImage();
+    QImage image = reader.read();
+    if (!natural.isValid())
+        natural = image.size();
+    return image;
+}
+
+} // namespace
+
+TViewer::TViewer(QWidget* parent)
+    : QWidget(parent), m_picture(new QLabel(this)), m_animation(new TAnimationDisplay(this)),
+      m_gif(new QLabel(this)), m_text(new QTextEdit(this)), m_buttonBar(new TMediaButtonBar(this))
+{
+    setObjectName(QStringLiteral("Viewer"));
+    setAccessibleName(tr("Media viewer"));
+    m_picture->setObjectName(QStringLiteral("imgPicture"));
+    m_picture->setAccessibleName(tr("Picture"));
+    m_animation->setObjectName(QStringLiteral("aniDisplay"));
+    m_animation->setAccessibleName(tr("Animated cursor"));
+    m_gif->setObjectName(QStringLiteral("gifAnimator"));
+    m_gif->setAccessibleName(tr("Animated picture"));
+    m_text->setObjectName(QStringLiteral("reText"));
+    m_text->setAccessibleName(tr("Text"));
+    for (QLabel* label : {m_picture, m_gif})
+        label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    for (QWidget* display : {static_cast<QWidget*>(m_picture), static_cast<QWidget*>(m_animation),
+                             static_cast<QWidget*>(m_gif)})
+        display->resize(200, 200);
+    m_text->setReadOnly(true);
+    connect(&m_viewport, &TViewport::Changed, this, &TViewer::ApplyViewport);
+    connect(&m_controller, &TController::Changed, this, &TViewer::ApplyController);
+    connect(m_buttonBar, &TMediaButtonBar::Pressed, this, &TViewer::ControllerPressed);
+    HideAll();
+    ApplyViewport();
+    ApplyController();
+    resize(200, 220);
+}
+
+TViewer::~TViewer()
+{
+    ClosePlayer();
+}
+
+void TViewer::SetFileName(const QString& value)
+{
+    if (value.isEmpty()) {
+        HideAll();
+        ClosePlayer();
+        return;
+    }
+    if (value.compare(m_fileName, Qt::CaseInsensitive) == 0 || !QFileInfo::exists(value) ||
+        !IsSupported(intake::FileExtension(value).toLower()))
+        return;
+    m_fileName = value;
+    Load();
+}
+
+bool TViewer::PlayerBusy() const
+{
+    return m_player && m_player->playbackState() == QMediaPlayer::PlayingState;
+}
+
+void TViewer::Load()
+{
+    const QString extension = intake::FileExtension(m_fileName).toLower();
+    bool loaded = false;
+    try {
+        if (IsStillPicture(extension)) {
+            Begin(mtPicture);
+            loaded = LoadPicture();
+            if (!loaded && extension == QLatin1String(".bmp")) {
+                RecoverBitmap();
+                return; // the recovered name has been loaded and reported
+            }
+        } else if (extension == QLatin1String(".ani")) {
+            Begin(mtAnimation);
+            loaded = LoadAnimatedCursor();
+        } else if (extension == QLatin1String(".gif")) {
+            Begin(mtAnimation);
+            loaded = LoadGif();
+        } else if (IsVideo(extension)) {
+            Begin(mtVideo);
+            loaded = LoadMedia(true);
+        } else if (IsSound(extension)) {
+            Begin(mtSound);
+            loaded = LoadMedia(false);
+        } else if (IsText(extension)) {
+            Begin(mtText);
+            loaded = LoadText();
+        }
+    } catch (...) {
+        loaded = false;
+    }
+    if (!loaded)
+        HideAll();
+    Q_EMIT OnLoad();
+}
+
+void TViewer::Begin(MediaType type)
+{
+    m_mediaType = type;
+    Q_EMIT OnMediaTypeChange();
+    HideAll();
+    ClosePlayer();
+}
+
+QSize TViewer::DecodeTarget() const
+{
+    return size().expandedTo(QSize(1, 1));
+}
+
+bool TViewer::LoadPicture()
+{
+    const QString extension = intake::FileExtension(m_fileName).toLower();
+    QImage image;
+    QSize natural;
+    m_pictureScaled = false;
+    if (extension == QLatin1String(".jpg")) {
+        jpegcodec::Decoded decoded = jpegcodec::Decode(m_fileName, DecodeTarget());
+        image = std::move(decoded.image);
+        natural = decoded.naturalSize;
+        // CMYK pictures: Qt's reader converts them; the pixel limit still holds.
+        if (image.isNull() && natural.isValid() &&
+            WithinPixelLimit(natural.width(), natural.height()))
+            image = ReadWithQt(m_fileName, "jpeg", natural);
+        m_pictureScaled = !image.isNull() && image.size() != natural;
+    } else {
+        const QByteArray format = extension.mid(1).toLatin1();
+        image = ReadWithQt(m_fileName, format, natural);
+    }
+    if (image.isNull())
+        return false;
+    m_naturalSize = natural;
+    m_picture->setPixmap(QPixmap::fromImage(std::move(image)));
+    Fit();
+    m_picture->show();
+    m_picture->raise();
+    return true;
+}
+
+// A ".bmp" that no bitmap decoder reads may be a JPEG picture under a wrong
+// name: when libjpeg agrees, it becomes ".jpg" on disk (never replacing a
+// file) and loads as such. Anything else keeps its name and the panel stays
+// empty.
+void TViewer::RecoverBitmap()
+{
+    const QString recovered = intake::WithExtension(m_fileName, QStringLiteral(".jpg"));
+    if (jpegcodec::IsJpeg(m_fileName) && RenameNoReplace(m_fileName, recovered))
+        SetFileName(recovered);
+    else
+        Q_EMIT OnLoad();
+}
+
+void TViewer::RedecodeIfTooSmall()
+{
+    if (!m_pictureScaled || m_mediaType != mtPicture || m_picture->isHidden())
+        return;
+    const QSize shown = m_picture->pixmap().size();
+    if (shown.width() >= m_viewport.Width() && shown.height() >= m_viewport.Height())
+        return;
+    const jpegcodec::Decoded decoded = jpegcodec::Decode(m_fileName, DecodeTarget());
+    if (decoded.image.isNull())
+        return;
+    m_pictureScaled = decoded.image.size() != decoded.naturalSize;
+    m_picture->setPixmap(QPixmap::fromImage(decoded.image));
+}
+
+bool TViewer::LoadAnimatedCursor()
+{
+    std::optional<TAniCursor> cursor = anicursor::Read(m_fileName);
+    if (!cursor)
+        return false;
+    m_animation->SetAnimation(std::move(*cursor));
+    m_animation->show();
+    m_animation->raise();
+    m_animation->Start();
+    return true;
+}
+
+bool TViewer::LoadGif()
+{
+    QImageReader probe(m_fileName, "gif");
+    probe.setAutoDetectImageFormat(false);
+    const QSize natural = probe.size();
+    if (!probe.canRead() || !WithinPixelLimit(natural.width(), natural.height()))
+        return false;
+    m_movie = new QMovie(m_fileName, "gif", this);
+    if (!m_movie->isValid())
+        return false;
+    m_naturalSize = natural;
+    m_gif->setMovie(m_movie);
+    Fit();
+    m_gif->show();
+    m_gif->raise();
+    m_movie->start();
+    return true;
+}
+
+void TViewer::EnsurePlayer()
+{
+    if (m_player)
+        return;
+    m_player = new QMediaPlayer(this);
+    m_audio = new QAudioOutput(this);
+    m_video = new QVideoWidget(this);
+    m_video->setObjectName(QStringLiteral("mpDisplay"));
+    m_video->setAccessibleName(tr("Video"));
+    m_video->hide();
+    m_player->setAudioOutput(m_audio);
+    m_player->setVideoOutput(m_video);
+    connect(m_player, &QMediaPlayer::metaDataChanged, this, [this] {
+        const QSize resolution = m_player->metaData().value(QMediaMetaData::Resolution).toSize();
+        if (m_mediaType == mtVideo && resolution.isValid()) {
+            m_naturalSize = resolution;
+            Fit();
+        }
+    });
+    connect(m_player, &QMediaPlayer::errorOccurred, this, [this] {
+        if (m_mediaType == mtVideo || m_mediaType == mtSound)
+            HideAll();
+    });
+}
+
+bool TViewer::LoadMedia(bool video)
+{
+    EnsurePlayer();
+    m_player->setSource(QUrl::fromLocalFile(m_fileName));
+    if (m_controller.Show()) {
+        m_buttonBar->show();
+        m_buttonBar->raise();
+    }
+    if (video) {
+        Fit();
+        m_video->show();
+        m_video->raise();
+    }
+    m_player->play();
+    return m_player->error() == QMediaPlayer::NoError;
+}
+
+bool TViewer::LoadText()
+{
+    QFile file(m_fileName);
+    if (!file.open(QIODevice::ReadOnly))
+        return false;
+    const QByteArray bytes = file.read(kMaxTextBytes);
+    if (intake::FileExtension(m_fileName).toLower() == QLatin1String(".rtf")) {
+        ReadRtf(bytes, *m_text->document());
+    } else {
+        // UTF-8 when it is valid, else the bytes as Latin-1.
+        QStringDecoder utf8(QStringDecoder::Utf8);
+        QString text = utf8.decode(bytes);
+        m_text->setPlainText(utf8.hasError() ? QString::fromLatin1(bytes) : text);
+    }
+    m_text->setGeometry(rect());
+    m_text->show();
+    m_text->raise();
+    return true;
+}
+
+void TViewer::HideAll()
+{
+    m_picture->hide();
+    m_animation->Stop();
+    m_animation->hide();
+    if (m_movie) {
+        m_gif->setMovie(nullptr);
+        delete m_movie;
+        m_movie = nullptr;
+    }
+    m_gif->hide();
+    m_text->hide();
+    m_buttonBar->hide();
+    if (m_video)
+        m_video->hide();
+}
+
+void TViewer::ClosePlayer()
+{
+    if (!m_player)
+        return;
+    m_player->stop();
+    m_player->setSource(QUrl());
+}
+
+void TViewer::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    m_text->setGeometry(rect());
+    Fit();
+}
+
+void TViewer::Fit()
+{
+    if (m_mediaType != mtPicture && m_mediaType != mtAnimation && m_mediaType != mtVideo)
+        return;
+    const int panelWidth = width();
+    const int panelHeight = height();
+    const int naturalWidth = m_naturalSize.width();
+    const int naturalHeight = m_naturalSize.height();
+    if (naturalWidth <= panelWidth && naturalHeight <= panelHeight) {
+        if (naturalWidth != 0 || naturalHeight != 0) {
+            m_viewport.SetHeight(naturalHeight);
+            m_viewport.SetWidth(naturalWidth);
+            m_viewport.SetStretch(false);
+        }
+    } else {
+        m_viewport.SetStretch(true);
+        const double ratio = double(naturalWidth) / double(naturalHeight);
+        if (ratio > 1) {
+            m_viewport.SetWidth(panelWidth);
+            m_viewport.SetHeight(RoundEven(panelWidth / ratio));
+        } else if (ratio < 1) {
+            m_viewport.SetHeight(panelHeight);
+            m_viewport.SetWidth(RoundEven(panelHeight * ratio));
+        } else {
+            // A square that does not fit takes the panel's shorter side.
+            const int side = qMin(panelWidth, panelHeight);
+            m_viewport.SetWidth(side);
+            m_viewport.SetHeight(side);
+        }
+    }
+    ApplyViewport();
+    RedecodeIfTooSmall();
+}
+
+void TViewer::ApplyViewport()
+{
+    const QRect area = m_viewport.Rect();
+    if (m_video)
+        m_video->setGeometry(m_viewport.Stretch() ? area : QRect(area.topLeft(), m_naturalSize));
+    m_picture->setGeometry(area);
+    m_animation->setGeometry(area);
+    m_gif->setGeometry(area);
+    m_picture->setScaledContents(m_viewport.Stretch());
+    m_gif->setScaledContents(m_viewport.Stretch());
+}
+
+void TViewer::ApplyController()
+{
+    m_buttonBar->Apply(m_controller);
+    const bool media = m_mediaType == mtVideo || m_mediaType == mtSound;
+    m_buttonBar->setVisible(m_controller.Show() && media);
+}
+
+void TViewer::ControllerPressed(TController::Button button)
+{
+    if (!m_player)
+        return;
+    constexpr qint64 kStepMs = 5000;
+    switch (button) {
+    case TController::btPlay:
+        m_player->play();
+        break;
+    case TController::btPause:
+        m_player->pause();
+        break;
+    case TController::btStop:
+        m_player->stop();
+        break;
+    case TController::btNext:
+        m_player->setPosition(m_player->duration());
+        break;
+    case TController::btPrev:
+        m_player->setPosition(0);
+        break;
+    case TController::btStep:
+        m_player->setPosition(m_player->position() + kStepMs);
+        break;
+    case TController::btBack:
+        m_player->setPosition(qMax<qint64>(0, m_player->position() - kStepMs));
+        break;
+    case TController::btRecord:
+    case TController::btEject:
+        break; // nothing to record to and nothing to eject
+    }
+}
