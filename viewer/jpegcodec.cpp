@@ -104,7 +104,8 @@ namespace {
 
 // Everything between setjmp and the last libjpeg call lives outside this
 // frame (in d and out), so nothing here is left indeterminate by a jump.
-bool DecodeInto(Decompressor& d, std::FILE* file, QSize atLeast, Decoded& out)
+bool DecodeInto(Decompressor& d, std::FILE* file,
+                const std::function<QSize(QSize natural)>& atLeast, Decoded& out)
 {
     if (setjmp(d.error.jump))
         return false;
@@ -118,7 +119,7 @@ bool DecodeInto(Decompressor& d, std::FILE* file, QSize atLeast, Decoded& out)
     if (d.info.jpeg_color_space == JCS_CMYK || d.info.jpeg_color_space == JCS_YCCK)
         return false;
     d.info.scale_num = 1;
-    d.info.scale_denom = ScaleDenominator(out.naturalSize, atLeast);
+    d.info.scale_denom = ScaleDenominator(out.naturalSize, atLeast(out.naturalSize));
     d.info.out_color_space = JCS_EXT_BGRX; // the byte order of QImage::Format_RGB32
     jpeg_start_decompress(&d.info);
     out.image = QImage(int(d.info.output_width), int(d.info.output_height), QImage::Format_RGB32);
@@ -131,6 +132,11 @@ bool DecodeInto(Decompressor& d, std::FILE* file, QSize atLeast, Decoded& out)
 } // namespace
 
 Decoded Decode(const QString& path, QSize atLeast)
+{
+    return Decode(path, [atLeast](QSize) { return atLeast; });
+}
+
+Decoded Decode(const QString& path, const std::function<QSize(QSize natural)>& atLeast)
 {
     Decoded result;
     FilePtr file = OpenFile(path);

@@ -4,6 +4,8 @@
 #include <QSize>
 #include <QString>
 
+#include <functional>
+
 // JPEG through libjpeg: the content probe's test and the picture display's
 // decoder. Large pictures are decoded scaled down inside the decoder (DCT
 // scaling by 1/2, 1/4 or 1/8), which is far cheaper than decoding them whole.
@@ -22,5 +24,8 @@ struct Decoded
 // atLeast (an empty size: the full picture). Pictures over the pixel limit,
 // and colour spaces libjpeg cannot turn into RGB, give a null image.
 Decoded Decode(const QString& path, QSize atLeast);
+// The same, with the size to cover worked out from the picture's full size
+// once the header is read (the size it will be shown at).
+Decoded Decode(const QString& path, const std::function<QSize(QSize natural)>& atLeast);
 
 } // namespace jpegcodec

@@ -191,9 +191,10 @@ void TViewer::Begin(MediaType type)
     ClosePlayer();
 }
 
-QSize TViewer::DecodeTarget() const
+// Large JPEG pictures are decoded no larger than they will be shown.
+QSize TViewer::DecodeTarget(QSize natural) const
 {
-    return size().expandedTo(QSize(1, 1));
+    return FittedSize(natural, size()).expandedTo(QSize(1, 1));
 }
 
 bool TViewer::LoadPicture()
@@ -203,7 +204,8 @@ bool TViewer::LoadPicture()
     QSize natural;
     m_pictureScaled = false;
     if (extension == QLatin1String(".jpg")) {
-        jpegcodec::Decoded decoded = jpegcodec::Decode(m_fileName, DecodeTarget());
+        jpegcodec::Decoded decoded =
+            jpegcodec::Decode(m_fileName, [this](QSize n) { return DecodeTarget(n); });
         image = std::move(decoded.image);
         natural = decoded.naturalSize;
         // CMYK pictures: Qt's reader converts them; the pixel limit still holds.
@@ -245,7 +247,8 @@ void TViewer::RedecodeIfTooSmall()
     const QSize shown = m_picture->pixmap().size();
     if (shown.width() >= m_viewport.Width() && shown.height() >= m_viewport.Height())
         return;
-    const jpegcodec::Decoded decoded = jpegcodec::Decode(m_fileName, DecodeTarget());
+    const jpegcodec::Decoded decoded =
+        jpegcodec::Decode(m_fileName, [this](QSize n) { return DecodeTarget(n); });
     if (decoded.image.isNull())
         return;
     m_pictureScaled = decoded.image.size() != decoded.naturalSize;
@@ -377,35 +380,33 @@ void TViewer::resizeEvent(QResizeEvent* event)
     Fit();
 }
 
+QSize TViewer::FittedSize(QSize natural, QSize panel)
+{
+    const int naturalWidth = natural.width();
+    const int naturalHeight = natural.height();
+    if (naturalWidth <= panel.width() && naturalHeight <= panel.height())
+        return natural;
+    const double ratio = double(naturalWidth) / double(naturalHeight);
+    if (ratio > 1)
+        return QSize(panel.width(), RoundEven(panel.width() / ratio));
+    if (ratio < 1)
+        return QSize(RoundEven(panel.height() * ratio), panel.height());
+    // A square that does not fit takes the panel's shorter side.
+    const int side = qMin(panel.width(), panel.height());
+    return QSize(side, side);
+}
+
 void TViewer::Fit()
 {
     if (m_mediaType != mtPicture && m_mediaType != mtAnimation && m_mediaType != mtVideo)
         return;
-    const int panelWidth = width();
-    const int panelHeight = height();
-    const int naturalWidth = m_naturalSize.width();
-    const int naturalHeight = m_naturalSize.height();
-    if (naturalWidth <= panelWidth && naturalHeight <= panelHeight) {
-        if (naturalWidth != 0 || naturalHeight != 0) {
-            m_viewport.SetHeight(naturalHeight);
-            m_viewport.SetWidth(naturalWidth);
-            m_viewport.SetStretch(false);
-        }
-    } else {
-        m_viewport.SetStretch(true);
-        const double ratio = double(naturalWidth) / double(naturalHeight);
-        if (ratio > 1) {
-            m_viewport.SetWidth(panelWidth);
-            m_viewport.SetHeight(RoundEven(panelWidth / ratio));
-        } else if (ratio < 1) {
-            m_viewport.SetHeight(panelHeight);
-            m_viewport.SetWidth(RoundEven(panelHeight * ratio));
-        } else {
-            // A square that does not fit takes the panel's shorter side.
-            const int side = qMin(panelWidth, panelHeight);
-            m_viewport.SetWidth(side);
-            m_viewport.SetHeight(side);
-        }
+    const bool fits = m_naturalSize.width() <= width() && m_naturalSize.height() <= height();
+    // A picture that fits keeps the viewport as it was when it has no size.
+    if (!fits || m_naturalSize.width() != 0 || m_naturalSize.height() != 0) {
+        const QSize fitted = FittedSize(m_naturalSize, size());
+        m_viewport.SetHeight(fitted.height());
+        m_viewport.SetWidth(fitted.width());
+        m_viewport.SetStretch(!fits);
     }
     ApplyViewport();
     RedecodeIfTooSmall();

@@ -56,6 +56,9 @@ public:
     QSize NaturalSize() const { return m_naturalSize; }
     // Whether the media player is playing (the slide show waits for it).
     bool PlayerBusy() const;
+    // The size the fitting rule gives a picture of that natural size in a
+    // panel of that size; null when it fits unchanged and has no size.
+    static QSize FittedSize(QSize natural, QSize panel);
 
 Q_SIGNALS:
     void OnLoad();
@@ -81,7 +84,7 @@ private:
     void ApplyController();
     void RedecodeIfTooSmall();
     void ControllerPressed(TController::Button button);
-    QSize DecodeTarget() const;
+    QSize DecodeTarget(QSize natural) const;
 
     QString m_fileName;
     MediaType m_mediaType = mtNone;

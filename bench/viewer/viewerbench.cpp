@@ -13,10 +13,10 @@
 
 #include "core/handoffblock.h"
 #include "core/handoffsocket.h"
-#include "viewer/iviewerdesktop.h"
 #include "viewer/jpegcodec.h"
 #include "viewer/tfrmieepreview.h"
 #include "viewer/thandoffreceiver.h"
+#include "viewer/tsilentdesktop.h"
 #include "viewer/tviewer.h"
 
 #include <QApplication>
@@ -38,15 +38,6 @@
 #include <thread>
 
 namespace {
-
-class SilentDesktop : public IViewerDesktop
-{
-public:
-    bool Confirm(const QString&) override { return false; }
-    void Inform(const QString&) override {}
-    QStringList ChooseFiles(const QString&, const QString&) override { return {}; }
-    bool OpenFile(const QString&) override { return false; }
-};
 
 // A photograph-like picture: gradients and noise, so the JPEG has real detail.
 QByteArray MakeJpeg(QSize size)
@@ -109,7 +100,7 @@ void Intake(const QString& work, int files)
                        jpeg);
     QFile::remove(work + QStringLiteral("/TfrmIEEPreview"));
 
-    SilentDesktop desktop;
+    TSilentDesktop desktop;
     TfrmIEEPreview window(desktop, {});
     window.resize(800, 600);
     window.show();
@@ -159,13 +150,14 @@ void Preview(const QString& work, int runs, const QString& djpeg)
         std::printf("  djpeg -scale 1/8 (floor)   %8.1f\n", floor);
     }
     for (const QSize panel : {QSize(580, 540), QSize(1280, 800)}) {
-        const double scaled = MedianMs(runs, [&] { jpegcodec::Decode(path, panel); });
+        const auto fitted = [panel](QSize natural) { return TViewer::FittedSize(natural, panel); };
+        const double scaled = MedianMs(runs, [&] { jpegcodec::Decode(path, fitted); });
         double shown = MedianMs(runs, [&] {
             TViewer viewer;
             viewer.resize(panel);
             viewer.SetFileName(path);
         });
-        const QSize size = jpegcodec::Decode(path, panel).image.size();
+        const QSize size = jpegcodec::Decode(path, fitted).image.size();
         std::printf("  panel %4dx%-4d decode scaled to %dx%d %8.1f   shown in the panel %8.1f",
                     panel.width(), panel.height(), size.width(), size.height(), scaled, shown);
         if (floor > 0)

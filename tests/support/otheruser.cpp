@@ -81,6 +81,17 @@ QByteArray ReadToEnd(int fd)
     ::_exit(0);
 }
 
+// Ends a child that is still running and closes its report pipe.
+void EndChild(pid_t child, int pipe)
+{
+    if (child > 0) {
+        ::kill(child, SIGKILL);
+        ::waitpid(child, nullptr, 0);
+    }
+    if (pipe >= 0)
+        ::close(pipe);
+}
+
 } // namespace
 
 uid_t OtherUserId()
@@ -117,12 +128,7 @@ QByteArray ForeignListener::Received()
 
 ForeignListener::~ForeignListener()
 {
-    if (m_child > 0) {
-        ::kill(m_child, SIGKILL);
-        ::waitpid(m_child, nullptr, 0);
-    }
-    if (m_pipe >= 0)
-        ::close(m_pipe);
+    EndChild(m_child, m_pipe);
 }
 
 bool ForeignSender::Start(const QString& path, const QByteArray& bytes)
@@ -171,12 +177,7 @@ bool ForeignSender::Done()
 
 ForeignSender::~ForeignSender()
 {
-    if (m_child > 0) {
-        ::kill(m_child, SIGKILL);
-        ::waitpid(m_child, nullptr, 0);
-    }
-    if (m_pipe >= 0)
-        ::close(m_pipe);
+    EndChild(m_child, m_pipe);
 }
 
 } // namespace testsupport

@@ -3,8 +3,8 @@
 //
 //   QT_QPA_PLATFORM=offscreen vistelle-screenshot --out FILE.png --work DIR
 
-#include "viewer/iviewerdesktop.h"
 #include "viewer/tfrmieepreview.h"
+#include "viewer/tsilentdesktop.h"
 
 #include <QApplication>
 #include <QCommandLineParser>
@@ -14,15 +14,6 @@
 #include <QPainterPath>
 
 namespace {
-
-class SilentDesktop : public IViewerDesktop
-{
-public:
-    bool Confirm(const QString&) override { return false; }
-    void Inform(const QString&) override {}
-    QStringList ChooseFiles(const QString&, const QString&) override { return {}; }
-    bool OpenFile(const QString&) override { return false; }
-};
 
 // A evening landscape: sky, sun, hills and a lake.
 QImage Landscape(QSize size, QColor sky, QColor hills)
@@ -76,7 +67,7 @@ int main(int argc, char* argv[])
         {"hills in may.jpeg", QColor(90, 160, 210)},
         {"campfire.jpg", QColor(150, 80, 90)},
         {"the old bridge.JPG", QColor(60, 110, 150)}};
-    SilentDesktop desktop;
+    TSilentDesktop desktop;
     TfrmIEEPreview window(desktop, {});
     window.resize(1000, 620);
     window.show();
