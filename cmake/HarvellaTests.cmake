@@ -1,10 +1,20 @@
-# harvella_add_test(<name> SOURCES <files...> LIBS <targets...> [GUI] [LABELS <labels...>] [TIMEOUT <s>])
+# harvella_add_test(<name> SOURCES <files...> LIBS <targets...> [GUI] [BROWSER]
+#                   [LABELS <labels...>] [TIMEOUT <s>])
 #
 # One Qt Test executable per tested unit. Every test runs with its own
 # temporary HOME and XDG folders, so nothing ever reaches the real home.
 # GUI tests get the offscreen platform through CTest's environment.
+# Tests that start the browser engine carry the label "browser": those that
+# link the console get it by themselves, BROWSER marks one that starts it
+# through another program. The sanitizer builds leave them out, since the
+# engine's own processes are not built with the sanitizers.
 function(harvella_add_test name)
-  cmake_parse_arguments(T "GUI" "TIMEOUT" "SOURCES;LIBS;LABELS" ${ARGN})
+  cmake_parse_arguments(T "GUI;BROWSER" "TIMEOUT" "SOURCES;LIBS;LABELS" ${ARGN})
+  if(T_BROWSER OR "harvella_console" IN_LIST T_LIBS OR "harvella_cli" IN_LIST T_LIBS)
+    list(APPEND T_LABELS browser)
+  elseif(HARVELLA_SANITIZE)
+    add_dependencies(sanitizer_tests ${name})
+  endif()
   add_executable(${name} ${T_SOURCES})
   target_link_libraries(${name} PRIVATE harvella_common harvella_testsupport Qt6::Test ${T_LIBS})
   set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)

@@ -616,6 +616,8 @@ private Q_SLOTS:
         QTest::newRow("slow body") << GroupSimFault::SlowBody;
         QTest::newRow("dropped mid-body") << GroupSimFault::DropMidBody;
         QTest::newRow("stall") << GroupSimFault::Stall;
+        QTest::newRow("closed after the headers") << GroupSimFault::CloseEarly;
+        QTest::newRow("empty body") << GroupSimFault::EmptyBody;
     }
 
     void faults()
@@ -627,12 +629,14 @@ private Q_SLOTS:
         options.faults.slowChunkDelayMs = 20;
         options.faults.stallMs = 60000; // ended by the server's stop at the end
         double* rates[] = {&options.faults.errorRate, &options.faults.htmlImageRate,
-                           &options.faults.slowRate, &options.faults.dropRate,
-                           &options.faults.stallRate};
+                           &options.faults.slowRate,  &options.faults.dropRate,
+                           &options.faults.stallRate, &options.faults.closeRate,
+                           &options.faults.emptyRate};
         const GroupSimFault kinds[] = {GroupSimFault::ErrorStatus, GroupSimFault::HtmlAsImage,
-                                       GroupSimFault::SlowBody, GroupSimFault::DropMidBody,
-                                       GroupSimFault::Stall};
-        for (int i = 0; i < 5; ++i)
+                                       GroupSimFault::SlowBody,    GroupSimFault::DropMidBody,
+                                       GroupSimFault::Stall,       GroupSimFault::CloseEarly,
+                                       GroupSimFault::EmptyBody};
+        for (int i = 0; i < 7; ++i)
             *rates[i] = kinds[i] == fault ? 1.0 : 0.0;
         GroupSimCommunity community = smallCommunity();
         community.groups[0].albums[0].photos[0].bytes = 4096;
@@ -662,6 +666,15 @@ private Q_SLOTS:
             QVERIFY(reply.ok);
             QCOMPARE(reply.body, GroupSimImage::Make(photo));
             QVERIFY(reply.pieces >= 4);
+            break;
+        case GroupSimFault::CloseEarly:
+            QVERIFY(!reply.ok);
+            QVERIFY(reply.body.isEmpty());
+            break;
+        case GroupSimFault::EmptyBody:
+            QVERIFY(reply.ok);
+            QCOMPARE(reply.contentType, QByteArray("image/jpeg"));
+            QVERIFY(reply.body.isEmpty());
             break;
         default: // dropped or stalled: the body breaks off after its first half
             QVERIFY(!reply.ok);

@@ -51,6 +51,8 @@ GroupSimFault GroupSimFaultPlan::decide(const QString& target, bool isImagePath,
         {m_faults.dropRate, GroupSimFault::DropMidBody},
         {m_faults.stallRate, GroupSimFault::Stall},
         {m_faults.htmlImageRate, GroupSimFault::HtmlAsImage},
+        {m_faults.closeRate, GroupSimFault::CloseEarly},
+        {m_faults.emptyRate, GroupSimFault::EmptyBody},
     };
     for (const auto& [rate, fault] : bands) {
         if (draw < rate)

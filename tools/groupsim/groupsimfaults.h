@@ -12,6 +12,8 @@ enum class GroupSimFault
     DropMidBody, ///< half the announced body, then the connection closes
     Stall,       ///< half the body, then silence for stallMs, then the connection closes
     HtmlAsImage, ///< status 200, content type text/html, an error page instead of the content
+    CloseEarly,  ///< the status line and headers, then the connection closes before any body
+    EmptyBody,   ///< status 200 and the answer's own content type, but an empty body
 };
 
 enum class GroupSimFaultScope
@@ -47,5 +49,7 @@ struct GroupSimFaults
     double stallRate = 0;
     int stallMs = 130000; ///< past the longest client time-out of 120 s
     double htmlImageRate = 0;
+    double closeRate = 0;
+    double emptyRate = 0;
     QList<GroupSimFailImage> failImages;
 };

@@ -317,6 +317,9 @@ void GroupSimServer::handle(const httplib::Request& request, httplib::Response& 
         answer.status = error ? faults.errorStatus : 200;
         answer.contentType = QByteArrayLiteral("text/html; charset=utf-8");
         answer.body = error ? GroupSimPages::Error(answer.status) : GroupSimPages::OutageNotice();
+    } else if (fault == GroupSimFault::EmptyBody) {
+        answer.status = 200;
+        answer.body.clear();
     }
 
     response.status = answer.status;
@@ -324,9 +327,10 @@ void GroupSimServer::handle(const httplib::Request& request, httplib::Response& 
         response.headers.emplace(name.toStdString(), value.toStdString());
     const std::string type = answer.contentType.toStdString();
     if (fault == GroupSimFault::SlowBody || fault == GroupSimFault::DropMidBody ||
-        fault == GroupSimFault::Stall) {
+        fault == GroupSimFault::Stall || fault == GroupSimFault::CloseEarly) {
         auto body = std::make_shared<const QByteArray>(answer.body);
-        const size_t half = static_cast<size_t>(body->size()) / 2;
+        const size_t half =
+            fault == GroupSimFault::CloseEarly ? 0 : static_cast<size_t>(body->size()) / 2;
         response.set_content_provider(
             static_cast<size_t>(body->size()), type,
             [this, body, half, fault, faults](size_t offset, size_t, httplib::DataSink& sink) {

@@ -46,6 +46,8 @@ const Switch kSwitches[] = {
     {"stall-rate", "r", "Share of answers that stall after half the body."},
     {"stall-ms", "ms", "Length of a stall before the connection drops (default 130000)."},
     {"html-image-rate", "r", "Share of answers replaced by an HTML error page with status 200."},
+    {"close-rate", "r", "Share of answers whose connection closes right after the headers."},
+    {"empty-rate", "r", "Share of answers sent with status 200 and an empty body."},
     {"fail-image", "name:times", "Fail this picture file the given number of times (repeatable)."},
     {"keep-alive", "seconds", "How long an idle connection stays open (default 5)."},
     {"update-version", "version", "Version the update servers announce (default 1.0)."},
@@ -153,6 +155,8 @@ GroupSimFaults faultsFrom(const QCommandLineParser& parser)
     faults.stallRate = rate(parser, "stall-rate");
     faults.stallMs = static_cast<int>(number(parser, "stall-ms", faults.stallMs));
     faults.htmlImageRate = rate(parser, "html-image-rate");
+    faults.closeRate = rate(parser, "close-rate");
+    faults.emptyRate = rate(parser, "empty-rate");
     for (const QString& rule : parser.values(QStringLiteral("fail-image"))) {
         const qsizetype colon = rule.lastIndexOf(QLatin1Char(':'));
         bool ok = false;
@@ -196,6 +200,10 @@ const char* faultName(GroupSimFault fault)
         return " [stall]";
     case GroupSimFault::HtmlAsImage:
         return " [html]";
+    case GroupSimFault::CloseEarly:
+        return " [close]";
+    case GroupSimFault::EmptyBody:
+        return " [empty]";
     }
     return "";
 }

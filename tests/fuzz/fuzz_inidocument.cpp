@@ -1,0 +1,66 @@
+// The INI reader behind the options file and the history files, which a user
+// or another program may have edited. A document written back reads the same
+// the next time, options read from it stay in their ranges, and any album
+// name and path the history escapes reads back unchanged.
+
+#include "core/inidocument.h"
+#include "core/serviceconfig.h"
+#include "core/tmsndownloadoptions.h"
+#include "download/tdownloadhistory.h"
+#include "tests/fuzz/fuzzcheck.h"
+
+#include <QByteArray>
+#include <QString>
+
+#include <cstdint>
+
+namespace {
+
+void CheckRewrite(const IniDocument& doc)
+{
+    const QByteArray written = doc.toBytes();
+    FUZZ_CHECK(IniDocument::fromBytes(written).toBytes() == written);
+    for (const QString& section : doc.sections())
+        for (const QString& key : doc.keys(section))
+            FUZZ_CHECK(doc.value(section, key).has_value());
+}
+
+void CheckOptions(const IniDocument& doc)
+{
+    static const TMSNDownloadOptions defaults; // finding the default folders is slow
+    TMSNDownloadOptions options = defaults;
+    options.ReadFrom(doc);
+    FUZZ_CHECK(options.intThreadCount >= 1 && options.intThreadCount <= 9);
+    FUZZ_CHECK(options.intTimeOut >= 10 && options.intTimeOut <= 120);
+    TServiceConfig service;
+    service.ReadFrom(doc);
+}
+
+// One history entry named by the input: the first line is the album, the
+// rest the path, which is never empty.
+void CheckHistoryEntry(IniDocument doc, const QString& input)
+{
+    const qsizetype lineEnd = input.indexOf(QLatin1Char('\n'));
+    const QString album = input.left(lineEnd).trimmed();
+    const QString rest = lineEnd < 0 ? QString() : input.mid(lineEnd + 1);
+    const QString path = rest.isEmpty() ? QStringLiteral("/p") : rest;
+    const QString section = TDownloadHistory::EscapeIniName(album);
+    const QString key = TDownloadHistory::EscapeIniName(path);
+    FUZZ_CHECK(TDownloadHistory::UnescapeIniName(section) == album);
+    FUZZ_CHECK(TDownloadHistory::UnescapeIniName(key) == path);
+    doc.setValue(section, key, QStringLiteral("y"));
+    const IniDocument reread = IniDocument::fromBytes(doc.toBytes());
+    FUZZ_CHECK(reread.value(section, key) == QStringLiteral("y"));
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+{
+    const QByteArray bytes(reinterpret_cast<const char*>(data), qsizetype(size));
+    const IniDocument doc = IniDocument::fromBytes(bytes);
+    CheckRewrite(doc);
+    CheckOptions(doc);
+    CheckHistoryEntry(doc, QString::fromUtf8(bytes.left(512)));
+    return 0;
+}
