@@ -1,23 +1,109 @@
 #pragma once
 
+#include "core/serviceconfig.h"
 #include "core/tmsndownloadoptions.h"
+#include "session/isigninhost.h"
 
 #include <QMainWindow>
+#include <QStringList>
 
+#include <functional>
 #include <memory>
 
-// Harvella's main window. Owns the download options for the program's life
-// and is the first window created: closing it ends the program. Main thread.
+class IPrompts;
+class IShell;
 class QCloseEvent;
+class QLabel;
+class QToolBar;
+class TGroupTreeModel;
+class TGroupTreeWidget;
+class TMainActions;
+class TProfileStore;
+class TSessionController;
 
-class TfrmMSNMain : public QMainWindow
+// What the main window works with; all of it outlives the window.
+struct TMainWindowServices
+{
+    TProfileStore& store;
+    IPrompts& prompts;
+    IShell& shell;
+    TServiceConfig service;
+};
+
+// Commands whose windows live elsewhere. A command left empty tells the user
+// it is not available.
+struct TMainWindowHooks
+{
+    // The download options dialog and the run it starts.
+    std::function<void()> startDownload;
+    // The settings dialog, modal over the owner; true when closed with OK
+    // after storing its values in the options file.
+    std::function<bool(QWidget* owner)> optionsDialog;
+    std::function<void()> exportConfiguration;
+    std::function<void()> importConfiguration;
+    std::function<void()> checkForUpdates;
+};
+
+// Harvella's main window: the group tree under its small tool bar, framed by
+// the main menu, the tool bar and the status bar. It owns the download
+// options, the tree and the download list for the program's life, hosts the
+// sign-in and sign-out, and is the first window created: closing it ends the
+// program. Main thread.
+class TfrmMSNMain : public QMainWindow, public ISignInHost
 {
     Q_OBJECT
 public:
-    explicit TfrmMSNMain(QWidget* parent = nullptr);
+    explicit TfrmMSNMain(const TMainWindowServices& services, QWidget* parent = nullptr);
     ~TfrmMSNMain() override;
 
+    // The sign-in sequence behind "Login" and "Logout"; restores the stored
+    // credentials for the next sign-in box.
+    void AttachSession(TSessionController& session);
+    void SetHooks(const TMainWindowHooks& hooks) { m_hooks = hooks; }
+
+    // What the other windows read and change.
     TMSNDownloadOptions& Options() { return *m_options; }
+    TGroupTreeModel& Tree() { return *m_tree; }
+    TGroupTreeWidget& TreeWidget() { return *m_treeWidget; }
+    TMainActions& Actions() { return *m_actions; }
+    QStringList& DownloadList() { return m_downloadList; }
+    bool DebugSwitch() const { return m_debugSwitch; }
+    void SetDebugSwitch(bool on) { m_debugSwitch = on; }
+    QString UserName() const;
+    int GroupCount() const { return m_groupCount; }
+    int FailedSignInCount() const;
+    QString StatusPanelText(StatusPanel panel) const;
+
+    // ISignInHost
+    void EnterSignedOutState() override;
+    void EnterSignedInState() override;
+    void ShowStatus(const QString& text) override;
+    void SetStatusPanel(StatusPanel panel, const QString& text) override;
+    void SetGroupCount(int count) override { m_groupCount = count; }
+    void ShowMainWindow(bool focus) override;
+    void LoadGroupTree(const QStringList& names) override;
+    bool SaveGroupStates() override;
+
+    // The commands of the menus and tool bars that are not tree operations.
+    void mnuItemLoginClick();
+    void mnuItemLogoutClick();
+    void mnuItemStartDownloadClick();
+    void mnuItemLoginProfilesClick();
+    void pmnuExitClick();
+    void mnuItemViewOptionsClick();
+    void mnuItemViewDebugFilesFolderClick();
+    void mnuItemViewProfilesFolderClick();
+    void ExportConfigurationData1Click();
+    void ImportConfigurationData1Click();
+    void mnuItemHelpFAQClick();
+    void mnuItemHelpCheckforUpdatesClick();
+    void mnuItemHelpReportBugClick();
+    void mnuItemHelpSendSuggestionClick();
+    void mnuItemHelpVisitWebsiteClick();
+    void mnuItemHelpAboutClick();
+
+    // The help page shipped beside the program.
+    static QString HelpFilePath();
 
 Q_SIGNALS:
     // The main window has closed: the program ends.
@@ -27,5 +113,24 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
+    void BuildWindow();
+    void BuildStatusBar();
+    void PlaceWindow();
+    void RunHook(const std::function<void()>& hook);
+    void AskMail(const QString& caption, const QString& prompt, const QString& proposal,
+                 const QString& address, const QString& subject);
+    void ShowClosingInformation();
+
+    TMainWindowServices m_s;
+    TMainWindowHooks m_hooks;
     std::unique_ptr<TMSNDownloadOptions> m_options;
+    TSessionController* m_session = nullptr;
+    TGroupTreeModel* m_tree = nullptr;
+    TGroupTreeWidget* m_treeWidget = nullptr;
+    TMainActions* m_actions = nullptr;
+    QToolBar* m_groupToolBar = nullptr;
+    QLabel* m_panels[3] = {};
+    QStringList m_downloadList;
+    bool m_debugSwitch = false;
+    int m_groupCount = 0;
 };

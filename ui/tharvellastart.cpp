@@ -1,29 +1,87 @@
 #include "ui/tharvellastart.h"
 
+#include "core/ishell.h"
+#include "core/translate.h"
+#include "session/tgeneralutilspagesource.h"
+#include "session/tprofilestore.h"
+#include "session/tregistrystore.h"
+#include "session/tsessioncontroller.h"
 #include "ui/tfrmmsnmain.h"
 #include "ui/tfrmprogress.h"
+#include "ui/ticons.h"
+#include "ui/twindowprompts.h"
 #include "web/console/tfrmmsnbrowser.h"
+#include "web/tgeneralutils.h"
+#include "web/tmsnwininet.h"
 
 #include <QApplication>
+#include <QTimer>
 
-THarvellaStart::THarvellaStart()
+THarvellaStart::THarvellaStart() : THarvellaStart(Settings()) {}
+
+THarvellaStart::THarvellaStart(const Settings& settings)
 {
-    m_main = std::make_unique<TfrmMSNMain>();
-    m_progress = std::make_unique<TfrmProgress>(m_main.get());
-    m_console = std::make_unique<TfrmMSNBrowser>();
+    m_shell = settings.shell;
+    if (!m_shell) {
+        m_desktopShell = std::make_unique<DesktopShell>();
+        m_shell = m_desktopShell.get();
+    }
+    m_registry = std::make_unique<TRegistryStore>(
+        TRegistryStore::DefaultPath(),
+        [this](const QString& message) { ReportStoreProblem(message); });
+    m_store = std::make_unique<TProfileStore>(*m_registry);
+    m_prompts = std::make_unique<TWindowPrompts>(*m_store);
+    m_main = std::make_unique<TfrmMSNMain>(
+        TMainWindowServices{*m_store, *m_prompts, *m_shell, settings.service});
+    m_prompts->SetOwner(m_main.get());
+    m_console = std::make_unique<TfrmMSNBrowser>(settings.service, m_shell);
+    m_sequences = std::make_unique<TPageSequences>(*m_console, settings.pauses);
+    m_pageUtility = std::make_unique<TGeneralUtils>(m_main->Options(), settings.service);
+    m_pages = std::make_unique<TGeneralUtilsPageSource>(*m_pageUtility);
+    m_session = std::make_unique<TSessionController>(
+        TSessionController::Services{*m_console, *m_sequences, *m_store, *m_pages, *m_prompts,
+                                     *m_shell, *m_main, &EndBrowserSession},
+        settings.service);
+    m_main->AttachSession(*m_session);
 }
 
 THarvellaStart::~THarvellaStart()
 {
-    // The console and the progress window go before the main window that owns the options.
+    // The sign-in and the console go before the main window that owns the
+    // options they read.
+    m_session.reset();
+    m_pages.reset();
+    m_pageUtility.reset();
+    m_sequences.reset();
     m_console.reset();
-    m_progress.reset();
     m_main.reset();
+    m_prompts.reset();
+}
+
+TfrmProgress& THarvellaStart::Progress()
+{
+    return m_prompts->Progress();
+}
+
+// A store that cannot be written must not stop the program nor show one box
+// per failed write: one box at a time, after the operation that failed.
+void THarvellaStart::ReportStoreProblem(const QString& message)
+{
+    if (m_storeReportPending)
+        return;
+    m_storeReportPending = true;
+    QTimer::singleShot(0, &m_reportContext, [this, message] {
+        if (m_prompts)
+            m_prompts->ShowMessageBox(message, IPrompts::mkError, false);
+        m_storeReportPending = false;
+    });
 }
 
 void PrepareHarvellaApplication()
 {
     QApplication::setApplicationName(QStringLiteral("Harvella"));
+    QApplication::setDesktopFileName(QStringLiteral("harvella"));
+    QApplication::setWindowIcon(HarvellaIcon(TIcon::Program));
     // Closing the main window ends the program even while the hidden console
     // window still exists.
     QApplication::setQuitOnLastWindowClosed(false);

@@ -1,28 +1,69 @@
 #pragma once
 
+#include "core/serviceconfig.h"
+#include "web/tpagesequences.h"
+
+#include <QObject>
+
 #include <memory>
 
+class DesktopShell;
+class IShell;
+class TfrmMSNBrowser;
 class TfrmMSNMain;
 class TfrmProgress;
-class TfrmMSNBrowser;
+class TGeneralUtils;
+class TGeneralUtilsPageSource;
+class TProfileStore;
+class TRegistryStore;
+class TSessionController;
+class TWindowPrompts;
 
-// Harvella's windows in the order the program creates them: the main window
-// (which loads the options before anything else reads one), the hidden small
-// progress window and the hidden browser console. Main thread.
+// Harvella's windows and the services behind them, in the order the program
+// creates them: the profile store, the prompts with the hidden small progress
+// window, the main window (which loads the options before anything else reads
+// one), the hidden browser console, and the sign-in sequence bound to the
+// main window's "Login" and "Logout". Main thread.
 class THarvellaStart
 {
 public:
+    struct Settings
+    {
+        TServiceConfig service = TServiceConfig::Load();
+        TPagePauses pauses;
+        // The desktop's "open" action unless another one is given.
+        IShell* shell = nullptr;
+    };
+
     THarvellaStart();
+    explicit THarvellaStart(const Settings& settings);
     ~THarvellaStart();
 
     TfrmMSNMain& MainWindow() { return *m_main; }
-    TfrmProgress& Progress() { return *m_progress; }
+    TfrmProgress& Progress();
     TfrmMSNBrowser& Console() { return *m_console; }
+    TProfileStore& Store() { return *m_store; }
+    TWindowPrompts& Prompts() { return *m_prompts; }
+    TSessionController& Session() { return *m_session; }
 
 private:
+    void ReportStoreProblem(const QString& message);
+
+    bool m_storeReportPending = false;
+    // Ends the queued store report with this object; the store may report
+    // before the main window exists.
+    QObject m_reportContext;
+    std::unique_ptr<DesktopShell> m_desktopShell;
+    IShell* m_shell = nullptr;
+    std::unique_ptr<TRegistryStore> m_registry;
+    std::unique_ptr<TProfileStore> m_store;
+    std::unique_ptr<TWindowPrompts> m_prompts;
     std::unique_ptr<TfrmMSNMain> m_main;
-    std::unique_ptr<TfrmProgress> m_progress;
     std::unique_ptr<TfrmMSNBrowser> m_console;
+    std::unique_ptr<TPageSequences> m_sequences;
+    std::unique_ptr<TGeneralUtils> m_pageUtility;
+    std::unique_ptr<TGeneralUtilsPageSource> m_pages;
+    std::unique_ptr<TSessionController> m_session;
 };
 
 // Sets up the application object the way Harvella needs it; call once, first.

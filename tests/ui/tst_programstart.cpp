@@ -1,5 +1,8 @@
 #include "core/datafolders.h"
+#include "session/tprofilestore.h"
+#include "session/tregistrystore.h"
 #include "tests/support/sandbox.h"
+#include "tests/ui/modalanswers.h"
 #include "ui/tfrmmsnmain.h"
 #include "ui/tfrmprogress.h"
 #include "ui/tharvellastart.h"
@@ -8,7 +11,8 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
-#include <QStatusBar>
+#include <QFileInfo>
+#include <QScopeGuard>
 #include <QTimer>
 #include <QtTest>
 
@@ -38,10 +42,36 @@ private Q_SLOTS:
         QVERIFY(!start.Console().isVisible());
         QCOMPARE(start.Console().windowTitle(), QStringLiteral("Console - Harvella"));
 
-        // The message loop runs until the main window closes, hidden console or not.
+        // The message loop runs until the main window closes, hidden console or
+        // not; the close question is answered with OK.
+        uitest::ModalAnswers answers;
+        answers.ExpectMessage(true);
         QTimer::singleShot(0, &start.MainWindow(), &QWidget::close);
         QCOMPARE(qApp->exec(), 0);
+        QVERIFY(answers.Done());
         QVERIFY(!start.MainWindow().isVisible());
+    }
+
+    // A profile store that cannot be created is reported once, and the
+    // program goes on with a store in memory that loses nothing meanwhile.
+    void aStoreThatCannotBeCreatedIsReported()
+    {
+        const QString folder = QFileInfo(TRegistryStore::DefaultPath()).absolutePath();
+        QDir(folder).removeRecursively();
+        testsupport::WriteFile(folder, "a file where the store's folder belongs");
+        const auto restore = qScopeGuard([&] { QFile::remove(folder); });
+        uitest::ModalAnswers answers;
+        answers.Expect(QStringLiteral("TfrmCommonDlg"), [](QDialog* dialog) {
+            QCOMPARE(dialog->windowTitle(), QStringLiteral("Error"));
+            QVERIFY(uitest::LabelText(dialog, "lbMessageBoxLabel")
+                        .contains(QStringLiteral("cannot be created")));
+            uitest::Click(dialog, "btCenterOk");
+        });
+        THarvellaStart start;
+        QTRY_VERIFY(answers.Done());
+        QCOMPARE(answers.Unexpected(), QStringList());
+        start.Store().WriteProfiles({{QStringLiteral("ann@example.com"), QStringLiteral("pw")}});
+        QCOMPARE(start.Store().ReadProfiles().size(), 1);
     }
 
     void aBrokenOptionsFileStillStarts_data()
@@ -62,27 +92,11 @@ private Q_SLOTS:
         THarvellaStart start;
         QCOMPARE(start.MainWindow().Options().intThreadCount, 1);
         if (folder) {
-            QVERIFY(start.MainWindow().statusBar()->currentMessage().contains(
-                QStringLiteral("default download options")));
+            QVERIFY(start.MainWindow()
+                        .StatusPanelText(ISignInHost::spThird)
+                        .contains(QStringLiteral("default download options")));
             QDir(OptionsFilePath()).removeRecursively();
         }
-    }
-
-    void smallProgressWindow()
-    {
-        QWidget owner;
-        owner.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&owner));
-        QApplication::setActiveWindow(&owner);
-        TfrmProgress progress(&owner);
-        progress.ShowProgress(QString());
-        QCOMPARE(progress.windowTitle(), QStringLiteral("Copy"));
-        QVERIFY(!owner.isEnabled());
-        progress.SetProgressStatus(QStringLiteral("Logging in. Please Wait.."));
-        QCOMPARE(progress.Status(), QStringLiteral("Logging in. Please Wait.."));
-        progress.HideProgress();
-        QVERIFY(owner.isEnabled());
-        QVERIFY(!progress.isVisible());
     }
 };
 

@@ -1,0 +1,252 @@
+#include "session/tprofilestore.h"
+#include "session/tsessioncontroller.h"
+#include "tests/support/recordingshell.h"
+#include "tests/support/sandbox.h"
+#include "tests/ui/modalanswers.h"
+#include "tests/web/webenginetest.h"
+#include "tools/groupsim/groupsimserver.h"
+#include "ui/tfrmmsnmain.h"
+#include "ui/tfrmprogress.h"
+#include "ui/tgrouptreemodel.h"
+#include "ui/tgrouptreewidget.h"
+#include "ui/tharvellastart.h"
+#include "ui/tmainactions.h"
+
+#include <QAbstractButton>
+#include <QAction>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QSignalSpy>
+#include <QToolBar>
+
+using namespace uitest;
+
+namespace {
+
+// The demo community: four groups, one behind the adult-content warning.
+const QString kUser = QStringLiteral("demo@harvella.example");
+const QString kPassword = QStringLiteral("demo-pass");
+
+GroupSimCommunity community()
+{
+    QString error;
+    GroupSimCommunity community = GroupSimCommunity::FromFile(
+        QStringLiteral(HARVELLA_SOURCE_DIR "/tools/demo-community/sample.json"), &error);
+    if (!error.isEmpty())
+        qFatal("%s", qPrintable(error));
+    return community;
+}
+
+// The login box as a person fills it in.
+ModalAnswers::Action typeLogin(const QString& password, bool useCache = true)
+{
+    return [password, useCache](QDialog* dialog) {
+        QCOMPARE(dialog->windowTitle(), QStringLiteral("MSN Login."));
+        QVERIFY(IsShown(dialog, "txtUserName"));
+        QVERIFY(IsShown(dialog, "cbUseCachedMyGroups"));
+        Type(dialog, "txtUserName", kUser);
+        Type(dialog, "txtPassword", password);
+        if (!useCache)
+            Click(dialog, "cbUseCachedMyGroups");
+        Click(dialog, "btOk");
+    };
+}
+
+QStringList treeTexts(TfrmMSNMain& main)
+{
+    QStringList texts;
+    for (const TGroupTreeModel::Line& line : main.Tree().Lines())
+        texts << line.text + (line.checked ? QStringLiteral(" [x]") : QStringLiteral(" [ ]")) +
+                     (line.favourite == TGroupTreeModel::kFavouriteMark ? QStringLiteral(" *")
+                                                                        : QString());
+    return texts;
+}
+
+} // namespace
+
+class TestMainWindowSignIn : public QObject
+{
+    Q_OBJECT
+
+    std::unique_ptr<GroupSimServer> m_sim;
+    testsupport::RecordingShell m_shell;
+    std::unique_ptr<THarvellaStart> m_start;
+    std::unique_ptr<ModalAnswers> m_answers;
+
+    TfrmMSNMain& main() { return m_start->MainWindow(); }
+
+    void trigger(const char* name)
+    {
+        main().Actions().Action(QString::fromLatin1(name))->trigger();
+    }
+
+    void waitForAnswers()
+    {
+        QTRY_VERIFY2(m_answers->Done(), qPrintable(m_answers->Seen().join(u'\n')));
+        QVERIFY2(m_answers->Unexpected().isEmpty(),
+                 qPrintable(m_answers->Unexpected().join(u'\n')));
+    }
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        testsupport::SandboxRoot();
+        PrepareHarvellaApplication();
+        m_sim = std::make_unique<GroupSimServer>(community());
+        QVERIFY2(m_sim->start(), qPrintable(m_sim->errorString()));
+        THarvellaStart::Settings settings;
+        settings.service.strServiceBase = m_sim->serviceBase();
+        settings.service.strSignInAddress = m_sim->signInAddress();
+        settings.service.strLogoutHost = m_sim->logoutHost();
+        settings.pauses.intSettleMs = 300;
+        settings.pauses.intSecondLoadMs = 50;
+        settings.pauses.intStopMs = 50;
+        settings.pauses.intWaitLimitMs = 10000;
+        settings.shell = &m_shell;
+        m_start = std::make_unique<THarvellaStart>(settings);
+        m_answers = std::make_unique<ModalAnswers>();
+        main().show();
+        QVERIFY(QTest::qWaitForWindowExposed(&main()));
+    }
+
+    // Every case starts signed out, as a person finds the program.
+    void init()
+    {
+        m_answers->Clear();
+        if (!main().Actions().Action(QStringLiteral("mnuItemLogout"))->isEnabled())
+            return;
+        m_answers->ExpectMessage(true);
+        trigger("mnuItemLogout");
+        waitForAnswers();
+        m_answers->Clear();
+    }
+
+    void cleanupTestCase()
+    {
+        m_answers.reset();
+        m_start.reset();
+        m_sim.reset();
+    }
+
+    // The tree fills from the service with the ticks and favourites the store
+    // holds; sign-out keeps the tree and its tool bar usable.
+    void signInAndOut()
+    {
+        TProfileStore& store = m_start->Store();
+        store.SetGroupFlag(kUser, QStringLiteral("GardenClub"), TGroupFlag::Favourite, true);
+        store.SetGroupFlag(kUser, QStringLiteral("GardenClub"), TGroupFlag::Check, true);
+        store.SetGroupFlag(kUser, QStringLiteral("NightOwlsArt"), TGroupFlag::Check, false);
+
+        // A fresh list from the service: the stored ticks stay as they are.
+        m_answers->Expect(QStringLiteral("TfrmCommonDlg"), typeLogin(kPassword, false));
+        trigger("tbLogin");
+        waitForAnswers();
+        QCOMPARE(m_start->Session().Result(), TSessionController::srSignedIn);
+        QCOMPARE(treeTexts(main()),
+                 (QStringList{QStringLiteral("<demo@harvella.example> [ ]"),
+                              QStringLiteral("CityLights [x]"), QStringLiteral("GardenClub [x] *"),
+                              QStringLiteral("MountainHikers [x]"),
+                              QStringLiteral("NightOwlsArt [ ]")}));
+        QCOMPARE(main().StatusPanelText(ISignInHost::spSecond), QStringLiteral("Groups :4"));
+        QCOMPARE(main().StatusPanelText(ISignInHost::spThird), QStringLiteral("Ready..."));
+        QVERIFY(!main().Actions().Action(QStringLiteral("mnuItemLogin"))->isEnabled());
+        QVERIFY(!main().Actions().Action(QStringLiteral("mnuItemLoginProfiles"))->isEnabled());
+        QVERIFY(main().Actions().Action(QStringLiteral("tbLogout"))->isEnabled());
+        QVERIFY(main().isEnabled());
+        QVERIFY(!m_start->Progress().isVisible());
+
+        main().Tree().CheckGroups(false);
+        m_answers->Expect(QStringLiteral("TfrmCommonDlg"), [](QDialog* dialog) {
+            QCOMPARE(LabelText(dialog, "lbMessageBoxLabel"),
+                     QStringLiteral("Do you really want to logout ?"));
+            Click(dialog, "btOk");
+        });
+        trigger("mnuItemLogout");
+        waitForAnswers();
+        QCOMPARE(main().StatusPanelText(ISignInHost::spSecond), QStringLiteral("Not logged in."));
+        QCOMPARE(main().Tree().LineCount(), 5);
+        QCOMPARE(store.ReadGroupState(kUser, QStringLiteral("NightOwlsArt")).value_or(QString()),
+                 QStringLiteral(":C:N"));
+        QCOMPARE(store.ReadGroupState(kUser, QStringLiteral("GardenClub")).value_or(QString()),
+                 QStringLiteral(":F:C"));
+
+        auto* groupBar = main().findChild<QToolBar*>(QStringLiteral("tbGroupsMiniToolbar"));
+        QVERIFY(groupBar->isVisible());
+        m_answers->ExpectInput(QStringLiteral("delta"));
+        main().findChild<QAbstractButton*>(QStringLiteral("tbAddGroup"))->click();
+        waitForAnswers();
+        QCOMPARE(main().Tree().LineAt(5).text, QStringLiteral("delta"));
+        main().TreeWidget().setCurrentItem(main().TreeWidget().ItemOf(5));
+        m_answers->ExpectMessage(true);
+        main().findChild<QAbstractButton*>(QStringLiteral("tbDeleteGroup"))->click();
+        waitForAnswers();
+        QCOMPARE(main().Tree().LineCount(), 5);
+    }
+
+    // An empty password never reaches the service: two boxes explain, and
+    // the window stays signed out and usable.
+    void emptyPassword()
+    {
+        m_sim->clearRequests();
+        m_answers->Expect(QStringLiteral("TfrmCommonDlg"), typeLogin(QString()));
+        m_answers->Expect(QStringLiteral("TfrmCommonDlg"), [](QDialog* dialog) {
+            QVERIFY(
+                LabelText(dialog, "lbMessageBoxLabel")
+                    .startsWith(QStringLiteral("You havent provided the user name or password.")));
+            Click(dialog, "btCenterOk");
+        });
+        m_answers->Expect(QStringLiteral("TfrmCommonDlg"), [](QDialog* dialog) {
+            QCOMPARE(LabelText(dialog, "lbMessageBoxLabel"),
+                     QStringLiteral("Please enter a valid password"));
+            Click(dialog, "btCenterOk");
+        });
+        trigger("mnuItemLogin");
+        waitForAnswers();
+        QVERIFY(m_sim->requests().isEmpty());
+        QCOMPARE(main().StatusPanelText(ISignInHost::spSecond), QStringLiteral("Not logged in."));
+        QVERIFY(main().isEnabled());
+        QVERIFY(main().Actions().Action(QStringLiteral("tbLogin"))->isEnabled());
+    }
+
+    // A refused sign-in: the error box (its offer of the help page declined),
+    // "Login Failed" in the status bar and in a box; closing then mentions the
+    // sign-in problem.
+    void refusedSignInAndTheClosingBox()
+    {
+        m_answers->Expect(QStringLiteral("TfrmCommonDlg"), typeLogin(QStringLiteral("wrong")));
+        m_answers->Expect(QStringLiteral("TfrmCommonDlg"), [](QDialog* dialog) {
+            QCOMPARE(dialog->windowTitle(), QStringLiteral("Error"));
+            QVERIFY(
+                LabelText(dialog, "lbMessageBoxLabel").startsWith(QStringLiteral("Login Error")));
+            Click(dialog, "btCancel");
+        });
+        m_answers->Expect(QStringLiteral("TfrmCommonDlg"), [](QDialog* dialog) {
+            QCOMPARE(LabelText(dialog, "lbMessageBoxLabel"), QStringLiteral("Login Failed"));
+            Click(dialog, "btCenterOk");
+        });
+        trigger("mnuItemLogin");
+        waitForAnswers();
+        QCOMPARE(main().StatusPanelText(ISignInHost::spThird), QStringLiteral("Login Failed"));
+        QCOMPARE(main().StatusPanelText(ISignInHost::spSecond), QStringLiteral("Not logged in."));
+        QCOMPARE(main().FailedSignInCount(), 1);
+        QVERIFY(m_shell.opened.isEmpty());
+        QVERIFY(main().Actions().Action(QStringLiteral("mnuItemLogin"))->isEnabled());
+
+        QSignalSpy closed(&main(), &TfrmMSNMain::Closed);
+        m_answers->ExpectMessage(true);
+        m_answers->Expect(QStringLiteral("closingInformation"), [](QDialog* dialog) {
+            auto* box = qobject_cast<QMessageBox*>(dialog);
+            QVERIFY(
+                box->text().startsWith(QStringLiteral("It seems you have problem login to MSN.")));
+            QVERIFY(box->text().contains(QStringLiteral("support@tarnwick.example for support.")));
+            box->button(QMessageBox::Ok)->click();
+        });
+        main().close();
+        waitForAnswers();
+        QCOMPARE(closed.count(), 1);
+    }
+};
+
+HARVELLA_WEBENGINE_TEST_MAIN(TestMainWindowSignIn)
+#include "tst_mainwindowsignin.moc"

@@ -1,0 +1,11 @@
+add_library(harvella_uitestsupport STATIC ${CMAKE_CURRENT_LIST_DIR}/modalanswers.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/modalanswers.h)
+target_link_libraries(harvella_uitestsupport PUBLIC harvella_common Qt6::Widgets Qt6::Test)
+
+foreach(t tst_commondialogs tst_profileeditor tst_mainwindow tst_grouptreewidget)
+  harvella_add_test(${t} GUI SOURCES ${CMAKE_CURRENT_LIST_DIR}/${t}.cpp
+    LIBS harvella_ui harvella_uitestsupport)
+endforeach()
+
+harvella_add_test(tst_mainwindowsignin GUI SOURCES ${CMAKE_CURRENT_LIST_DIR}/tst_mainwindowsignin.cpp
+  LIBS harvella_ui harvella_uitestsupport groupsim_lib LABELS browser)

@@ -1,0 +1,104 @@
+#include "tools/screenshots/screenshots.h"
+
+#include "core/iprompts.h"
+#include "core/ishell.h"
+#include "core/tmsndownloadoptions.h"
+#include "download/tdownloadhistory.h"
+#include "download/tdownloadstatus.h"
+#include "download/tpageutilityweb.h"
+#include "session/igroupstatestore.h"
+#include "session/tregistrystore.h"
+#include "ui/ifilechooser.h"
+#include "ui/tfrmmsnchooseoptions.h"
+#include "ui/tfrmmsnoptions.h"
+#include "ui/tfrmmsnprogressxx.h"
+#include "ui/tgrouptreemodel.h"
+
+#include <QTreeWidget>
+
+namespace {
+
+class SilentPrompts : public IPrompts
+{
+public:
+    bool ShowMessageBox(const QString&, MessageKind, bool) override { return true; }
+    bool ShowInputBox(const QString&, const QString&, QString&) override { return false; }
+    LoginAnswer ShowPasswordBox(const QString&, const QString&, const QString&, bool) override
+    {
+        return {};
+    }
+    void ShowProgress(const QString&, int) override {}
+    void SetProgressStatus(const QString&) override {}
+    void SetProgressCaption(const QString&) override {}
+    void ResetProgressWindow() override {}
+};
+
+class NoShell : public IShell
+{
+public:
+    bool Open(const QString&) override { return false; }
+};
+
+class NoChooser : public IFileChooser
+{
+public:
+    QString ChooseDirectory(QWidget*, const QString&, const QString&) override { return {}; }
+    QString ChooseOpenFile(QWidget*, const QString&, const QString&) override { return {}; }
+};
+
+class NoGroupStates : public IGroupStateStore
+{
+public:
+    std::optional<QString> ReadGroupState(const QString&, const QString&) override
+    {
+        return QStringLiteral("C:N");
+    }
+    void SetGroupFlag(const QString&, const QString&, TGroupFlag, bool) override {}
+    void DeleteGroupState(const QString&, const QString&) override {}
+};
+
+} // namespace
+
+bool DrawDownloadWindows(const QString& folder, const QString& home)
+{
+    SilentPrompts prompts;
+    NoShell shell;
+    NoChooser chooser;
+    NoGroupStates states;
+    TRegistryStore store(home + QStringLiteral("/profiles.sqlite"));
+    TMSNDownloadOptions options;
+    options.strSaveDir = QStringLiteral("/home/ada/MSN Groups Pictures/");
+    TGroupTreeModel tree(states, prompts, shell, TServiceConfig{}.strServiceBase);
+    tree.SetUserName(QStringLiteral("ada@example.com"));
+    tree.LoadGroupTree({QStringLiteral("CityLights"), QStringLiteral("GardenClub"),
+                        QStringLiteral("MountainHikers")});
+    bool ok = true;
+
+    TfrmMSNChooseOptions choose(options, tree, prompts, chooser, store);
+    choose.SetFolder(options.strSaveDir);
+    choose.SetIgnorePreviousDownload(true);
+    ok &= SaveWindowPicture(choose, folder + QStringLiteral("/download-options.png"));
+
+    TPageUtilityWeb web(options, TServiceConfig{});
+    TDownloadHistory history(home + QStringLiteral("/history"));
+    TCrawlServices services;
+    services.web = &web;
+    services.history = &history;
+    TfrmMSNProgressXX progress(prompts, shell, nullptr);
+    const QStringList groups{QStringLiteral("CityLights"), QStringLiteral("GardenClub"),
+                             QStringLiteral("MountainHikers"), QStringLiteral("NightOwlsArt")};
+    progress.SetInputs(groups, options, false);
+    progress.Prepare(QStringLiteral("Harvella 1.0"), QStringLiteral("ada@example.com"), services);
+    progress.SetGroupRange(0, 4);
+    progress.SetGroupStatus(QStringLiteral("Downloading From Group - GardenClub (2 of 4)"), 1);
+    progress.UpdateGroupRow(0, 2, dsCompleted, 40, 40);
+    progress.UpdateGroupRow(1, 3, dsProgress, 29, 45);
+    progress.SetFileRange(0, 12);
+    progress.SetFileStatus(QStringLiteral("Downloading Roses (7 of 12)"), 7);
+    ok &= SaveWindowPicture(progress, folder + QStringLiteral("/progress-window.png"));
+
+    TfrmMSNOptions settings(store, prompts, chooser, nullptr);
+    settings.LoadSettingsControls();
+    ok &= SaveWindowPicture(settings, folder + QStringLiteral("/settings-dialog.png"));
+    return ok ? 0 : 1;
+}

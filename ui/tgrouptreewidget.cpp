@@ -1,0 +1,241 @@
+#include "ui/tgrouptreewidget.h"
+
+#include "core/translate.h"
+#include "ui/tgrouptreemodel.h"
+#include "ui/ticons.h"
+
+#include <QContextMenuEvent>
+#include <QHeaderView>
+#include <QMenu>
+#include <QMouseEvent>
+
+namespace {
+
+QIcon lineIcon(int icon)
+{
+    switch (icon) {
+    case TGroupTreeModel::iconPerson:
+        return HarvellaIcon(TIcon::Person);
+    case TGroupTreeModel::iconStar:
+        return HarvellaIcon(TIcon::Favourite);
+    case 2:
+        return HarvellaIcon(TIcon::Persons);
+    default:
+        return HarvellaIcon(TIcon::Group);
+    }
+}
+
+// Runs body with the flag set, restoring it afterwards.
+template <typename Body> void following(bool& flag, Body body)
+{
+    const bool was = flag;
+    flag = true;
+    body();
+    flag = was;
+}
+
+} // namespace
+
+TGroupTreeWidget::TGroupTreeWidget(TGroupTreeModel& model, QWidget* parent)
+    : QTreeWidget(parent), m_model(model)
+{
+    setObjectName(QStringLiteral("elTreeMainList"));
+    setAccessibleName(Tr("My Groups"));
+    setColumnCount(1);
+    header()->hide();
+    // Long names scroll sideways instead of being cut.
+    header()->setSectionResizeMode(QHeaderView::ResizeToContents);
+    header()->setStretchLastSection(false);
+    setSelectionMode(QAbstractItemView::ExtendedSelection);
+    setUniformRowHeights(true);
+    setIconSize(QSize(16, 16));
+
+    connect(&model, &TGroupTreeModel::LinesReset, this, &TGroupTreeWidget::Rebuild);
+    connect(&model, &TGroupTreeModel::MarksChanged, this, &TGroupTreeWidget::RefreshAll);
+    connect(&model, &TGroupTreeModel::LineInserted, this, &TGroupTreeWidget::InsertLine);
+    connect(&model, &TGroupTreeModel::LineRemoved, this, &TGroupTreeWidget::RemoveLine);
+    connect(&model, &TGroupTreeModel::LineChanged, this,
+            [this](int line) { Refresh(ItemOf(line), line); });
+    connect(&model, &TGroupTreeModel::SelectionChanged, this, &TGroupTreeWidget::SelectLine);
+    connect(&model, &TGroupTreeModel::FocusedLineChanged, this, &TGroupTreeWidget::FocusLine);
+    connect(&model, &TGroupTreeModel::ScrollToLine, this,
+            [this](int line) { scrollToItem(ItemOf(line)); });
+    connect(&model, &TGroupTreeModel::FocusRequested, this, [this] { setFocus(); });
+
+    connect(this, &QTreeWidget::itemChanged, this, [this](QTreeWidgetItem* item) {
+        const int line = LineOf(item);
+        const bool checked = item->checkState(0) == Qt::Checked;
+        if (!m_following && line > 0 && checked != m_model.LineAt(line).checked)
+            m_model.ItemChecked(line, checked);
+    });
+    connect(this, &QTreeWidget::currentItemChanged, this, [this](QTreeWidgetItem* item) {
+        if (!m_following)
+            m_model.SetFocusedLine(LineOf(item));
+    });
+    connect(this, &QTreeWidget::itemDoubleClicked, this, [this] { m_model.DblClick(); });
+    Rebuild();
+}
+
+int TGroupTreeWidget::LineOf(const QTreeWidgetItem* item) const
+{
+    if (!item)
+        return -1;
+    if (!item->parent())
+        return indexOfTopLevelItem(const_cast<QTreeWidgetItem*>(item)) == 0 ? 0 : -1;
+    return item->parent()->indexOfChild(const_cast<QTreeWidgetItem*>(item)) + 1;
+}
+
+QTreeWidgetItem* TGroupTreeWidget::ItemOf(int line) const
+{
+    QTreeWidgetItem* root = topLevelItem(0);
+    if (!root || line < 0)
+        return nullptr;
+    return line == 0 ? root : root->child(line - 1);
+}
+
+QTreeWidgetItem* TGroupTreeWidget::NewItem(int line)
+{
+    auto* item = new QTreeWidgetItem;
+    const TGroupTreeModel::Line& l = m_model.LineAt(line);
+    Qt::ItemFlags flags = Qt::ItemIsEnabled | Qt::ItemIsSelectable;
+    if (l.hasCheckBox)
+        flags |= Qt::ItemIsUserCheckable;
+    item->setFlags(flags);
+    QFont font = item->font(0);
+    font.setBold(l.bold);
+    item->setFont(0, font);
+    Refresh(item, line);
+    return item;
+}
+
+void TGroupTreeWidget::Refresh(QTreeWidgetItem* item, int line)
+{
+    if (!item || line < 0 || line >= m_model.LineCount())
+        return;
+    const TGroupTreeModel::Line& l = m_model.LineAt(line);
+    following(m_following, [&] {
+        item->setText(0, l.text);
+        item->setIcon(0, lineIcon(l.icon));
+        if (l.hasCheckBox)
+            item->setCheckState(0, l.checked ? Qt::Checked : Qt::Unchecked);
+    });
+}
+
+void TGroupTreeWidget::Rebuild()
+{
+    following(m_following, [&] {
+        setUpdatesEnabled(false);
+        clear();
+        if (m_model.LineCount() > 0) {
+            QTreeWidgetItem* root = NewItem(0);
+            QList<QTreeWidgetItem*> children;
+            children.reserve(m_model.LineCount() - 1);
+            for (int line = 1; line < m_model.LineCount(); ++line)
+                children << NewItem(line);
+            root->addChildren(children);
+            addTopLevelItem(root);
+            expandAll();
+            for (int line : m_model.SelectedLines())
+                ItemOf(line)->setSelected(true);
+        }
+        setUpdatesEnabled(true);
+    });
+}
+
+void TGroupTreeWidget::RefreshAll()
+{
+    setUpdatesEnabled(false);
+    for (int line = 0; line < m_model.LineCount(); ++line)
+        Refresh(ItemOf(line), line);
+    setUpdatesEnabled(true);
+}
+
+void TGroupTreeWidget::InsertLine(int line)
+{
+    if (line == 0 || !topLevelItem(0)) {
+        Rebuild();
+        return;
+    }
+    following(m_following, [&] { topLevelItem(0)->insertChild(line - 1, NewItem(line)); });
+}
+
+void TGroupTreeWidget::RemoveLine(int line)
+{
+    following(m_following, [&] {
+        QTreeWidgetItem* item = ItemOf(line);
+        if (line == 0)
+            clear();
+        else
+            delete item;
+    });
+}
+
+void TGroupTreeWidget::SelectLine(int line, bool selected)
+{
+    if (QTreeWidgetItem* item = ItemOf(line))
+        following(m_following, [&] { item->setSelected(selected); });
+}
+
+void TGroupTreeWidget::FocusLine(int line)
+{
+    following(m_following, [&] {
+        selectionModel()->setCurrentIndex(line < 0 ? QModelIndex() : indexFromItem(ItemOf(line)),
+                                          QItemSelectionModel::NoUpdate);
+    });
+}
+
+void TGroupTreeWidget::mousePressEvent(QMouseEvent* event)
+{
+    // The pop-up menu acts on the focused line and the selection as they are.
+    if (event->button() == Qt::RightButton) {
+        event->accept();
+        return;
+    }
+    QTreeWidget::mousePressEvent(event);
+}
+
+void TGroupTreeWidget::mouseReleaseEvent(QMouseEvent* event)
+{
+    if (event->button() == Qt::RightButton) {
+        event->accept();
+        return;
+    }
+    QTreeWidget::mouseReleaseEvent(event);
+}
+
+void TGroupTreeWidget::contextMenuEvent(QContextMenuEvent* event)
+{
+    if (m_popup)
+        m_popup->popup(event->globalPos());
+    event->accept();
+}
+
+void TGroupTreeWidget::selectionChanged(const QItemSelection& selected,
+                                        const QItemSelection& deselected)
+{
+    QTreeWidget::selectionChanged(selected, deselected);
+    if (m_following)
+        return;
+    ForwardSelection(deselected, false);
+    ForwardSelection(selected, true);
+    // After the change has settled: the item that is being selected only
+    // records its state once this returns.
+    QMetaObject::invokeMethod(this, &TGroupTreeWidget::KeepSelectionOnGroupLevel,
+                              Qt::QueuedConnection);
+}
+
+void TGroupTreeWidget::ForwardSelection(const QItemSelection& range, bool selected)
+{
+    for (const QModelIndex& index : range.indexes())
+        m_model.ItemSelectedChange(LineOf(itemFromIndex(index)), selected);
+}
+
+// Several lines may be selected only among the groups: the root line leaves
+// a selection of more than one line.
+void TGroupTreeWidget::KeepSelectionOnGroupLevel()
+{
+    QTreeWidgetItem* root = topLevelItem(0);
+    if (root && root->isSelected() && selectedItems().size() > 1) {
+        root->setSelected(false);
+    }
+}
