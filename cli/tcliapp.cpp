@@ -1,5 +1,6 @@
 #include "cli/tcliapp.h"
 
+#include "cli/printabletext.h"
 #include "cli/tcliprogress.h"
 #include "cli/tcliprompts.h"
 #include "cli/tclisigninhost.h"
@@ -29,6 +30,7 @@
 #include <QPointer>
 #include <QTextStream>
 
+#include <termios.h>
 #include <unistd.h>
 
 namespace {
@@ -42,15 +44,51 @@ public:
 
 void printLine(std::FILE* stream, const QString& text)
 {
-    std::fputs(text.toUtf8().constData(), stream);
+    std::fputs(PrintableText(text).toUtf8().constData(), stream);
     std::fputc('\n', stream);
     std::fflush(stream);
 }
 
-QString readPasswordLine()
+// Typing the password on a terminal must not show it: echo is off while the
+// line is read, and back as it was afterwards.
+class TEchoOff
 {
+public:
+    explicit TEchoOff(int fd) : m_fd(fd)
+    {
+        if (!::isatty(fd) || ::tcgetattr(fd, &m_saved) != 0)
+            return;
+        termios quiet = m_saved;
+        quiet.c_lflag &= ~tcflag_t(ECHO);
+        m_active = ::tcsetattr(fd, TCSAFLUSH, &quiet) == 0;
+    }
+    ~TEchoOff()
+    {
+        if (m_active)
+            ::tcsetattr(m_fd, TCSAFLUSH, &m_saved);
+    }
+    TEchoOff(const TEchoOff&) = delete;
+    TEchoOff& operator=(const TEchoOff&) = delete;
+    bool Active() const { return m_active; }
+
+private:
+    int m_fd;
+    termios m_saved{};
+    bool m_active = false;
+};
+
+QString readPasswordLine(std::FILE* prompt)
+{
+    const TEchoOff echoOff(STDIN_FILENO);
+    if (echoOff.Active()) {
+        std::fputs("Password: ", prompt);
+        std::fflush(prompt);
+    }
     QTextStream in(stdin);
-    return in.readLine();
+    const QString line = in.readLine();
+    if (echoOff.Active())
+        std::fputc('\n', prompt); // the Enter key the terminal did not show
+    return line;
 }
 
 } // namespace
@@ -102,7 +140,7 @@ int TCliApp::Run()
     QString user = m_args.user.value_or(stored.userName).trimmed();
     QString password;
     if (m_args.passwordFromStdin) {
-        password = readPasswordLine();
+        password = readPasswordLine(m_err);
     } else if (SameText(user, stored.userName.trimmed())) {
         password = stored.password;
     } else {
@@ -116,11 +154,13 @@ int TCliApp::Run()
     bool running = false;
     bool interrupted = false;
     TSignalStop signals([&](int) {
-        interrupted = true;
-        if (!running) {
+        // The first interruption of a run lets running files finish; a
+        // second one, or one before the run, ends the program at once.
+        if (!running || interrupted) {
             printLine(m_err, QStringLiteral("Interrupted."));
             ::_exit(ecGroupFailed);
         }
+        interrupted = true;
         stop.StopAllRequested = true;
     });
 
@@ -143,13 +183,19 @@ int TCliApp::Run()
         QString reason;
         for (const QString& message : messages)
             if (message.startsWith(QLatin1String("Please enter")) ||
-                message.startsWith(QLatin1String(TSessionController::kSignInPageMissing)))
+                message.startsWith(QLatin1String(TSessionController::kSignInPageMissing)) ||
+                message.startsWith(QLatin1String(TSessionController::kSignInNotLanded)) ||
+                message.startsWith(QLatin1String(TSessionController::kSignInWrongHost)))
                 reason = QStringLiteral(": ") +
                          QString(message).replace(QLatin1Char('\n'), QLatin1Char(' '));
         printLine(m_err, QStringLiteral("Login Failed") + reason);
         return ecUsage;
     }
 
+    if (!session.GroupListError().isEmpty()) {
+        printLine(m_err, session.GroupListError());
+        return ecGroupFailed;
+    }
     const QStringList accountGroups = host.TreeGroups();
     if (m_args.command == TCliArguments::cmGroups) {
         for (const QString& group : accountGroups)
@@ -200,9 +246,14 @@ int TCliApp::Run()
 
     if (!runError.isEmpty())
         printLine(m_err, QStringLiteral("The download stopped: ") + runError);
-    for (const TCliProgress::GroupResult& result : progress.Results())
+    for (const TCliProgress::GroupResult& result : progress.Results()) {
         if (!result.ended)
             printLine(m_err, QStringLiteral("Group \"%1\" did not end.").arg(result.group));
+        if (result.failed > 0)
+            printLine(m_err, QStringLiteral("Group \"%1\": %2 failed, listed in %3")
+                                 .arg(result.group, QString::number(result.failed),
+                                      history.FailedListPath(session.UserName(), result.group)));
+    }
     if (interrupted)
         return ecGroupFailed;
     return progress.AllSucceeded() ? ecSuccess : ecGroupFailed;

@@ -1,5 +1,6 @@
 #include "cli/tcliprogress.h"
 
+#include "cli/printabletext.h"
 #include "download/tdownloadstatus.h"
 
 #include <QJsonDocument>
@@ -10,7 +11,7 @@ namespace {
 bool isEnd(int status)
 {
     return status == dsCompleted || status == dsError || status == dsSkipped ||
-           status == dsOkNoDups;
+           status == dsOkNoDups || status == dsIncomplete;
 }
 
 void writeLine(std::FILE* out, const QString& line)
@@ -45,31 +46,34 @@ bool TCliProgress::AllSucceeded() const
 
 QString TCliProgress::TableHeader()
 {
-    return QStringLiteral("%1 %2 %3 %4  %5")
+    return QStringLiteral("%1 %2 %3 %4 %5  %6")
         .arg(QStringLiteral("Group"), -32)
         .arg(QStringLiteral("Dirs Found"), 10)
         .arg(QStringLiteral("Files Found"), 11)
         .arg(QStringLiteral("Files D/L"), 9)
+        .arg(QStringLiteral("Failed"), 6)
         .arg(QStringLiteral("Status"));
 }
 
 QString TCliProgress::TableLine(const GroupResult& result)
 {
-    return QStringLiteral("%1 %2 %3 %4  %5")
-        .arg(result.group, -32)
+    return QStringLiteral("%1 %2 %3 %4 %5  %6")
+        .arg(PrintableText(result.group), -32)
         .arg(result.dirs, 10)
         .arg(result.found, 11)
         .arg(result.downloaded, 9)
+        .arg(result.failed, 6)
         .arg(DownloadStatusText(result.code));
 }
 
 QString TCliProgress::JsonLine(const GroupResult& result)
 {
     const QJsonObject object{
-        {QStringLiteral("group"), result.group},
+        {QStringLiteral("group"), PrintableText(result.group)},
         {QStringLiteral("dirs"), result.dirs},
         {QStringLiteral("found"), result.found},
         {QStringLiteral("downloaded"), result.downloaded},
+        {QStringLiteral("failed"), result.failed},
         {QStringLiteral("status"), DownloadStatusText(result.code)},
         {QStringLiteral("code"), result.code},
     };
@@ -108,7 +112,7 @@ void TCliProgress::ShowLive()
     if (line.size() > 150)
         line = line.left(147) + QStringLiteral("...");
     std::fputs("\r\033[K", m_live);
-    std::fputs(line.toUtf8().constData(), m_live);
+    std::fputs(PrintableText(line).toUtf8().constData(), m_live);
     std::fflush(m_live);
 }
 
@@ -130,12 +134,24 @@ void TCliProgress::SetFileRange(int, int) {}
 
 void TCliProgress::ResetFileBar() {}
 
+int TCliProgress::ResultRow(int crawlRow) const
+{
+    if (m_rows.isEmpty())
+        return crawlRow;
+    return crawlRow >= 0 && crawlRow < m_rows.size() ? m_rows[crawlRow] : -1;
+}
+
 void TCliProgress::UpdateGroupRow(int row, int dirsFound, int status, int filesDownloaded,
                                   int filesFound)
 {
-    if (!m_rows.isEmpty())
-        row = row >= 0 && row < m_rows.size() ? m_rows[row] : -1;
-    UpdateResult(row, dirsFound, status, filesDownloaded, filesFound);
+    UpdateResult(ResultRow(row), dirsFound, status, filesDownloaded, filesFound);
+}
+
+void TCliProgress::UpdateGroupFailed(int row, int filesFailed)
+{
+    row = ResultRow(row);
+    if (row >= 0 && row < m_results.size())
+        m_results[row].failed = filesFailed;
 }
 
 void TCliProgress::UpdateResult(int row, int dirsFound, int status, int filesDownloaded,

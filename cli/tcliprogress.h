@@ -20,6 +20,7 @@ public:
         int dirs = 0;
         int found = 0;
         int downloaded = 0;
+        int failed = 0;
         int code = 0;
         bool ended = false;
     };
@@ -44,12 +45,14 @@ public:
     void ResetFileBar() override;
     void UpdateGroupRow(int row, int dirsFound, int status, int filesDownloaded,
                         int filesFound) override;
+    void UpdateGroupFailed(int row, int filesFailed) override;
 
     static QString JsonLine(const GroupResult& result);
     static QString TableLine(const GroupResult& result);
     static QString TableHeader();
 
 private:
+    int ResultRow(int crawlRow) const;
     void UpdateResult(int row, int dirsFound, int status, int filesDownloaded, int filesFound);
     void Print(const GroupResult& result);
     void ShowLive();

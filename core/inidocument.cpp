@@ -14,14 +14,14 @@ bool isHeader(const QByteArray& trimmed)
 
 QString headerName(const QByteArray& trimmed)
 {
-    return QString::fromUtf8(trimmed.mid(1, trimmed.indexOf(']') - 1)).trimmed();
+    return QString::fromUtf8(trimmed.mid(1, trimmed.indexOf(']') - 1).trimmed());
 }
 
 } // namespace
 
-IniDocument IniDocument::fromBytes(const QByteArray& data)
+IniDocument IniDocument::fromBytes(const QByteArray& data, Qt::CaseSensitivity keyCase)
 {
-    IniDocument doc;
+    IniDocument doc(keyCase);
     if (data.contains("\r\n"))
         doc.m_eol = "\r\n";
     QList<QByteArray> rawLines = data.split('\n');
@@ -43,22 +43,25 @@ IniDocument IniDocument::fromBytes(const QByteArray& data)
         line.raw = raw;
         const qsizetype eq = raw.indexOf('=');
         if (eq > 0 && !trimmed.startsWith(';') && !trimmed.startsWith('#')) {
-            line.key = QString::fromUtf8(raw.left(eq)).trimmed();
-            line.value = QString::fromUtf8(raw.mid(eq + 1)).trimmed();
+            // Only the bytes of ASCII blanks are trimmed: a name may end in
+            // any other blank and must read back as it was written.
+            line.key = QString::fromUtf8(raw.left(eq).trimmed());
+            line.value = QString::fromUtf8(raw.mid(eq + 1).trimmed());
             line.isKey = !line.key.isEmpty();
         }
         doc.m_sections.back().lines.push_back(std::move(line));
     }
     for (Section& section : doc.m_sections)
-        indexSection(section);
+        doc.indexSection(section);
     return doc;
 }
 
-std::optional<IniDocument> IniDocument::load(const QString& path, QString* error)
+std::optional<IniDocument> IniDocument::load(const QString& path, QString* error,
+                                             Qt::CaseSensitivity keyCase)
 {
     QFileInfo info(path);
     if (!info.exists())
-        return fromBytes({});
+        return fromBytes({}, keyCase);
     QFile file(path);
     if (info.isDir() || !file.open(QIODevice::ReadOnly)) {
         if (error)
@@ -67,17 +70,22 @@ std::optional<IniDocument> IniDocument::load(const QString& path, QString* error
                               info.isDir() ? QStringLiteral("it is a folder") : file.errorString());
         return std::nullopt;
     }
-    return fromBytes(file.readAll());
+    return fromBytes(file.readAll(), keyCase);
 }
 
-void IniDocument::indexSection(Section& section)
+QString IniDocument::IndexKey(const QString& key) const
+{
+    return m_keyCase == Qt::CaseSensitive ? key : key.toLower();
+}
+
+void IniDocument::indexSection(Section& section) const
 {
     section.index.clear();
     for (int i = 0; i < int(section.lines.size()); ++i) {
         const Line& line = section.lines[size_t(i)];
         // The first occurrence of a key is the one that counts.
-        if (line.isKey && !section.index.contains(line.key.toLower()))
-            section.index.insert(line.key.toLower(), i);
+        if (line.isKey && !section.index.contains(IndexKey(line.key)))
+            section.index.insert(IndexKey(line.key), i);
     }
 }
 
@@ -99,7 +107,7 @@ std::optional<QString> IniDocument::value(const QString& section, const QString&
     const Section* s = findSection(section);
     if (!s)
         return std::nullopt;
-    const auto it = s->index.constFind(key.toLower());
+    const auto it = s->index.constFind(IndexKey(key));
     if (it == s->index.constEnd())
         return std::nullopt;
     return s->lines[size_t(*it)].value;
@@ -127,7 +135,7 @@ void IniDocument::setValue(const QString& section, const QString& key, const QSt
     line.key = key;
     line.value = value;
     line.raw = key.toUtf8() + '=' + value.toUtf8();
-    const auto it = s->index.constFind(key.toLower());
+    const auto it = s->index.constFind(IndexKey(key));
     if (it != s->index.constEnd()) {
         Line& existing = s->lines[size_t(*it)];
         line.key = existing.key;
@@ -141,7 +149,7 @@ void IniDocument::setValue(const QString& section, const QString& key, const QSt
     while (pos > 0 && s->lines[pos - 1].raw.trimmed().isEmpty())
         --pos;
     if (pos == s->lines.size()) {
-        s->index.insert(key.toLower(), int(pos));
+        s->index.insert(IndexKey(key), int(pos));
         s->lines.push_back(std::move(line));
     } else {
         s->lines.insert(s->lines.begin() + qsizetype(pos), std::move(line));
@@ -154,7 +162,7 @@ QStringList IniDocument::keys(const QString& section) const
     QStringList result;
     if (const Section* s = findSection(section))
         for (const Line& line : s->lines)
-            if (line.isKey && s->index.value(line.key.toLower()) == int(&line - s->lines.data()))
+            if (line.isKey && s->index.value(IndexKey(line.key)) == int(&line - s->lines.data()))
                 result << line.key;
     return result;
 }

@@ -10,17 +10,24 @@
 
 // An INI file held line by line, so that a rewrite keeps every line it did not
 // change exactly where and as it was: comments, unknown keys and sections,
-// even bytes that are not text. Sections and keys match ignoring letter case.
-// Lines are "key=value"; blanks around the key and the value are not part of them.
+// even bytes that are not text. Sections match ignoring letter case; keys
+// too, unless the document is told to compare them exactly. Lines are
+// "key=value"; ASCII blanks around the key and the value are not part of
+// them (other blanks, such as U+00A0, are).
 class IniDocument
 {
 public:
-    IniDocument() { m_sections.push_back(Section{}); }
-    static IniDocument fromBytes(const QByteArray& data);
+    explicit IniDocument(Qt::CaseSensitivity keyCase = Qt::CaseInsensitive) : m_keyCase(keyCase)
+    {
+        m_sections.push_back(Section{});
+    }
+    static IniDocument fromBytes(const QByteArray& data,
+                                 Qt::CaseSensitivity keyCase = Qt::CaseInsensitive);
 
     // Reads the file; a missing file gives an empty document. Other failures
     // (a folder in its place, no permission) return nothing and fill the error.
-    static std::optional<IniDocument> load(const QString& path, QString* error = nullptr);
+    static std::optional<IniDocument> load(const QString& path, QString* error = nullptr,
+                                           Qt::CaseSensitivity keyCase = Qt::CaseInsensitive);
 
     std::optional<QString> value(const QString& section, const QString& key) const;
     // Replaces the value where the key stands, or adds the key at the end of
@@ -49,13 +56,15 @@ private:
         bool hasHeader = false;
         QByteArray header;
         std::vector<Line> lines;
-        QHash<QString, int> index; // lower-case key -> line
+        QHash<QString, int> index; // IndexKey(key) -> line
     };
 
     const Section* findSection(const QString& name) const;
     Section* findSection(const QString& name);
-    static void indexSection(Section& section);
+    void indexSection(Section& section) const;
+    QString IndexKey(const QString& key) const;
 
+    Qt::CaseSensitivity m_keyCase;
     std::vector<Section> m_sections; // the first one holds the lines before any header
     QByteArray m_eol = "\n";
 };

@@ -20,4 +20,7 @@ public:
     // The group's row: its status text and icon follow status (TDownloadStatus).
     virtual void UpdateGroupRow(int row, int dirsFound, int status, int filesDownloaded,
                                 int filesFound) = 0;
+    // The row's count of pages and pictures that failed after their retries;
+    // sent whenever it grows, and before the row's last status.
+    virtual void UpdateGroupFailed(int row, int filesFailed) = 0;
 };

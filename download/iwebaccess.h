@@ -3,6 +3,8 @@
 #include <QString>
 #include <QStringList>
 
+struct TStopRequests;
+
 // The outcome of one request. Failures never raise: ok is false and status
 // holds the HTTP status or the failed connection step's error code.
 struct TFetchResult
@@ -32,4 +34,8 @@ public:
     virtual QStringList ExtractImageSources(const QString& pageText) = 0;
     // A copy of a page under the debug folder; does nothing unless debug copies are on.
     virtual void SaveDebugText(const QString& relativeName, const QString& text) = 0;
+    // The run's stop requests, or null: while one is set, running transfers
+    // break off within about a second. The crawl job sets them for its run
+    // and clears them at its end. A web without real transfers ignores them.
+    virtual void SetStopRequests(const TStopRequests* stop) { static_cast<void>(stop); }
 };

@@ -1,50 +1,88 @@
 #include "download/safename.h"
 
+#include <QTextBoundaryFinder>
+
 namespace {
 
 constexpr qsizetype kMaxSegmentBytes = 255;
+// The longest extension a cut name keeps, in characters with its dot.
+constexpr qsizetype kMaxExtension = 16;
 
+// The longest start of text whose UTF-8 form fits maxBytes, cut between two
+// characters as a reader sees them (a letter and its accents stay together,
+// a surrogate pair is never split).
 QString cutToBytes(const QString& text, qsizetype maxBytes)
 {
-    QString out;
+    QTextBoundaryFinder graphemes(QTextBoundaryFinder::Grapheme, text);
+    qsizetype fits = 0;
     qsizetype bytes = 0;
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        // A surrogate pair is one character of four bytes.
-        const bool pair =
-            text.at(i).isHighSurrogate() && i + 1 < text.size() && text.at(i + 1).isLowSurrogate();
-        const QString ch = text.mid(i, pair ? 2 : 1);
-        const qsizetype size = ch.toUtf8().size();
-        if (bytes + size > maxBytes)
+    qsizetype from = 0;
+    for (qsizetype to = graphemes.toNextBoundary(); to > 0; to = graphemes.toNextBoundary()) {
+        bytes += QStringView(text).mid(from, to - from).toUtf8().size();
+        if (bytes > maxBytes)
             break;
-        out += ch;
-        bytes += size;
-        if (pair)
-            ++i;
+        fits = to;
+        from = to;
     }
-    return out;
+    return text.left(fits);
+}
+
+bool isC1Control(char16_t u)
+{
+    return u >= 0x80 && u <= 0x9F;
+}
+
+// The extension a cut or numbered name keeps ("" when the name has none that
+// is short enough).
+QString extensionOf(const QString& name)
+{
+    const qsizetype dot = name.lastIndexOf(QLatin1Char('.'));
+    return dot > 0 && name.size() - dot <= kMaxExtension ? name.mid(dot) : QString();
+}
+
+// stem + suffix + extension within the byte limit, the stem cut as needed.
+QString fitName(const QString& stem, const QString& suffix, const QString& extension)
+{
+    const qsizetype room = kMaxSegmentBytes - suffix.toUtf8().size() - extension.toUtf8().size();
+    return cutToBytes(stem, room) + suffix + extension;
 }
 
 } // namespace
 
+bool IsDirectionControl(char16_t u)
+{
+    return u == 0x061C || u == 0x200E || u == 0x200F || (u >= 0x202A && u <= 0x202E) ||
+           (u >= 0x2066 && u <= 0x2069);
+}
+
 QString SafePathSegment(const QString& name)
 {
-    QString out = name;
-    for (QChar& c : out) {
+    QString out;
+    out.reserve(name.size());
+    for (const QChar c : name) {
         const char16_t u = c.unicode();
-        if (u == '/' || u == '\\' || u < 32 || u == 127)
-            c = QLatin1Char('_');
+        if (IsDirectionControl(u) || isC1Control(u))
+            continue;
+        out += u == '/' || u == '\\' || u < 32 || u == 127 ? QChar(QLatin1Char('_')) : c;
     }
     if (out.toUtf8().size() > kMaxSegmentBytes) {
         // A long name keeps its extension, so the file still opens as what it is.
-        const qsizetype dot = out.lastIndexOf(QLatin1Char('.'));
-        const QString extension = dot > 0 && out.size() - dot <= 16 ? out.mid(dot) : QString();
-        out = cutToBytes(out.left(out.size() - extension.size()),
-                         kMaxSegmentBytes - extension.toUtf8().size()) +
-              extension;
+        const QString extension = extensionOf(out);
+        out = fitName(out.left(out.size() - extension.size()), QString(), extension);
     }
     if (out.isEmpty() || out == QLatin1String(".") || out == QLatin1String(".."))
         out = QStringLiteral("_");
     return out;
+}
+
+QString NumberedPicturePath(const QString& path, int n)
+{
+    const qsizetype slash = path.lastIndexOf(QLatin1Char('/'));
+    const QString folder = path.left(slash + 1);
+    const QString name = path.mid(slash + 1);
+    const QString extension = extensionOf(name);
+    return folder + fitName(name.left(name.size() - extension.size()),
+                            QStringLiteral(" (%1)").arg(n), extension);
 }
 
 QString LocalPicturePath(const QString& saveDir, const QString& groupName, const QString& albumName,

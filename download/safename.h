@@ -5,9 +5,19 @@
 // Names that come from the service's pages (group, album and file names)
 // become single path segments: separators and control characters turn into
 // "_", "." and ".." and the empty name into "_", and the UTF-8 form is cut to
-// at most 255 bytes without splitting a character. A path built from such
-// segments stays inside the folder it starts from.
+// at most 255 bytes without splitting a character. Characters that change the
+// direction of the text around them (U+202E makes "photo\u202egpj.exe" read
+// as "photoexe.jpg") and C1 control characters are removed. A path built from
+// such segments stays inside the folder it starts from.
 QString SafePathSegment(const QString& name);
+
+// True for the invisible characters that reorder the text around them.
+bool IsDirectionControl(char16_t c);
+
+// The path with " (n)" put before the extension of its last segment, which
+// stays within 255 bytes: the name of the n-th picture that wanted the same
+// path.
+QString NumberedPicturePath(const QString& path, int n);
 
 // saveDir, with a separator added when it lacks one, then the safe forms of
 // group, album and file name joined by "/".

@@ -3,6 +3,7 @@
 #include "core/fileerror.h"
 
 #include "core/textutil.h"
+#include "core/tmsndownloadoptions.h"
 #include "core/trace.h"
 #include "core/translate.h"
 #include "download/iprogresssink.h"
@@ -13,8 +14,11 @@
 #include "download/tmsndlmanager.h"
 #include "download/tmsnintlist.h"
 #include "download/tstoprequests.h"
+#include "web/tpartfile.h"
 
 #include <QElapsedTimer>
+#include <QFileInfo>
+#include <QSet>
 
 #include <limits>
 
@@ -68,11 +72,40 @@ void TAlbumWalker::ResetGroupCounters()
     FilesFound = 0;
     FilesDownloaded = 0;
     DuplicateSkipped = false;
+    FilesFailed = 0;
+    FailedAddresses.clear();
 }
 
 QString TAlbumWalker::GroupAddress() const
 {
     return m_service.strServiceBase + CurrentGroup;
+}
+
+bool TAlbumWalker::IsInGroup(const QString& link) const
+{
+    const QString group = GroupAddress();
+    if (!StartsText(link, group))
+        return false;
+    return link.size() == group.size() || QStringLiteral("/?#").contains(link.at(group.size()));
+}
+
+void TAlbumWalker::AddFailures(int groupIndex, const QStringList& addresses)
+{
+    if (addresses.isEmpty())
+        return;
+    FilesFailed += int(addresses.size());
+    FailedAddresses << addresses;
+    m_sink.UpdateGroupFailed(groupIndex, FilesFailed);
+}
+
+QString TAlbumWalker::FetchCountingFailure(int groupIndex, const QString& address,
+                                           const QString& referer)
+{
+    const TFetchResult page = m_web.FetchPage(address, referer);
+    if (!page.ok && !m_stop.AnyRequested())
+        AddFailures(groupIndex, {address});
+    // Whatever arrived is read: a page broken off may still hold links.
+    return page.text;
 }
 
 QString TAlbumWalker::ResolveLink(const QString& href) const
@@ -113,7 +146,7 @@ int TAlbumWalker::NextPageNumber(const TmsnIntList& pages, int currentPage)
     return -1;
 }
 
-void TAlbumWalker::AddPageNumber(TmsnIntList& pages, const QString& link)
+void TAlbumWalker::TakePageNumber(qint64& next, int currentPage, const QString& link)
 {
     const QString text = TrimControl(link.mid(link.lastIndexOf(QLatin1Char('=')) + 1));
     if (text.isEmpty())
@@ -126,8 +159,10 @@ void TAlbumWalker::AddPageNumber(TmsnIntList& pages, const QString& link)
     // Numbers beyond a 32-bit page count are no page of this service.
     if (!ok || value > std::numeric_limits<int>::max())
         return;
-    if (pages.IndexOf(value) < 0)
-        pages.Add(value);
+    // Only the smallest number above the current page matters (the next
+    // page), so a page of many links is read in one pass.
+    if (value > currentPage && (next < 0 || value < next))
+        next = value;
 }
 
 int TAlbumWalker::ExtractAlbumLinks(int currentPage, const QString& pageText,
@@ -136,22 +171,22 @@ int TAlbumWalker::ExtractAlbumLinks(int currentPage, const QString& pageText,
     albumLinks.clear();
     if (pageText.isEmpty())
         return -1;
-    TmsnIntList pages;
-    pages.SetSorted(true);
-    pages.Add(currentPage);
-    const QString group = GroupAddress();
+    qint64 next = -1;
+    QSet<QString> seen; // case-folded
     for (const QString& href : m_web.ExtractLinks(pageText)) {
         const QString link = ResolveLink(href);
-        if (link.isEmpty() || !ContainsText(link, group))
+        if (link.isEmpty() || !IsInGroup(link))
             continue;
         if (ContainsText(link, QStringLiteral("?albumlist=")) &&
             !ContainsText(link, QStringLiteral("shoebox.msnw?albumlist=")) &&
-            !albumLinks.contains(link, Qt::CaseInsensitive))
+            !seen.contains(link.toCaseFolded())) {
+            seen.insert(link.toCaseFolded());
             albumLinks << link;
+        }
         if (ContainsText(link, QStringLiteral("pictures?Page=")))
-            AddPageNumber(pages, link);
+            TakePageNumber(next, currentPage, link);
     }
-    return NextPageNumber(pages, currentPage);
+    return int(next);
 }
 
 int TAlbumWalker::ExtractPhotoLinks(int currentPage, const QString& albumName,
@@ -163,22 +198,22 @@ int TAlbumWalker::ExtractPhotoLinks(int currentPage, const QString& albumName,
               QString::number(currentPage));
         return -1;
     }
-    TmsnIntList pages;
-    pages.SetSorted(true);
-    pages.Add(currentPage);
-    const QString group = GroupAddress();
+    qint64 nextPage = -1;
+    QSet<QString> seen; // case-folded
     for (const QString& href : m_web.ExtractLinks(pageText)) {
         const QString link = ResolveLink(href);
         if (link.isEmpty() || !ContainsText(link, albumName))
             continue;
         if (ContainsText(link, QStringLiteral("action=ShowPhoto")) &&
-            !photoLinks.contains(link, Qt::CaseInsensitive))
+            !seen.contains(link.toCaseFolded())) {
+            seen.insert(link.toCaseFolded());
             photoLinks << link;
-        if (ContainsText(link, group) && !ContainsText(link, QStringLiteral("?albumlist=")) &&
+        }
+        if (IsInGroup(link) && !ContainsText(link, QStringLiteral("?albumlist=")) &&
             ContainsText(link, QStringLiteral("?Page=")))
-            AddPageNumber(pages, link);
+            TakePageNumber(nextPage, currentPage, link);
     }
-    const int next = NextPageNumber(pages, currentPage);
+    const int next = int(nextPage);
     Trace(QStringLiteral("Album = ") + albumName + QStringLiteral(" Previous Page = ") +
           QString::number(currentPage) + QStringLiteral("  NextPage = ") + QString::number(next));
     return next;
@@ -190,7 +225,7 @@ int TAlbumWalker::WalkGroupPictures(int groupIndex, const QString& groupName)
     m_groupSaved = 0;
     const QString group = CurrentGroup;
     QString address = GroupAddress() + QStringLiteral("/pictures");
-    QString pageText = m_web.FetchPage(address, GroupAddress()).text;
+    QString pageText = FetchCountingFailure(groupIndex, address, GroupAddress());
     m_web.SaveDebugText(debugName(group, {}, QStringLiteral("shoebox.html")), pageText);
 
     QStringList albumNames; // upper case
@@ -221,7 +256,7 @@ int TAlbumWalker::WalkGroupPictures(int groupIndex, const QString& groupName)
             break;
         const QString referer = address;
         address = GroupAddress() + QStringLiteral("/pictures?Page=") + QString::number(nextPage);
-        pageText = m_web.FetchPage(address, referer).text;
+        pageText = FetchCountingFailure(groupIndex, address, referer);
         m_web.SaveDebugText(debugName(group, {}, QStringLiteral("shoebox_%1.html").arg(nextPage)),
                             pageText);
         currentPage = nextPage;
@@ -235,7 +270,11 @@ int TAlbumWalker::WalkAlbum(int groupIndex, const QString& albumLink)
     const QString segment = AlbumSegmentFromUrl(albumLink);
     m_sink.SetFileStatus(
         FormatText(Tr("Downloading From Album %s - Page %d"), {album, QStringLiteral("1")}), 0);
-    QString pageText = m_web.FetchPage(albumLink, QString()).text;
+    // What a killed run left in the album's folder goes before new files come.
+    TPartFile::RemoveLeftovers(
+        QFileInfo(LocalPicturePath(m_options.strSaveDir, CurrentGroup, album, QStringLiteral("_")))
+            .absolutePath());
+    QString pageText = FetchCountingFailure(groupIndex, albumLink, QString());
     m_web.SaveDebugText(debugName(CurrentGroup, album, QStringLiteral("Album_1.html")), pageText);
 
     int currentPage = 1;
@@ -256,7 +295,7 @@ int TAlbumWalker::WalkAlbum(int groupIndex, const QString& albumLink)
         }
         const QString address = GroupAddress() + QLatin1Char('/') + segment +
                                 QStringLiteral("?Page=") + QString::number(nextPage);
-        pageText = m_web.FetchPage(address, pageReferer).text;
+        pageText = FetchCountingFailure(groupIndex, address, pageReferer);
         pageReferer = address;
         batchReferer = address;
         m_web.SaveDebugText(
@@ -308,6 +347,7 @@ void TAlbumWalker::DownloadPhotoBatch(int groupIndex, const QString& groupName,
 
     FilesDownloaded += manager.SavedCount();
     DuplicateSkipped = manager.LastSkippedDuplicate();
+    AddFailures(groupIndex, manager.FailedAddresses());
     m_history.RecordDownloadedFiles(UserName, groupName, albumName.trimmed(), manager.SavedPaths());
     m_groupSaved += manager.SavedCount();
     Trace(QStringLiteral("Total Files are : ") + QString::number(m_groupSaved));

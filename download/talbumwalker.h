@@ -33,8 +33,13 @@ public:
     int FilesFound = 0;
     int FilesDownloaded = 0;
     bool DuplicateSkipped = false;
+    // Pages and pictures of the group that failed after their retries, and
+    // their addresses, in the order they failed. A stop request breaks
+    // transfers off on purpose; those are not counted.
+    int FilesFailed = 0;
+    QStringList FailedAddresses;
 
-    // Counters to 0 and DuplicateSkipped to false, as at a group's start.
+    // Counters to 0, the failures forgotten and DuplicateSkipped false, as at a group's start.
     void ResetGroupCounters();
 
     // Walks the whole group (CurrentGroup becomes groupName, trimmed). Returns
@@ -70,7 +75,14 @@ public:
 
 private:
     QString GroupAddress() const; // B + G
-    static void AddPageNumber(TmsnIntList& pages, const QString& link);
+    // True when the link leads into the current group: B + G followed by
+    // "/", "?" or its end, so a group "Cats" never takes "CatsAndDogs".
+    bool IsInGroup(const QString& link) const;
+    // The page number of the link when it is above currentPage and below next.
+    static void TakePageNumber(qint64& next, int currentPage, const QString& link);
+    // The page's text; a failed fetch is counted against the group.
+    QString FetchCountingFailure(int groupIndex, const QString& address, const QString& referer);
+    void AddFailures(int groupIndex, const QStringList& addresses);
 
     const TMSNDownloadOptions& m_options;
     const TServiceConfig m_service;

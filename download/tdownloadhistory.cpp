@@ -4,14 +4,53 @@
 #include "core/fileerror.h"
 #include "download/safename.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
 
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <time.h>
+#include <unistd.h>
 
 namespace {
 
 const QString kKnown = QStringLiteral("y");
+// Escaping turns every "%" of an album name into "%25", so no album's
+// section can have this name.
+const QString kSourceSection = QStringLiteral("%source");
+// More pictures than this wanting one name is no camera's doing.
+constexpr int kMaxNumberedNames = 10000;
+
+// The exclusive lock of a folder, held while the object lives: writers of
+// the history files inside it take turns, also across processes.
+class FolderLock
+{
+public:
+    explicit FolderLock(const QString& folder)
+    {
+        if (!QDir().mkpath(folder))
+            throw TFileError(QStringLiteral("Cannot create the folder \"%1\"")
+                                 .arg(QDir::toNativeSeparators(folder)));
+        m_fd = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        if (m_fd < 0)
+            throw TFileError(QStringLiteral("Cannot open the folder \"%1\": %2")
+                                 .arg(QDir::toNativeSeparators(folder),
+                                      QString::fromLocal8Bit(std::strerror(errno))));
+        while (::flock(m_fd, LOCK_EX) != 0 && errno == EINTR) {
+        }
+    }
+    ~FolderLock() { ::close(m_fd); } // closing releases the lock
+    FolderLock(const FolderLock&) = delete;
+    FolderLock& operator=(const FolderLock&) = delete;
+
+private:
+    int m_fd = -1;
+};
 
 // Coarser than the modification-time tick of the local file systems.
 constexpr qint64 kStampTickNs = 100'000'000;
@@ -57,6 +96,34 @@ QString TDownloadHistory::HistoryFilePath(const QString& userName, const QString
 {
     return m_root + QLatin1Char('/') + SafePathSegment(userName) + QLatin1Char('/') +
            SafePathSegment(groupName) + QStringLiteral(".ini");
+}
+
+QString TDownloadHistory::FailedListPath(const QString& userName, const QString& groupName) const
+{
+    return m_root + QLatin1Char('/') + SafePathSegment(userName) + QLatin1Char('/') +
+           SafePathSegment(groupName) + QStringLiteral(".failed.txt");
+}
+
+void TDownloadHistory::WriteFailedAddresses(const QString& userName, const QString& groupName,
+                                            const QStringList& addresses)
+{
+    const QString path = FailedListPath(userName, groupName);
+    if (addresses.isEmpty()) {
+        QFile::remove(path);
+        return;
+    }
+    QByteArray text;
+    for (const QString& address : addresses)
+        text += QString(address)
+                    .replace(QLatin1Char('\n'), QLatin1String("%0A"))
+                    .replace(QLatin1Char('\r'), QLatin1String("%0D"))
+                    .toUtf8() +
+                '\n';
+    QSaveFile file(path);
+    if (!QDir().mkpath(QFileInfo(path).absolutePath()) || !file.open(QIODevice::WriteOnly) ||
+        file.write(text) != text.size() || !file.commit())
+        throw TFileError(QStringLiteral("Cannot write \"%1\": %2")
+                             .arg(QDir::toNativeSeparators(path), file.errorString()));
 }
 
 QString TDownloadHistory::EscapeIniName(const QString& name)
@@ -132,7 +199,7 @@ TDownloadHistory::CachedFile& TDownloadHistory::Current(const QString& path)
     fresh.readAtNs = NowNs();
     if (stamp.exists) {
         QString error;
-        std::optional<IniDocument> doc = IniDocument::load(path, &error);
+        std::optional<IniDocument> doc = IniDocument::load(path, &error, Qt::CaseSensitive);
         if (!doc)
             throw TFileError(error);
         fresh.document = std::move(*doc);
@@ -154,9 +221,19 @@ void TDownloadHistory::RecordDownloadedFiles(const QString& userName, const QStr
     const QString file = HistoryFilePath(userName, groupName);
     const QString section = EscapeIniName(albumName.trimmed());
     std::lock_guard lock(m_mutex);
+    const FolderLock folderLock(QFileInfo(file).absolutePath());
+    // Under the folder lock: what another process wrote meanwhile is read
+    // first, so its entries are kept.
     CachedFile& cached = Current(file);
-    for (const QString& path : paths)
-        cached.document.setValue(section, EscapeIniName(path), kKnown);
+    const QHash<QString, QString> claims = m_claims.value(file);
+    for (const QString& path : paths) {
+        const QString key = EscapeIniName(path);
+        // The source goes first: a picture found in its album without one
+        // would pass for an earlier version's entry.
+        if (const auto source = claims.constFind(path); source != claims.constEnd())
+            cached.document.setValue(kSourceSection, key, EscapeIniName(*source));
+        cached.document.setValue(section, key, kKnown);
+    }
     QString error;
     if (!cached.document.save(file, &error)) {
         // The copy in memory no longer matches the file; read it again next time.
@@ -183,4 +260,49 @@ bool TDownloadHistory::IsAlreadyDownloaded(const QString& userName, const QStrin
         // reports the failure to the run.
         return false;
     }
+}
+
+TDownloadHistory::Claim TDownloadHistory::ClaimPicturePath(const QString& userName,
+                                                           const QString& groupName,
+                                                           const QString& albumName,
+                                                           const QString& plainPath,
+                                                           const QString& source)
+{
+    const QString file = HistoryFilePath(userName, groupName);
+    const QString section = EscapeIniName(albumName.trimmed());
+    std::lock_guard lock(m_mutex);
+    const IniDocument* document = nullptr;
+    try {
+        document = &Current(file).document;
+    } catch (const TFileError&) {
+        // An unreadable history knows nothing; recording reports it.
+    }
+    QHash<QString, QString>& claims = m_claims[file];
+    for (int n = 1; n <= kMaxNumberedNames; ++n) {
+        const QString path = n == 1 ? plainPath : NumberedPicturePath(plainPath, n);
+        const QString key = EscapeIniName(path);
+        const std::optional<QString> value =
+            document ? document->value(section, key) : std::nullopt;
+        const bool recorded = value && !value->isEmpty();
+        const std::optional<QString> owner =
+            document ? document->value(kSourceSection, key) : std::nullopt;
+        if (recorded) {
+            // An entry without a source was written by an earlier version:
+            // the picture that asks for the plain path first is that one.
+            const bool mine = owner ? UnescapeIniName(*owner) == source : n == 1;
+            const auto claimed = claims.constFind(path);
+            if (mine && (claimed == claims.constEnd() || *claimed == source)) {
+                claims.insert(path, source);
+                return {path, true};
+            }
+            continue;
+        }
+        const auto claimed = claims.constFind(path);
+        if (claimed == claims.constEnd() || *claimed == source) {
+            claims.insert(path, source);
+            return {path, false};
+        }
+    }
+    throw TFileError(QStringLiteral("Too many pictures want the name \"%1\"")
+                         .arg(QDir::toNativeSeparators(plainPath)));
 }

@@ -11,13 +11,24 @@
 // The record of pictures already saved: one INI file per account and group,
 // <history root>/<user>/<group>.ini, section = album name, key = saved path,
 // value "y". Sections and keys are escaped in the file (EscapeIniName) so that
-// any path reads back unchanged; lookups ignore letter case like every INI
-// lookup of the program.
+// any path reads back unchanged. Keys compare as the exact text written: on
+// this system "A.JPG" and "a.jpg" are two files. Album sections still match
+// ignoring case, as they always did.
+//
+// Two pictures of one album can want one path (cameras name files alike, and
+// names become equal once made safe). ClaimPicturePath gives each picture a
+// path of its own ("DSC00001 (2).JPG") and remembers which picture it went
+// to; recording keeps that in the section "%source" (path = the picture's
+// source), which no album section can be named, so the next run gives every
+// picture the same path again. Entries of earlier versions have no source:
+// the plain path stays known to the picture that asks for it.
 //
 // Shared by the album walker (writes, between batches) and the file workers
 // (reads, during a batch); every call is thread-safe. A parsed copy of each
 // file is kept while the file's identity, size and modification time stay the
-// same, so a change made by another process is seen on the next call.
+// same, so a change made by another process is seen on the next call. Writes
+// hold a lock on the account's folder, so two processes recording at once
+// lose no entry.
 class TDownloadHistory
 {
 public:
@@ -36,9 +47,31 @@ public:
     bool IsAlreadyDownloaded(const QString& userName, const QString& groupName,
                              const QString& albumName, const QString& path);
 
+    // The path the picture from source (its photo page address) is saved
+    // under: plainPath, unless the history or another picture of this object
+    // already holds it, then plainPath numbered " (2)", " (3)"... known tells
+    // whether the history has the picture under that path. Recording the
+    // returned path keeps its source.
+    struct Claim
+    {
+        QString path;
+        bool known = false;
+    };
+    Claim ClaimPicturePath(const QString& userName, const QString& groupName,
+                           const QString& albumName, const QString& plainPath,
+                           const QString& source);
+
     // The history file of an account's group; both names are made safe as
     // single path segments first.
     QString HistoryFilePath(const QString& userName, const QString& groupName) const;
+
+    // The addresses that failed in the group's last walk, one per line, in
+    // "<group>.failed.txt" beside the history file, where the user finds
+    // what a later run has to fetch. No addresses remove the list. Raises
+    // TFileError when it cannot be written.
+    void WriteFailedAddresses(const QString& userName, const QString& groupName,
+                              const QStringList& addresses);
+    QString FailedListPath(const QString& userName, const QString& groupName) const;
 
     // "%", "=", "[", "]", ";", "#", control characters and blanks at either
     // end become "%" and two upper-case hex digits; everything else stays.
@@ -60,7 +93,7 @@ private:
         FileStamp stamp;
         qint64 readAtNs = 0;
         bool writtenHere = false; // the copy is what this object last wrote
-        IniDocument document;
+        IniDocument document{Qt::CaseSensitive};
     };
 
     static FileStamp StampOf(const QString& path);
@@ -70,4 +103,6 @@ private:
     QString m_root;
     std::mutex m_mutex;
     QHash<QString, CachedFile> m_cache;
+    // Paths handed out by ClaimPicturePath: history file -> path -> source.
+    QHash<QString, QHash<QString, QString>> m_claims;
 };

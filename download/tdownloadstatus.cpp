@@ -12,7 +12,7 @@ struct StatusRow
     int icon;
 };
 
-constexpr std::array<StatusRow, 13> kStatusTable = {{
+constexpr std::array<StatusRow, 14> kStatusTable = {{
     {"Waiting", 0},
     {"Starting", 3},
     {"Progress", 3},
@@ -26,6 +26,7 @@ constexpr std::array<StatusRow, 13> kStatusTable = {{
     {"Skipped", 2},
     {"Timeout", kKeepIcon},
     {"OK. No Dups", 1},
+    {"Incomplete", 2},
 }};
 
 bool inTable(int status)

@@ -18,9 +18,12 @@ enum TDownloadStatus
     dsSkipped = 10,
     dsTimeout = 11,
     dsOkNoDups = 12,
+    // Walked to the end, but pages or pictures failed after their retries:
+    // never shown as a success.
+    dsIncomplete = 13,
 };
 
-// The translated text of a code; empty outside 0 to 12.
+// The translated text of a code; empty outside 0 to 13.
 QString DownloadStatusText(int status);
 
 // The index into the progress window's status icons for a code: 0 waiting,

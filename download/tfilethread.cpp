@@ -8,6 +8,7 @@
 #include "core/translate.h"
 #include "download/iwebaccess.h"
 #include "download/talbumwalker.h"
+#include "download/tdownloadhistory.h"
 #include "download/tdownloadstatus.h"
 #include "download/tstoprequests.h"
 #include "web/ibrowserconsole.h"
@@ -49,6 +50,8 @@ TFileThread::TFileThread(const QString& userName, bool debug, const TMSNDownload
                                               static_cast<IProgressSink&>(*this), stop))
 {
     m_walker->UserName = m_userName;
+    // A stop breaks running transfers off, not only the start of new ones.
+    m_services.web->SetStopRequests(&m_stop);
     connect(this, &QThread::finished, this, &QObject::deleteLater);
 }
 
@@ -88,6 +91,8 @@ void TFileThread::run()
         m_unexpectedError = QStringLiteral("unknown error");
         Trace(QStringLiteral("Run ended on an unexpected error"));
     }
+    // The stop requests belong to the run's window, which may go after it.
+    m_services.web->SetStopRequests(nullptr);
     Q_EMIT RunFinished();
 }
 
@@ -161,10 +166,24 @@ void TFileThread::RunGroup(int index)
         result = dsSkipped;
     }
     SetFileStatus(FormatText(Tr("Finished with all Files in %s"), {group}), 0);
+    // A walk that lost pages or pictures is no success, whatever else it did.
+    if (result == dsCompleted && walker.FilesFailed > 0)
+        result = dsIncomplete;
     PlayGroupSound(result);
     if (walker.DuplicateSkipped && result == dsCompleted)
         result = dsOkNoDups;
+    KeepFailedAddresses(group, result);
+    UpdateGroupFailed(index, walker.FilesFailed);
     UpdateGroupRow(index, walker.DirsFound, result, walker.FilesDownloaded, walker.FilesFound);
+}
+
+void TFileThread::KeepFailedAddresses(const QString& group, int result)
+{
+    const TAlbumWalker& walker = *m_walker;
+    // A stopped walk did not try everything: the list of the last full walk stays.
+    if (walker.FailedAddresses.isEmpty() && result == dsSkipped)
+        return;
+    m_services.history->WriteFailedAddresses(m_userName, group, walker.FailedAddresses);
 }
 
 void TFileThread::EndSteps()
@@ -224,6 +243,11 @@ void TFileThread::SetFileRange(int minimum, int maximum)
 void TFileThread::ResetFileBar()
 {
     OnMainThread([&] { m_window.ResetFileBar(); });
+}
+
+void TFileThread::UpdateGroupFailed(int row, int filesFailed)
+{
+    OnMainThread([&] { m_window.UpdateGroupFailed(row, filesFailed); });
 }
 
 void TFileThread::UpdateGroupRow(int row, int dirsFound, int status, int filesDownloaded,

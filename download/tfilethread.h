@@ -75,6 +75,8 @@ private:
     void RunGroup(int index);
     void EndSteps();
     void PlayGroupSound(int result);
+    // The group's failed addresses go to the list beside its history.
+    void KeepFailedAddresses(const QString& group, int result);
     bool NavigateAndCapture(const QString& address, bool twice);
     // Carries out the call on the main thread and waits for it.
     template <typename Call> void OnMainThread(Call&& call);
@@ -87,6 +89,7 @@ private:
     void ResetFileBar() override;
     void UpdateGroupRow(int row, int dirsFound, int status, int filesDownloaded,
                         int filesFound) override;
+    void UpdateGroupFailed(int row, int filesFailed) override;
 
     const QString m_userName;
     const bool m_debug;

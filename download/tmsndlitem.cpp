@@ -8,6 +8,8 @@
 #include "download/iwebaccess.h"
 #include "download/safename.h"
 #include "download/tdownloadhistory.h"
+#include "download/tstoprequests.h"
+#include "web/tpartfile.h"
 
 #include <QDir>
 #include <QFile>
@@ -86,6 +88,9 @@ void TMSNDLItem::Run()
         if (m_lastError == 0)
             m_lastError = kErrorLocalFile;
     }
+    const bool stopped = m_services.stop && m_services.stop->AnyRequested();
+    if (!m_saved && !m_skippedDuplicate && !stopped)
+        m_failedAddress = m_imageUrl.isEmpty() ? m_photoPage : m_imageUrl;
 }
 
 void TMSNDLItem::RunSteps()
@@ -99,6 +104,7 @@ void TMSNDLItem::RunSteps()
     web.SaveDebugText(QStringLiteral("msn.html"), page.text);
 
     const QString imageUrl = FindSecureImageUrl(web.ExtractImageSources(page.text));
+    m_imageUrl = imageUrl;
     if (imageUrl.isEmpty()) {
         m_lastError = kErrorNoImage;
         return;
@@ -108,10 +114,15 @@ void TMSNDLItem::RunSteps()
         m_lastError = kErrorLocalFile;
         return;
     }
-    m_savedPath = LocalPicturePath(m_options.strSaveDir, m_groupName, m_albumName, fileName);
+    // The path comes from the history also when known pictures are fetched
+    // again: two pictures that want one name must keep the names they got.
+    const TDownloadHistory::Claim claim = m_services.history->ClaimPicturePath(
+        m_userName, m_groupName, m_albumName,
+        LocalPicturePath(m_options.strSaveDir, m_groupName, m_albumName, fileName),
+        PictureSource(m_photoPage));
+    m_savedPath = claim.path;
 
-    if (m_options.boolIgnoreDuplicated && m_services.history->IsAlreadyDownloaded(
-                                              m_userName, m_groupName, m_albumName, m_savedPath)) {
+    if (m_options.boolIgnoreDuplicated && claim.known) {
         m_skippedDuplicate = true;
         return;
     }
@@ -130,8 +141,8 @@ bool TMSNDLItem::DownloadPicture(const QString& imageUrl)
         m_lastError = kErrorLocalFile;
         return false;
     }
-    const QString partPath = target.absolutePath() + QStringLiteral("/.harvella-") +
-                             QUuid::createUuid().toString(QUuid::Id128) + QStringLiteral(".part");
+    const QString partPath =
+        TPartFile::TemporaryName(target.absolutePath(), QUuid::createUuid().toString(QUuid::Id128));
     struct PartFile
     {
         QString path;
@@ -150,16 +161,28 @@ bool TMSNDLItem::DownloadPicture(const QString& imageUrl)
     }
     const QByteArray head = file.read(512);
     file.close();
-    if (LooksLikeWebPage(head, result.contentType)) {
+    if (IsNotAPicture(head, result.contentType)) {
         m_lastError = kErrorNotAPicture;
         return false;
     }
+    // The picture counts as saved, and is recorded, only once its name is
+    // on the disk too.
     if (std::rename(QFile::encodeName(partPath).constData(),
-                    QFile::encodeName(m_savedPath).constData()) != 0) {
+                    QFile::encodeName(m_savedPath).constData()) != 0 ||
+        !TPartFile::SyncFolder(target.absolutePath())) {
         m_lastError = kErrorLocalFile;
         return false;
     }
     return true;
+}
+
+QString TMSNDLItem::PictureSource(const QString& photoPageAddress)
+{
+    // Scheme and host may change with the service's address; links to one
+    // photo differ in letter case on the service's own pages.
+    const qsizetype scheme = photoPageAddress.indexOf(QLatin1String("://"));
+    const qsizetype path = scheme < 0 ? 0 : photoPageAddress.indexOf(QLatin1Char('/'), scheme + 3);
+    return (path < 0 ? QString() : photoPageAddress.mid(path)).toLower();
 }
 
 QString TMSNDLItem::FindSecureImageUrl(const QStringList& imageSources)
@@ -195,6 +218,13 @@ QString TMSNDLItem::SanitizeFileName(const QString& name)
     for (const auto& [from, to] : kReplacements)
         out.replace(from, to);
     return out;
+}
+
+bool TMSNDLItem::IsNotAPicture(const QByteArray& firstBytes, const QString& contentType)
+{
+    const QString type = contentType.section(QLatin1Char(';'), 0, 0).trimmed();
+    return firstBytes.isEmpty() || StartsText(type, QStringLiteral("text/")) ||
+           LooksLikeWebPage(firstBytes, contentType);
 }
 
 bool TMSNDLItem::LooksLikeWebPage(const QByteArray& firstBytes, const QString& contentType)

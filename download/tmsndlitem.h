@@ -42,6 +42,10 @@ public:
     // file could not be named or written.
     int LastError() const { return m_lastError; }
     const QString& PhotoPageAddress() const { return m_photoPage; }
+    // The address that failed (the photo page, or the picture) when the
+    // picture was neither saved nor known; empty otherwise, and after a stop
+    // request, which breaks transfers off on purpose.
+    const QString& FailedAddress() const { return m_failedAddress; }
     // Why the picture could not be written to the disk (full disk, no
     // rights), or empty.
     const QString& LocalFileError() const { return m_localFileError; }
@@ -50,6 +54,9 @@ public:
     static constexpr int kErrorNotAPicture = -2;
     static constexpr int kErrorLocalFile = -3;
 
+    // What tells one picture from another in the history: the photo page's
+    // path and query, in lower case.
+    static QString PictureSource(const QString& photoPageAddress);
     // The first image source holding "_Secure/" (ignoring case), unchanged; empty when none.
     static QString FindSecureImageUrl(const QStringList& imageSources);
     // The decoded, trimmed and sanitised text between the address's last "/"
@@ -58,6 +65,8 @@ public:
     static QString SanitizeFileName(const QString& name);
     // True when the first bytes or the declared type show a web page, not a picture.
     static bool LooksLikeWebPage(const QByteArray& firstBytes, const QString& contentType);
+    // True when the body cannot be a picture: empty, declared as text, or a web page.
+    static bool IsNotAPicture(const QByteArray& firstBytes, const QString& contentType);
 
 private:
     void RunSteps();
@@ -76,6 +85,8 @@ private:
     QString m_savedPath;
     int m_lastError = 0;
     QString m_localFileError;
+    QString m_failedAddress;
+    QString m_imageUrl;
 
     std::thread m_thread;
 };

@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <system_error>
 
 TMSNDLManager::TMSNDLManager(const QString& userName, const QString& groupName,
                              const QString& albumName, const QString& referer,
@@ -61,7 +62,8 @@ void TMSNDLManager::Run()
             if (m_runningCount == 0)
                 break;
         } else if (m_runningCount < m_workerLimit) {
-            StartNextWorker();
+            if (!StartNextWorker())
+                break;
             continue;
         }
         // Every end of a worker and every terminate request wakes this wait;
@@ -72,20 +74,29 @@ void TMSNDLManager::Run()
     m_changed.notify_all();
 }
 
-void TMSNDLManager::StartNextWorker()
+bool TMSNDLManager::StartNextWorker()
 {
     auto item = std::make_unique<TMSNDLItem>(m_userName, m_groupName, m_albumName,
                                              m_photoLinks.at(m_nextIndex), m_referer, m_options,
                                              m_services);
-    TMSNDLItem* worker = item.get();
+    try {
+        item->Start([this](TMSNDLItem& ended) {
+            QMetaObject::invokeMethod(
+                m_mainThreadContext, [this, &ended] { ItemDone(ended); }, Qt::QueuedConnection);
+        });
+    } catch (const std::system_error& error) {
+        // The system is out of threads: the run ends with the reason instead
+        // of the whole program.
+        if (m_localFileError.isEmpty())
+            m_localFileError = QStringLiteral("Cannot start a download thread: ") +
+                               QString::fromLocal8Bit(error.what());
+        return false;
+    }
     m_items.push_back(std::move(item));
     ++m_nextIndex;
     ++m_runningCount;
     m_peakRunning = std::max(m_peakRunning, m_runningCount);
-    worker->Start([this](TMSNDLItem& ended) {
-        QMetaObject::invokeMethod(
-            m_mainThreadContext, [this, &ended] { ItemDone(ended); }, Qt::QueuedConnection);
-    });
+    return true;
 }
 
 void TMSNDLManager::ItemDone(TMSNDLItem& item)
@@ -98,8 +109,15 @@ void TMSNDLManager::ItemDone(TMSNDLItem& item)
         ++m_savedCount;
         m_savedPaths << item.SavedPath();
     }
+    if (!item.FailedAddress().isEmpty())
+        m_failedAddresses << item.FailedAddress();
     if (m_localFileError.isEmpty())
         m_localFileError = item.LocalFileError();
+    // The worker has handed over everything; its thread is at its end.
+    const auto it = std::find_if(m_items.begin(), m_items.end(),
+                                 [&item](const auto& owned) { return owned.get() == &item; });
+    if (it != m_items.end())
+        m_items.erase(it);
     m_changed.notify_all();
 }
 
@@ -131,6 +149,12 @@ QStringList TMSNDLManager::SavedPaths() const
 {
     std::lock_guard lock(m_mutex);
     return m_savedPaths;
+}
+
+QStringList TMSNDLManager::FailedAddresses() const
+{
+    std::lock_guard lock(m_mutex);
+    return m_failedAddresses;
 }
 
 QString TMSNDLManager::LocalFileError() const

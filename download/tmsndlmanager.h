@@ -46,9 +46,13 @@ public:
     QStringList SavedPaths() const;
     bool LastSkippedDuplicate() const;
     // The first error of a worker that could not write its picture to the
-    // disk, or empty. Such an error is the machine's, not the picture's: the
-    // walker ends the run with it.
+    // disk, or of a worker thread that could not be started, or empty. Such
+    // an error is the machine's, not the picture's: the walker ends the run
+    // with it.
     QString LocalFileError() const;
+    // The addresses of the pictures (or their photo pages) that failed, in
+    // the order the workers ended.
+    QStringList FailedAddresses() const;
     // The most workers that ran at the same time.
     int PeakRunningCount() const;
 
@@ -62,7 +66,8 @@ public:
 private:
     void Run();
     bool StopRequested() const; // caller holds m_mutex
-    void StartNextWorker();     // caller holds m_mutex
+    // Caller holds m_mutex; false when no thread could be started.
+    bool StartNextWorker();
 
     const QString m_userName;
     const QString m_groupName;
@@ -81,11 +86,14 @@ private:
     int m_doneCount = 0;
     int m_savedCount = 0;
     QStringList m_savedPaths;
+    QStringList m_failedAddresses;
     QString m_localFileError;
     bool m_finished = false;
     bool m_lastSkippedDuplicate = false;
     bool m_terminateRequested = false;
 
+    // The workers that have not ended yet; an ended one is joined and freed
+    // at once, so a long batch never holds more threads than the limit.
     std::vector<std::unique_ptr<TMSNDLItem>> m_items;
     // Lives on the main thread; ItemDone calls are queued to it.
     QObject* m_mainThreadContext = nullptr;

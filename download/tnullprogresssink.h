@@ -13,4 +13,5 @@ public:
     void SetFileRange(int, int) override {}
     void ResetFileBar() override {}
     void UpdateGroupRow(int, int, int, int, int) override {}
+    void UpdateGroupFailed(int, int) override {}
 };

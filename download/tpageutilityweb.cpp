@@ -1,17 +1,27 @@
 #include "download/tpageutilityweb.h"
 
+#include "download/tstoprequests.h"
 #include "web/tgeneralutils.h"
 
-TPageUtilityWeb::TPageUtilityWeb(const TMSNDownloadOptions& options, const TServiceConfig& service)
-    : m_options(options), m_service(service)
+TPageUtilityWeb::TPageUtilityWeb(const TMSNDownloadOptions& options, const TServiceConfig& service,
+                                 const TStopRequests* stop)
+    : m_options(options), m_service(service), m_stop(stop)
 {
+}
+
+TGeneralUtils TPageUtilityWeb::Utility() const
+{
+    TGeneralUtils utility(m_options, m_service);
+    utility.SetFirstRetryPause(m_firstRetryPauseMs);
+    if (const TStopRequests* stop = m_stop.load())
+        utility.SetAbortCheck([stop] { return stop->AnyRequested(); });
+    return utility;
 }
 
 TFetchResult TPageUtilityWeb::FetchPage(const QString& address, const QString& referer)
 {
     TFetchResult result;
-    result.ok =
-        TGeneralUtils(m_options, m_service).FetchPage(address, referer, result.status, result.text);
+    result.ok = Utility().FetchPage(address, referer, result.status, result.text);
     return result;
 }
 
@@ -20,7 +30,7 @@ TFetchResult TPageUtilityWeb::FetchFile(const QString& address, const QString& r
 {
     TFetchResult result;
     result.ok =
-        TGeneralUtils(m_options, m_service).FetchFile(address, referer, result.status, localPath);
+        Utility().FetchFile(address, referer, result.status, localPath, &result.contentType);
     return result;
 }
 

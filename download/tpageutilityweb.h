@@ -3,7 +3,11 @@
 #include "core/serviceconfig.h"
 #include "download/iwebaccess.h"
 
+#include <atomic>
+
 class TMSNDownloadOptions;
+class TGeneralUtils;
+struct TStopRequests;
 
 // The download engine's web over the page utility: each call uses a page
 // utility and an HTTP client of its own, so any number of threads may call
@@ -11,8 +15,12 @@ class TMSNDownloadOptions;
 class TPageUtilityWeb : public IWebAccess
 {
 public:
-    // Both must outlive the instance; the options are only read.
-    TPageUtilityWeb(const TMSNDownloadOptions& options, const TServiceConfig& service);
+    // Both must outlive the instance; the options are only read. A stop
+    // request (when given) breaks running transfers off within about a second.
+    TPageUtilityWeb(const TMSNDownloadOptions& options, const TServiceConfig& service,
+                    const TStopRequests* stop = nullptr);
+    // The first pause before a transient failure is tried again (500 ms).
+    void SetFirstRetryPause(int milliseconds) { m_firstRetryPauseMs = milliseconds; }
 
     TFetchResult FetchPage(const QString& address, const QString& referer) override;
     // Raises TFileError when the file cannot be created or written.
@@ -21,8 +29,13 @@ public:
     QStringList ExtractLinks(const QString& pageText) override;
     QStringList ExtractImageSources(const QString& pageText) override;
     void SaveDebugText(const QString& relativeName, const QString& text) override;
+    void SetStopRequests(const TStopRequests* stop) override { m_stop = stop; }
 
 private:
+    TGeneralUtils Utility() const;
+
     const TMSNDownloadOptions& m_options;
     const TServiceConfig m_service;
+    std::atomic<const TStopRequests*> m_stop;
+    int m_firstRetryPauseMs = 500;
 };

@@ -43,13 +43,13 @@ QString GroupNameOfLink(const QString& link, const TServiceConfig& service)
     return name;
 }
 
-void ReadMyGroups(IGroupPageSource& source, const TServiceConfig& service, const QString& referer,
+bool ReadMyGroups(IGroupPageSource& source, const TServiceConfig& service, const QString& referer,
                   QStringList& list)
 {
     int status = 0;
     QString page;
     if (!source.FetchPage(MyGroupsAddress(service), referer, status, page))
-        return;
+        return false;
     source.SaveDebugText(QStringLiteral("myGroups.html"), page);
     list.clear();
     QStringList links;
@@ -58,4 +58,5 @@ void ReadMyGroups(IGroupPageSource& source, const TServiceConfig& service, const
         if (const QString name = GroupNameOfLink(link, service); !name.isEmpty())
             list << name;
     }
+    return true;
 }

@@ -19,6 +19,6 @@ QString GroupNameOfLink(const QString& link, const TServiceConfig& service);
 
 // Fills list with the group names of the my-groups page in page order,
 // duplicates kept. The referer is the address the sign-in ended on. A failed
-// fetch leaves the list as it was.
-void ReadMyGroups(IGroupPageSource& source, const TServiceConfig& service, const QString& referer,
+// fetch leaves the list as it was and answers false.
+bool ReadMyGroups(IGroupPageSource& source, const TServiceConfig& service, const QString& referer,
                   QStringList& list);

@@ -10,6 +10,7 @@
 #include <cstring>
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <unistd.h>
 
 namespace storefiles {
@@ -79,8 +80,47 @@ bool EnsurePrivateFile(const QString& path, QString& error)
     return true;
 }
 
+bool LockedByAnotherProcess(const QString& path)
+{
+    // Read from the kernel's list rather than by opening the file: closing
+    // any descriptor of a file drops every POSIX lock this process holds on
+    // it, which would pull the locks from under SQLite.
+    struct stat st
+    {
+    };
+    if (::stat(QFile::encodeName(path).constData(), &st) != 0)
+        return false;
+    const QString id = QStringLiteral("%1:%2:%3")
+                           .arg(major(st.st_dev), 2, 16, QLatin1Char('0'))
+                           .arg(minor(st.st_dev), 2, 16, QLatin1Char('0'))
+                           .arg(quint64(st.st_ino));
+    QFile locks(QStringLiteral("/proc/locks"));
+    if (!locks.open(QIODevice::ReadOnly))
+        return false;
+    const QString self = QString::number(::getpid());
+    // "1: POSIX  ADVISORY  WRITE 1234 08:01:5678 0 EOF" (a "->" marks waiters)
+    for (const QByteArray& line : locks.readAll().split('\n')) {
+        const QStringList fields =
+            QString::fromLatin1(line).split(QLatin1Char(' '), Qt::SkipEmptyParts);
+        const qsizetype at = fields.indexOf(id);
+        if (at >= 1 && fields.at(at - 1) != self)
+            return true;
+    }
+    return false;
+}
+
 QString MoveAside(const QString& path, QString& error)
 {
+    QStringList present{path};
+    for (const char* suffix : kCompanions)
+        if (QFileInfo::exists(path + QLatin1String(suffix)))
+            present << path + QLatin1String(suffix);
+    for (const QString& file : std::as_const(present)) {
+        if (LockedByAnotherProcess(file)) {
+            error = file + QStringLiteral(": in use by another program");
+            return {};
+        }
+    }
     const QString stamp = QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-HHmmss"));
     QString target = path + QStringLiteral(".damaged-") + stamp;
     for (int n = 1; !renameNoReplace(path, target); ++n) {
@@ -90,12 +130,22 @@ QString MoveAside(const QString& path, QString& error)
         }
         target = path + QStringLiteral(".damaged-") + stamp + QLatin1Char('-') + QString::number(n);
     }
-    // A journal left beside a fresh database would be played into it.
+    // A journal left beside a fresh database would be played into it, so the
+    // companions go with the file; one that cannot go brings the file back.
+    QStringList moved;
     for (const char* suffix : kCompanions) {
         const QString companion = path + QLatin1String(suffix);
-        if (QFileInfo::exists(companion) &&
-            !renameNoReplace(companion, target + QLatin1String(suffix)))
-            QFile::remove(companion);
+        if (!QFileInfo::exists(companion))
+            continue;
+        if (renameNoReplace(companion, target + QLatin1String(suffix))) {
+            moved << QLatin1String(suffix);
+            continue;
+        }
+        error = systemError(companion);
+        for (const QString& back : std::as_const(moved))
+            renameNoReplace(target + back, path + back);
+        renameNoReplace(target, path);
+        return {};
     }
     return target;
 }

@@ -17,7 +17,13 @@ bool EnsurePrivateFile(const QString& path, QString& error);
 
 // Renames path (and its SQLite companions "-journal", "-wal", "-shm") to
 // path + ".damaged-<timestamp>", adding a number when that name is taken.
-// Returns the new name, or an empty text with error set.
+// Returns the new name, or an empty text with error set. Nothing is moved
+// while another process holds a lock on the file or its companions (it still
+// uses them), and no companion is ever deleted: when one cannot be moved,
+// nothing is.
 QString MoveAside(const QString& path, QString& error);
+
+// True when another process holds a lock on any byte of the file.
+bool LockedByAnotherProcess(const QString& path);
 
 } // namespace storefiles

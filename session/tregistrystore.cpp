@@ -49,19 +49,15 @@ bool isBusy(int rc)
     return (rc & 0xff) == SQLITE_BUSY || (rc & 0xff) == SQLITE_LOCKED;
 }
 
-// Failures that mean the file itself cannot serve as the store.
+// Failures that mean the file's content cannot serve as the store. Missing
+// rights, a read-only file and read errors say nothing about the content: a
+// healthy store must never be moved aside for them.
 bool isDamage(int rc)
 {
     switch (rc & 0xff) {
     case SQLITE_CORRUPT:
     case SQLITE_NOTADB:
-    case SQLITE_CANTOPEN:
-    case SQLITE_PERM:
-    case SQLITE_READONLY:
-    case SQLITE_IOERR:
-    case SQLITE_AUTH:
     case SQLITE_FORMAT:
-    case SQLITE_SCHEMA:
         return true;
     default:
         return false;
@@ -124,7 +120,34 @@ void TRegistryStore::openStore()
         useMemory();
         return;
     }
-    recoverFromDamage(error.isEmpty() ? describe(rc) : error);
+    const QString reason = error.isEmpty() ? describe(rc) : error;
+    // A folder in the file's place is no store either.
+    if (isDamage(rc) || QFileInfo(m_path).isDir()) {
+        recoverFromDamage(reason);
+        return;
+    }
+    if (openReadOnly(reason))
+        return;
+    report(Tr("The profile store %1 cannot be read (%2). An empty store is used until the "
+              "program ends; the file was left as it was.")
+               .arg(m_path, reason));
+    useMemory();
+}
+
+bool TRegistryStore::openReadOnly(const QString& reason)
+{
+    const int rc = openFile(true);
+    if (rc != SQLITE_OK) {
+        m_db.reset();
+        if (isDamage(rc))
+            recoverFromDamage(describe(rc));
+        return isDamage(rc);
+    }
+    m_readOnly = true;
+    report(Tr("The profile store %1 cannot be written (%2). It is used read-only; changes are "
+              "not kept.")
+               .arg(m_path, reason));
+    return true;
 }
 
 // Moves the unusable file aside and starts again with a fresh one; when even
@@ -159,15 +182,22 @@ void TRegistryStore::useMemory()
     initSchema();
 }
 
-int TRegistryStore::openFile()
+int TRegistryStore::openFile(bool readOnly)
 {
     sqlite3* raw = nullptr;
-    int rc = sqlite3_open_v2(QFile::encodeName(m_path).constData(), &raw,
-                             SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOFOLLOW, nullptr);
+    int rc = sqlite3_open_v2(
+        QFile::encodeName(m_path).constData(), &raw,
+        (readOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE) | SQLITE_OPEN_NOFOLLOW, nullptr);
     m_db.reset(raw);
     if (rc != SQLITE_OK)
         return rc;
     sqlite3_busy_timeout(raw, m_busyTimeoutMs);
+    if (readOnly) {
+        SqliteStatement check(raw, "PRAGMA quick_check");
+        if (const int step = check.Step(); step != SQLITE_ROW)
+            return step;
+        return check.Text(0) == QLatin1String("ok") ? SQLITE_OK : SQLITE_CORRUPT;
+    }
     // WAL with NORMAL syncing keeps every commit safe from a crash of the
     // program while saving a tree of many groups stays quick.
     rc = sqlite3_exec(raw, "PRAGMA journal_mode = WAL", nullptr, nullptr, nullptr);
@@ -261,6 +291,9 @@ bool TRegistryStore::run(const std::function<bool()>& body)
     if (isBusy(error)) {
         report(Tr("The profile store %1 stayed locked by another program; the last step was not "
                   "carried out.")
+                   .arg(m_path));
+    } else if (m_readOnly) {
+        report(Tr("The profile store %1 is read-only; the last step was not carried out.")
                    .arg(m_path));
     } else if (isDamage(error) && !m_inMemory) {
         recoverFromDamage(describe(error));

@@ -19,7 +19,10 @@ struct sqlite3;
 // Values list in the order they were first written; overwriting a value keeps
 // its place, as the registry does. Each call is one transaction, so several
 // processes may share the file. A file that cannot be used is reported through
-// the reporter, moved aside when it is damaged, and replaced by an empty store.
+// the reporter. Only a damaged file (corrupt, not a database) is moved aside
+// and replaced by an empty store; a healthy file that cannot be written (read
+// only, no rights) is used read-only, one that cannot be read or is locked is
+// left alone while a store in memory stands in.
 // Lives on the thread that created it; other threads open their own instance.
 class TRegistryStore
 {
@@ -39,6 +42,8 @@ public:
     // True when the file could not be used and an empty store in memory
     // stands in for it until this instance ends.
     bool IsInMemory() const { return m_inMemory; }
+    // True when the file is used for reading only; writes fail and are reported.
+    bool IsReadOnly() const { return m_readOnly; }
     // The last failure, for the caller to show; empty after a success.
     QString LastError() const { return m_lastError; }
 
@@ -69,8 +74,11 @@ private:
     };
 
     void openStore();
-    int openFile();
+    int openFile(bool readOnly = false);
     int initSchema();
+    // Opens a healthy file that cannot be written for reading; false when
+    // even that fails.
+    bool openReadOnly(const QString& reason);
     void useMemory();
     void recoverFromDamage(const QString& reason);
     void report(const QString& message);
@@ -85,6 +93,7 @@ private:
     int m_busyTimeoutMs;
     std::unique_ptr<sqlite3, DbCloser> m_db;
     bool m_inMemory = false;
+    bool m_readOnly = false;
     int m_depth = 0;
     bool m_innerFailed = false;
     int m_error = 0;

@@ -13,10 +13,23 @@
 #include "web/ibrowserconsole.h"
 #include "web/tpagesequences.h"
 
+#include <QUrl>
+
 namespace {
 
 const QString kRefusedMarker = QStringLiteral("/uilogin.srf");
 const QString kSignedInMarker = QStringLiteral("/logout.asp?");
+
+// Same scheme, host and port, ignoring letter case.
+bool SameOrigin(const QString& address, const QString& reference)
+{
+    const QUrl a(address);
+    const QUrl b(reference);
+    return a.isValid() && b.isValid() && !b.host().isEmpty() && SameText(a.scheme(), b.scheme()) &&
+           SameText(a.host(), b.host()) &&
+           a.port(a.scheme() == QLatin1String("https") ? 443 : 80) ==
+               b.port(b.scheme() == QLatin1String("https") ? 443 : 80);
+}
 
 QString lines(std::initializer_list<const char*> texts)
 {
@@ -92,6 +105,17 @@ bool TSessionController::SubmitSignIn(const QString& userName, const QString& pa
     m_s.prompts.SetProgressStatus(QStringLiteral("Logging in. Please Wait.."));
     m_s.sequences.OpenSignInPage(m_service.strSignInAddress, m_pageBuffer);
     SaveDebugLines(QStringLiteral("login.html"));
+    // The password is typed only into the configured sign-in page: a page
+    // that sent the console elsewhere must not receive it.
+    const QString at = m_s.console.LocationURL();
+    const bool webPage =
+        StartsText(at, QStringLiteral("http://")) || StartsText(at, QStringLiteral("https://"));
+    if (webPage && !SameOrigin(at, m_service.strSignInAddress)) {
+        Trace(QStringLiteral("Sign-in page not on the sign-in host: ") + at);
+        m_s.prompts.ShowMessageBox(Tr(kSignInWrongHost) + QLatin1Char('\n') + at, IPrompts::mkError,
+                                   false);
+        return false;
+    }
     const bool hasLogin = m_s.console.SetFieldValue(QStringLiteral("login"), userName);
     const bool hasPassword = m_s.console.SetFieldValue(QStringLiteral("passwd"), password);
     if (!hasLogin || !hasPassword) {
@@ -107,14 +131,21 @@ bool TSessionController::SubmitSignIn(const QString& userName, const QString& pa
     m_s.sequences.ClickAndCapture(QStringLiteral("submit1"), QString(), m_pageBuffer);
     SaveDebugLines(QStringLiteral("afterButtonClick.html"));
 
-    // The service sends a refused sign-in back to its sign-in form; any other
-    // landing place, or that form with a signed-in page in it, is a success.
-    if (!ContainsText(m_s.console.LocationURL(), kRefusedMarker)) {
+    // Only the signed-in page (it carries the service's sign-out link) is a
+    // success. The service sends a refused sign-in back to its sign-in form;
+    // anywhere else (an error page, a page that never loaded) the outcome is
+    // unknown, which is a failure too, but not a refusal of the account.
+    const QString landed = m_s.console.LocationURL();
+    if (ContainsText(m_pageBuffer.join(QLatin1Char('\n')), kSignedInMarker)) {
         m_failedSignIns = 0;
         return true;
     }
-    if (ContainsText(m_pageBuffer.join(QLatin1Char('\n')), kSignedInMarker))
-        return true;
+    if (!ContainsText(landed, kRefusedMarker)) {
+        Trace(QStringLiteral("Sign-in ended on ") + landed);
+        m_s.prompts.ShowMessageBox(Tr(kSignInNotLanded) + QLatin1Char('\n') + landed,
+                                   IPrompts::mkError, false);
+        return false;
+    }
     ++m_failedSignIns;
     if (m_s.prompts.ShowMessageBox(
             Tr("Login Error : Please check your Login and password.Please click Ok to check the "
@@ -128,7 +159,11 @@ QStringList TSessionController::ReadGroupsFromService()
 {
     m_s.prompts.SetProgressStatus(QStringLiteral("Getting Mygroups.Please wait..."));
     QStringList groups;
-    ReadMyGroups(m_s.pages, m_service, m_s.console.LocationURL(), groups);
+    if (!ReadMyGroups(m_s.pages, m_service, m_s.console.LocationURL(), groups)) {
+        // An unread list is not an empty one: say so instead of showing no groups.
+        m_groupListError = Tr(kGroupListMissing) + QLatin1Char(' ') + MyGroupsAddress(m_service);
+        m_s.prompts.ShowMessageBox(m_groupListError, IPrompts::mkError, false);
+    }
     return groups;
 }
 
@@ -146,6 +181,8 @@ QStringList TSessionController::GroupsAfterSignIn(bool useCache)
         m_s.store.ReplaceCachedGroups(m_userName, groups);
         return groups;
     }
+    if (!m_groupListError.isEmpty())
+        return groups;
     m_s.prompts.ShowMessageBox(
         lines({"No groups found. if you think you have registered groups, please try ",
                "logout and login again.", "",
@@ -174,6 +211,7 @@ bool TSessionController::Login()
     const bool signedIn = SubmitSignIn(userName, password);
     m_result = signedIn ? srSignedIn : srRefused;
     m_groups.clear();
+    m_groupListError.clear();
     if (signedIn)
         m_groups = GroupsAfterSignIn(useCache);
 

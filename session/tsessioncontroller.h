@@ -26,6 +26,17 @@ public:
     // Shown when the sign-in page holds no sign-in form, followed by its address.
     static constexpr const char* kSignInPageMissing =
         "The sign-in page could not be opened, or it holds no sign-in form:";
+    // Shown when the sign-in ended neither on the signed-in page nor on the
+    // refusal page, followed by the address it ended on.
+    static constexpr const char* kSignInNotLanded =
+        "The sign-in did not reach the signed-in page; it ended on:";
+    // Shown when the sign-in page is not where the configured address says,
+    // followed by the address it ended on; the password is not typed there.
+    static constexpr const char* kSignInWrongHost =
+        "The sign-in page is not on the configured sign-in host; it ended on:";
+    // Shown when the my-groups page could not be read, followed by its address.
+    static constexpr const char* kGroupListMissing =
+        "The list of your groups could not be read from:";
 
     enum SignInResult
     {
@@ -71,6 +82,9 @@ public:
     // The groups of the last successful sign-in, as they were handed to the tree.
     const QStringList& Groups() const { return m_groups; }
     const QStringList& PageBuffer() const { return m_pageBuffer; }
+    // Why the last sign-in has no group list from the service (the page
+    // could not be fetched), or empty.
+    const QString& GroupListError() const { return m_groupListError; }
 
 private:
     bool AskCredentials(QString& userName, QString& password, bool& useCache);
@@ -89,4 +103,5 @@ private:
     int m_groupCount = 0;
     QStringList m_groups;
     QStringList m_pageBuffer;
+    QString m_groupListError;
 };

@@ -117,10 +117,11 @@ void TfrmMSNProgressXX::BuildWindow()
     m_etFiles->setItemsExpandable(false);
     m_etFiles->setSelectionMode(QAbstractItemView::SingleSelection);
     m_etFiles->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    m_etFiles->setHeaderLabels(
-        {Tr("Group Name"), Tr("Dirs Found"), Tr("Files Found"), Tr("Files D/L"), Tr("Status")});
-    const int widths[] = {130, 60, 60, 60, 75};
-    for (int column = 0; column < 5; ++column)
+    // "Failed": pages and pictures that failed after their retries.
+    m_etFiles->setHeaderLabels({Tr("Group Name"), Tr("Dirs Found"), Tr("Files Found"),
+                                Tr("Files D/L"), Tr("Status"), Tr("Failed")});
+    const int widths[] = {130, 60, 60, 60, 75, 50};
+    for (int column = 0; column < 6; ++column)
         m_etFiles->setColumnWidth(column, widths[column]);
     connect(m_etFiles, &QTreeWidget::itemDoubleClicked, this, [this] { etFilesDblClick(); });
 
@@ -181,6 +182,7 @@ void TfrmMSNProgressXX::Prepare(const QString& mainCaption, const QString& userN
         row->setText(colFilesFound, Tr("unknown"));
         row->setText(colStatus, DownloadStatusText(dsWaiting));
         row->setText(colFilesDownloaded, QStringLiteral("0"));
+        row->setText(colFailed, QStringLiteral("0"));
     }
     m_downloadInProgress = true;
     m_stop.StopAllRequested = false;
@@ -446,6 +448,12 @@ void TfrmMSNProgressXX::SetFileRange(int minimum, int maximum)
 void TfrmMSNProgressXX::ResetFileBar()
 {
     m_pbFilesMessageCounts->setRange(0, 0);
+}
+
+void TfrmMSNProgressXX::UpdateGroupFailed(int row, int filesFailed)
+{
+    if (QTreeWidgetItem* item = m_etFiles->topLevelItem(row))
+        item->setText(colFailed, QString::number(filesFailed));
 }
 
 void TfrmMSNProgressXX::UpdateGroupRow(int row, int dirsFound, int status, int filesDownloaded,

@@ -44,6 +44,7 @@ public:
         colFilesFound = 2,
         colFilesDownloaded = 3,
         colStatus = 4,
+        colFailed = 5,
     };
 
     TfrmMSNProgressXX(IPrompts& prompts, IShell& shell, IViewerHandoff* viewer,
@@ -85,6 +86,7 @@ public:
     void ResetFileBar() override;
     void UpdateGroupRow(int row, int dirsFound, int status, int filesDownloaded,
                         int filesFound) override;
+    void UpdateGroupFailed(int row, int filesFailed) override;
 
 Q_SIGNALS:
     // The window has closed (after the run).

@@ -86,17 +86,17 @@ void TCookieStore::AddCookie(const TCookie& cookie)
     SetCookieList(cookie.ToNetscapeLine());
 }
 
-void TCookieStore::RemoveCookie(const QString& domain, const QString& path, const QString& name)
+void TCookieStore::RemoveCookie(const QString& domain, const QString& path, const QString& name,
+                                const std::optional<QString>& value)
 {
-    const auto bare = [](QString text) {
-        return text.startsWith(QLatin1Char('.')) ? text.mid(1) : text;
-    };
     // libcurl has no removal command: a cookie is replaced by an expired copy
     // of itself, which it then never sends and drops at its next clean-up.
+    // Host names ignore letter case; a host-only cookie and a domain cookie
+    // of one host are two cookies, and so are names in other letter case.
     for (TCookie cookie : Cookies()) {
-        if (cookie.name.compare(name, Qt::CaseInsensitive) != 0 ||
-            bare(cookie.domain).compare(bare(domain), Qt::CaseInsensitive) != 0 ||
-            cookie.path != (path.isEmpty() ? QStringLiteral("/") : path))
+        if (cookie.name != name || cookie.domain.compare(domain, Qt::CaseInsensitive) != 0 ||
+            cookie.path != (path.isEmpty() ? QStringLiteral("/") : path) ||
+            (value && cookie.value != *value))
             continue;
         cookie.expires = QDateTime::fromSecsSinceEpoch(1, Qt::UTC);
         SetCookieList(cookie.ToNetscapeLine());

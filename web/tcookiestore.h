@@ -12,6 +12,7 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <optional>
 
 // The process-wide cookie store that the HTTP client shares with the browser
 // console: one libcurl share holding cookies, resolved names and TLS
@@ -43,9 +44,12 @@ public:
     // Adds or replaces the cookie of the same domain, path and name. An
     // expiry in the past removes it.
     void AddCookie(const TCookie& cookie);
-    // Removes every cookie with this domain, path and name (domain and name
-    // compare ignoring letter case, as the store matches them).
-    void RemoveCookie(const QString& domain, const QString& path, const QString& name);
+    // Removes the cookie with exactly this domain (a leading "." for a domain
+    // cookie, none for a host-only one), path and name; with a value, only
+    // while it still holds that value, so the removal of an older value never
+    // takes a newer one with it.
+    void RemoveCookie(const QString& domain, const QString& path, const QString& name,
+                      const std::optional<QString>& value = std::nullopt);
     // Every live cookie, expired ones left out.
     QList<TCookie> Cookies() const;
     // Drops the cookies without an expiry, keeps the others.

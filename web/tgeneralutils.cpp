@@ -7,6 +7,7 @@
 #include "web/tmsnwininet.h"
 
 #include <QCoreApplication>
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -52,28 +53,75 @@ TGeneralUtils::TGeneralUtils(const TMSNDownloadOptions& options, const TServiceC
 {
 }
 
+bool TGeneralUtils::IsTransient(int status)
+{
+    switch (status) {
+    case CURLE_COULDNT_CONNECT:
+    case CURLE_PARTIAL_FILE:
+    case CURLE_OPERATION_TIMEDOUT:
+    case CURLE_GOT_NOTHING:
+    case CURLE_SEND_ERROR:
+    case CURLE_RECV_ERROR:
+    case CURLE_WEIRD_SERVER_REPLY:
+    case 429: // too many requests
+        return true;
+    default:
+        return status >= 500 && status <= 599;
+    }
+}
+
+bool TGeneralUtils::WithRetries(const std::function<bool(int& status)>& transfer, int& status) const
+{
+    int pause = m_firstRetryPauseMs;
+    for (int attempt = 0;; ++attempt) {
+        if (transfer(status))
+            return true;
+        if (attempt == kRetries || !IsTransient(status) || Aborted())
+            return false;
+        // The server gets a growing rest; a stop ends the wait at once.
+        const QDeadlineTimer rest(pause);
+        while (!rest.hasExpired() && !Aborted())
+            QThread::msleep(ulong(qBound(qint64(1), rest.remainingTime(), qint64(50))));
+        if (Aborted())
+            return false;
+        pause *= 2;
+    }
+}
+
 bool TGeneralUtils::FetchPage(const QString& address, const QString& referer, int& status,
                               QString& text) const
 {
-    TMSNWinInet client;
-    PrepareClient(client, address, referer, m_options.intTimeOut);
-    const bool ok = client.Get();
-    text = client.ContentAsString();
-    status = client.ErrorCode();
-    return ok;
+    return WithRetries(
+        [&](int& code) {
+            TMSNWinInet client;
+            PrepareClient(client, address, referer, m_options.intTimeOut);
+            client.AbortRequested = m_abort;
+            const bool ok = client.Get();
+            text = client.ContentAsString();
+            code = client.ErrorCode();
+            return ok;
+        },
+        status);
 }
 
 bool TGeneralUtils::FetchFile(const QString& address, const QString& referer, int& status,
-                              const QString& path) const
+                              const QString& path, QString* contentType) const
 {
     const QString folder = QFileInfo(path).absolutePath();
     if (!QDir().mkpath(folder))
         throw TFileError(QStringLiteral("Cannot create folder %1").arg(folder));
-    TMSNWinInet client;
-    PrepareClient(client, address, referer, m_options.intTimeOut);
-    const bool ok = client.GetToFile(path);
-    status = client.ErrorCode();
-    return ok;
+    return WithRetries(
+        [&](int& code) {
+            TMSNWinInet client;
+            PrepareClient(client, address, referer, m_options.intTimeOut);
+            client.AbortRequested = m_abort;
+            const bool ok = client.GetToFile(path);
+            code = client.ErrorCode();
+            if (contentType)
+                *contentType = client.ContentType();
+            return ok;
+        },
+        status);
 }
 
 void TGeneralUtils::ExtractLinks(const QString& text, QStringList& list) const

@@ -5,6 +5,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
+
 class TMSNDownloadOptions;
 
 // The page utility: fetches a page into text or a file onto the disk with
@@ -21,6 +23,17 @@ public:
     // Keeps a reference to options, which must outlive the instance.
     TGeneralUtils(const TMSNDownloadOptions& options, const TServiceConfig& service);
 
+    // How often a transient failure (a dropped or refused connection, a
+    // time-out, a 5xx or 429 answer) is tried again, and the first pause
+    // before it; each further pause is twice the one before.
+    static constexpr int kRetries = 3;
+    void SetFirstRetryPause(int milliseconds) { m_firstRetryPauseMs = milliseconds; }
+    // Asked during every transfer and every pause: true breaks the fetch off
+    // within about a second, with no retry (a stop of the user).
+    void SetAbortCheck(std::function<bool()> check) { m_abort = std::move(check); }
+    // True when a failed fetch's status is worth trying again.
+    static bool IsTransient(int status);
+
     // One GET of address into text (empty unless the status was 2xx, partial
     // when the transfer broke off). status is the client's ErrorCode: the
     // HTTP status outside 2xx, or a transfer error code. Never raises.
@@ -29,8 +42,9 @@ public:
     // One GET of address into the file at path, creating its folder first;
     // true when the file is complete. Raises TFileError when the folder or
     // the file cannot be made or written.
-    bool FetchFile(const QString& address, const QString& referer, int& status,
-                   const QString& path) const;
+    // contentType, when given, receives the type the server declared.
+    bool FetchFile(const QString& address, const QString& referer, int& status, const QString& path,
+                   QString* contentType = nullptr) const;
 
     // The href of every A tag, in document order, as written in the page.
     void ExtractLinks(const QString& text, QStringList& list) const;
@@ -51,6 +65,13 @@ public:
     static QString DebugFilePath(const QString& name);
 
 private:
+    // Runs the transfer, and again after a growing pause while it failed
+    // transiently and no abort was asked for.
+    bool WithRetries(const std::function<bool(int& status)>& transfer, int& status) const;
+    bool Aborted() const { return m_abort && m_abort(); }
+
     const TMSNDownloadOptions& m_options;
     TServiceConfig m_service;
+    int m_firstRetryPauseMs = 500;
+    std::function<bool()> m_abort;
 };

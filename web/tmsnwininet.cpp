@@ -25,6 +25,10 @@ const QString kInterrupted = QStringLiteral("Retrieval Interrupted");
 const char* const kWebProtocols = "http,https";
 // A browser's limit; a redirect loop ends instead of running on.
 constexpr long kMaxRedirects = 20;
+// Below this many bytes a second for the whole time-out, a transfer counts
+// as stalled: a server that trickles a byte now and then must not hold a
+// worker for ever.
+constexpr long kLowSpeedBytesPerSecond = 1024;
 
 struct SlistFree
 {
@@ -126,6 +130,13 @@ struct TMSNWinInet::Transfer
     bool headersDone = false;    // the latest response's header block is complete
     bool headersHandled = false; // OnHeaderReceived ran, the body was judged
     bool retrieve = true;
+    bool tooLarge = false;
+
+    static int OnProgress(void* self, curl_off_t, curl_off_t, curl_off_t, curl_off_t)
+    {
+        const auto& t = *static_cast<Transfer*>(self);
+        return t.client.AbortRequested && t.client.AbortRequested() ? 1 : 0;
+    }
 
     // Called once per transfer: tells the handler and decides whether the
     // body is wanted.
@@ -214,6 +225,10 @@ struct TMSNWinInet::Transfer
                 return 0;
             }
         } else {
+            if (t.client.m_content.size() + qint64(length) > t.client.m_maxContentSize) {
+                t.tooLarge = true;
+                return 0;
+            }
             t.client.m_content.append(data, qsizetype(length));
         }
         if (t.client.OnIdle)
@@ -289,6 +304,14 @@ bool TMSNWinInet::Get()
 bool TMSNWinInet::GetToFile(const QString& fileName)
 {
     return Perform(&fileName);
+}
+
+QString TMSNWinInet::ContentType() const
+{
+    for (const QStringView line : QStringView(m_responseHeaders).split(QLatin1Char('\n')))
+        if (line.startsWith(QLatin1String("content-type:"), Qt::CaseInsensitive))
+            return line.mid(13).trimmed().toString();
+    return {};
 }
 
 QString TMSNWinInet::ContentAsString() const
@@ -392,7 +415,9 @@ bool TMSNWinInet::Perform(const QString* fileName)
     set(CURLOPT_COOKIEFILE, ""); // the share's cookies, sent and stored
     if (!agent.isEmpty())
         set(CURLOPT_USERAGENT, agent.constData());
-    if (!referer.isEmpty())
+    // A secure page's address is not told to a plain one, as browsers do.
+    if (!referer.isEmpty() &&
+        !(referer.toLower().startsWith("https://") && address.toLower().startsWith("http://")))
         set(CURLOPT_REFERER, referer.constData());
     if (headers)
         set(CURLOPT_HTTPHEADER, headers.get());
@@ -409,9 +434,12 @@ bool TMSNWinInet::Perform(const QString* fileName)
         // A connection that does not open, or a transfer that moves no byte
         // for TimeOut seconds while sending or receiving, ends the call.
         set(CURLOPT_CONNECTTIMEOUT, long(m_timeOut));
-        set(CURLOPT_LOW_SPEED_LIMIT, 1L);
+        set(CURLOPT_LOW_SPEED_LIMIT, kLowSpeedBytesPerSecond);
         set(CURLOPT_LOW_SPEED_TIME, long(m_timeOut));
     }
+    set(CURLOPT_XFERINFOFUNCTION, &Transfer::OnProgress);
+    set(CURLOPT_XFERINFODATA, &t);
+    set(CURLOPT_NOPROGRESS, 0L);
     set(CURLOPT_HEADERFUNCTION, &Transfer::OnHeader);
     set(CURLOPT_HEADERDATA, &t);
     set(CURLOPT_WRITEFUNCTION, &Transfer::OnBody);
@@ -448,9 +476,7 @@ bool TMSNWinInet::Perform(const QString* fileName)
         return false;
     }
     if (rc != CURLE_OK) {
-        m_failed = 1;
-        m_errorText = kInterrupted;
-        return false;
+        return Fail(t.tooLarge ? CURLE_FILESIZE_EXCEEDED : rc, kInterrupted);
     }
     if (fileName) {
         if (!t.file && !t.OpenFile())

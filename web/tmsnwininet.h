@@ -89,6 +89,15 @@ public:
     void SetOpenURLOptions(TOpenURLOptions options) { m_openURLOptions = options; }
     IdleEvent OnIdle;
     HeaderReceivedEvent OnHeaderReceived;
+    // Asked about once a second during a transfer, also while no byte moves;
+    // true breaks the transfer off ("Retrieval Interrupted", ErrorCode
+    // CURLE_ABORTED_BY_CALLBACK). Runs on the transfer's thread.
+    std::function<bool()> AbortRequested;
+    // The largest body Get keeps in memory; a larger one is refused
+    // ("Retrieval Interrupted", ErrorCode CURLE_FILESIZE_EXCEEDED). A page
+    // never comes near it; a hostile or broken server must not fill memory.
+    qint64 MaxContentSize() const { return m_maxContentSize; } // 64 MiB
+    void SetMaxContentSize(qint64 bytes) { m_maxContentSize = bytes; }
 
     // Request inputs.
     const QString& Referer() const { return m_referer; }
@@ -111,8 +120,8 @@ public:
     const QString& SentHeaders() const { return m_sentHeaders; }
     // The pieces of every Cookie header sent by this instance; Reset keeps them.
     const QStringList& Cookies() const { return m_cookies; }
-    // A libcurl error code when the transfer failed before a response, the
-    // HTTP status when the status was not 2xx.
+    // A libcurl error code when the transfer failed (before a response or
+    // during the body), the HTTP status when the status was not 2xx.
     int ErrorCode() const { return m_errorCode; }
     int Failed() const { return m_failed; }
     const QString& ErrorText() const { return m_errorText; }
@@ -128,6 +137,8 @@ public:
     // partial file; a non-2xx answer creates nothing. Raises TFileError when
     // the file cannot be created, written or put in place.
     bool GetToFile(const QString& fileName);
+    // The Content-Type the last response declared, or empty.
+    QString ContentType() const;
     // Content as text: in the charset the response names, else UTF-8 when the
     // bytes are valid UTF-8, else Latin-1 (one character per byte).
     QString ContentAsString() const;
@@ -144,6 +155,7 @@ private:
     QString m_url;
     int m_timeOut = 30;
     quint32 m_bufferSize = 16384;
+    qint64 m_maxContentSize = 64 * 1024 * 1024;
     quint16 m_port = 0;
     TOpenOptions m_openOptions = ooPreconfig;
     TOpenURLOptions m_openURLOptions;

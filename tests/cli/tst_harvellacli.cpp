@@ -10,6 +10,11 @@
 #include <QTcpServer>
 #include <QtTest>
 
+#include <csignal>
+#include <fcntl.h>
+#include <termios.h>
+#include <unistd.h>
+
 namespace {
 
 const QString kUser = QStringLiteral("user@example.com");
@@ -138,7 +143,7 @@ private Q_SLOTS:
         // One table line per group.
         for (const GroupSimGroup& group : m_sim->community().groups)
             QVERIFY2(first.out.contains(QRegularExpression(
-                         QStringLiteral("(^|\\n)%1 +2 +12 +12 +Completed").arg(group.name))),
+                         QStringLiteral("(^|\\n)%1 +2 +12 +12 +0 +Completed").arg(group.name))),
                      qPrintable(first.out));
     }
 
@@ -153,8 +158,9 @@ private Q_SLOTS:
             const QJsonObject& line = lines[i];
             QCOMPARE(QStringList(line.keys()),
                      (QStringList{QStringLiteral("code"), QStringLiteral("dirs"),
-                                  QStringLiteral("downloaded"), QStringLiteral("found"),
-                                  QStringLiteral("group"), QStringLiteral("status")}));
+                                  QStringLiteral("downloaded"), QStringLiteral("failed"),
+                                  QStringLiteral("found"), QStringLiteral("group"),
+                                  QStringLiteral("status")}));
             QCOMPARE(line[u"group"].toString(), m_sim->community().groups[i].name);
             QCOMPARE(line[u"status"].toString(), QStringLiteral("OK. No Dups"));
             QCOMPARE(line[u"downloaded"].toInt(-1), 0);
@@ -295,14 +301,159 @@ private Q_SLOTS:
         QStringList recorded;
         const QString historyRoot = dataHome + QStringLiteral("/Tarnwick/Photos/") + kUser;
         for (const QString& historyFile : testsupport::FilesUnder(historyRoot)) {
-            const std::optional<IniDocument> doc = IniDocument::load(historyFile);
+            if (!historyFile.endsWith(QStringLiteral(".ini")))
+                continue;
+            const std::optional<IniDocument> doc =
+                IniDocument::load(historyFile, nullptr, Qt::CaseSensitive);
             QVERIFY(doc);
             for (const QString& section : doc->sections())
                 for (const QString& key : doc->keys(section))
-                    recorded << QDir::cleanPath(TDownloadHistory::UnescapeIniName(key));
+                    if (section != QLatin1String("%source")) // the pictures' sources
+                        recorded << QDir::cleanPath(TDownloadHistory::UnescapeIniName(key));
         }
         recorded.sort();
         QCOMPARE(recorded, onDisk);
+    }
+
+    // An album page answering 500 and a picture answering 403: the group is
+    // no success, both are counted and listed, the exit status says so, and
+    // the next run, the service well again, fetches exactly what was missed.
+    void failuresAreReportedAndFetchedLater()
+    {
+        const QString saveDir = testsupport::FreshFolder(QStringLiteral("faults"));
+        const QString dataHome = testsupport::FreshFolder(QStringLiteral("faults-data"));
+        const GroupSimGroup& group = m_sim->community().groups.first();
+        const GroupSimUrls urls = m_sim->urls();
+        const auto target = [&](const QString& address) {
+            return QUrl::fromPercentEncoding(address.mid(urls.root().size()).toUtf8());
+        };
+        const GroupSimAlbum& brokenAlbum = group.albums.at(0);
+        const GroupSimAlbum& otherAlbum = group.albums.at(1);
+        const GroupSimPhoto& forbidden = otherAlbum.photos.at(1);
+        GroupSimFaults faults;
+        faults.failPaths = {
+            {target(urls.albumLink(group, brokenAlbum)), -1, GroupSimFault::ErrorStatus, 500},
+            {target(urls.image(group, otherAlbum, forbidden)), -1, GroupSimFault::ErrorStatus,
+             403}};
+        m_sim->setFaults(faults);
+
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("XDG_DATA_HOME"), dataHome);
+        const auto runGroup = [&] {
+            QProcess process;
+            process.setProcessEnvironment(env);
+            start(process,
+                  serviceArgs(saveDir)
+                      << QStringLiteral("--json") << QStringLiteral("download") << group.name,
+                  kPassword);
+            return finish(process);
+        };
+        const Run first = runGroup();
+        m_sim->setFaults({});
+        QCOMPARE(first.exitCode, 1);
+        const QList<QJsonObject> lines = jsonLines(first.out);
+        QCOMPARE(lines.size(), 1);
+        QCOMPARE(lines[0][u"status"].toString(), QStringLiteral("Incomplete"));
+        QCOMPARE(lines[0][u"failed"].toInt(), 2);
+        const QString list =
+            dataHome + QStringLiteral("/Tarnwick/Photos/%1/%2.failed.txt").arg(kUser, group.name);
+        QVERIFY2(first.err.contains(list), qPrintable(first.err));
+        QCOMPARE(testsupport::ReadFile(list), (urls.albumLink(group, brokenAlbum) + u'\n' +
+                                               urls.image(group, otherAlbum, forbidden) + u'\n')
+                                                  .toUtf8());
+
+        QStringList missed;
+        const QMap<QString, QByteArray> expected = expectedPictures(saveDir);
+        const QStringList afterFirst = testsupport::FilesUnder(saveDir);
+        for (const QString& file : expected.keys())
+            if (file.contains(u'/' + group.name + u'/') && !afterFirst.contains(file))
+                missed << QFileInfo(file).fileName() + u'@' + QFileInfo(file).dir().dirName();
+        QCOMPARE(missed.size(), brokenAlbum.photos.size() + 1);
+
+        m_sim->clearRequests();
+        const Run second = runGroup();
+        QVERIFY2(second.exitCode == 0, qPrintable(second.err));
+        QStringList fetched;
+        for (const GroupSimRequest& request : m_sim->requests())
+            if (request.target.startsWith(QStringLiteral("/_Secure/"))) {
+                const QStringList parts =
+                    QUrl::fromPercentEncoding(request.target.section(u'?', 0, 0).toUtf8())
+                        .split(u'/');
+                fetched << parts.at(4) + u'@' + parts.at(3);
+            }
+        fetched.sort();
+        missed.sort();
+        QCOMPARE(fetched, missed);
+        QCOMPARE(jsonLines(second.out).value(0)[u"failed"].toInt(-1), 0);
+        QVERIFY(!QFile::exists(list));
+    }
+
+    // Typed on a terminal, the password is not shown: echo is off while it
+    // is read, and back afterwards.
+    void passwordFromATerminalIsNotEchoed()
+    {
+        const int master = ::posix_openpt(O_RDWR | O_NOCTTY);
+        QVERIFY(master >= 0 && ::grantpt(master) == 0 && ::unlockpt(master) == 0);
+        const QString terminal = QString::fromLocal8Bit(::ptsname(master));
+        const int slave = ::open(QFile::encodeName(terminal).constData(), O_RDWR | O_NOCTTY);
+        QVERIFY(slave >= 0);
+        const auto echoOn = [slave] {
+            termios modes{};
+            ::tcgetattr(slave, &modes);
+            return (modes.c_lflag & ECHO) != 0;
+        };
+        QVERIFY(echoOn());
+        QProcess process;
+        process.setStandardInputFile(terminal);
+        process.start(program(), serviceArgs(m_saveDir) << QStringLiteral("groups"));
+        QByteArray err;
+        QTRY_VERIFY_WITH_TIMEOUT((err += process.readAllStandardError()).contains("Password: "),
+                                 30000);
+        QVERIFY(!echoOn());
+        const QByteArray typed = kPassword.toUtf8() + '\n';
+        QCOMPARE(::write(master, typed.constData(), size_t(typed.size())), ssize_t(typed.size()));
+        const Run run = finish(process);
+        QVERIFY2(run.exitCode == 0, qPrintable(QString::fromUtf8(err) + run.err));
+        QVERIFY(run.out.contains(m_sim->community().groups.first().name));
+        QVERIFY(echoOn());
+        ::close(slave);
+        ::close(master);
+    }
+
+    // A second Ctrl-C does not wait for the running files.
+    void secondInterruptEndsAtOnce()
+    {
+        GroupSimFaults slow;
+        slow.latencyMs = 150;
+        m_sim->setFaults(slow);
+        m_sim->clearRequests();
+        QProcess process;
+        start(process,
+              serviceArgs(testsupport::FreshFolder(QStringLiteral("interrupted")))
+                  << QStringLiteral("download"),
+              kPassword);
+        QTRY_VERIFY_WITH_TIMEOUT(
+            std::any_of(m_sim->requests().cbegin(), m_sim->requests().cend(),
+                        [](const GroupSimRequest& r) { return r.target.contains(u"ShowPhoto"); }),
+            120000);
+        const auto pid = pid_t(process.processId());
+        // Signals of one kind do not queue: the second goes once the first was taken.
+        const auto interruptPending = [pid] {
+            const QByteArray status =
+                testsupport::ReadFile(QStringLiteral("/proc/%1/status").arg(pid));
+            for (const QByteArray& line : status.split('\n'))
+                if (line.startsWith("ShdPnd:") || line.startsWith("SigPnd:"))
+                    if (line.mid(7).trimmed().toULongLong(nullptr, 16) & (1ULL << (SIGINT - 1)))
+                        return true;
+            return false;
+        };
+        ::kill(pid, SIGINT);
+        QTRY_VERIFY(!interruptPending());
+        ::kill(pid, SIGINT);
+        const Run stopped = finish(process);
+        m_sim->setFaults({});
+        QCOMPARE(stopped.exitCode, 1);
+        QVERIFY2(stopped.err.contains(QStringLiteral("Interrupted.")), qPrintable(stopped.err));
     }
 
     void cleanupTestCase() { m_sim->stop(); }

@@ -48,6 +48,10 @@ public:
                 .arg(done)
                 .arg(found));
     }
+    void UpdateGroupFailed(int row, int failed) override
+    {
+        Add(QStringLiteral("failed %1 %2").arg(row).arg(failed));
+    }
     QStringList Calls()
     {
         std::lock_guard lock(m_mutex);
@@ -181,10 +185,12 @@ private:
     QStringList HistoryPaths(const QString& group)
     {
         QStringList paths;
-        const auto doc = IniDocument::load(m_history->HistoryFilePath(QStringLiteral("u"), group));
+        const auto doc = IniDocument::load(m_history->HistoryFilePath(QStringLiteral("u"), group),
+                                           nullptr, Qt::CaseSensitive);
         for (const QString& section : doc->sections())
             for (const QString& key : doc->keys(section))
-                paths << TDownloadHistory::UnescapeIniName(key);
+                if (section != QLatin1String("%source")) // the pictures' sources
+                    paths << TDownloadHistory::UnescapeIniName(key);
         paths.sort();
         return paths;
     }
@@ -326,6 +332,12 @@ private Q_SLOTS:
         QCOMPARE(walker->FilesDownloaded, 1);
         QCOMPARE(FilesOnDisk(), QStringList{m_save + QStringLiteral("grp/sun/p1_3.jpg")});
         QCOMPARE(HistoryPaths(QStringLiteral("grp")), FilesOnDisk());
+        // Each failure is counted once and its address kept.
+        QCOMPARE(walker->FilesFailed, 3);
+        QStringList failed = walker->FailedAddresses;
+        failed.sort();
+        QCOMPARE(failed, (QStringList{dropped, html, missing}));
+        QVERIFY(m_sink->Calls().contains(QStringLiteral("failed 0 3")));
 
         c.Publish(*m_web); // the service is well again
         m_web->ClearLog();
@@ -372,12 +384,97 @@ private Q_SLOTS:
                     .startsWith(m_historyRoot + QStringLiteral("/u")));
     }
 
-    void unreachablePagesEndQuietly()
+    void unreachablePagesAreCounted_data()
+    {
+        QTest::addColumn<QString>("failing"); // "list", "album" or "album page 2"
+        QTest::newRow("list page") << QStringLiteral("list");
+        QTest::newRow("album page 1") << QStringLiteral("album");
+        QTest::newRow("album page 2") << QStringLiteral("album page 2");
+    }
+
+    void unreachablePagesAreCounted()
+    {
+        QFETCH(QString, failing);
+        Community c{QStringLiteral("grp"), {{QStringLiteral("sun.msnw")}}, 2, 2};
+        c.Publish(*m_web);
+        const QString address =
+            failing == QLatin1String("list")    ? B + QStringLiteral("grp/pictures")
+            : failing == QLatin1String("album") ? c.AlbumLink(QStringLiteral("sun.msnw"))
+                                                : B + QStringLiteral("grp/sun.msnw?Page=2");
+        m_web->Set(address, {500, "<html>Server Error</html>", QStringLiteral("text/html")});
+        auto walker = Walker();
+        QCOMPARE(Walk(*walker, QStringLiteral("grp")), 3);
+        QCOMPARE(walker->FilesFailed, 1);
+        QCOMPARE(walker->FailedAddresses, QStringList{address});
+        QCOMPARE(walker->FilesDownloaded, failing == QLatin1String("album page 2") ? 2 : 0);
+    }
+
+    // A group named "Cats" is not "CatsAndDogs", whose albums its pages may link.
+    void groupMatchesByExactName()
+    {
+        Community cats{QStringLiteral("Cats"), {{QStringLiteral("sun.msnw")}}, 1, 1};
+        cats.Publish(*m_web);
+        Community other{QStringLiteral("CatsAndDogs"), {{QStringLiteral("moon.msnw")}}, 1, 1};
+        other.Publish(*m_web);
+        QString page = QStringLiteral("<a href=\"%1\">a</a><a href=\"%2\">b</a>")
+                           .arg(cats.AlbumLink(QStringLiteral("sun.msnw")),
+                                other.AlbumLink(QStringLiteral("moon.msnw")));
+        m_web->Page(B + QStringLiteral("Cats/pictures"), page);
+        auto walker = Walker();
+        QCOMPARE(Walk(*walker, QStringLiteral("Cats")), 3);
+        QCOMPARE(walker->DirsFound, 1);
+        QCOMPARE(FilesOnDisk(), QStringList{m_save + QStringLiteral("Cats/sun/p1_0.jpg")});
+    }
+
+    // A hostile album page: 50,000 photo links and as many page links, read
+    // in one pass (a repeated search through the links found so far would
+    // take minutes).
+    void hugeAlbumPageIsReadInOnePass()
     {
         auto walker = Walker();
-        QCOMPARE(Walk(*walker, QStringLiteral("nothing")), 3);
-        QCOMPARE(walker->DirsFound, 0);
-        QCOMPARE(m_web->Requests(), QStringList{B + QStringLiteral("nothing/pictures")});
+        walker->CurrentGroup = QStringLiteral("grp");
+        QString page;
+        page.reserve(50000 * 140);
+        for (int i = 0; i < 50000; ++i)
+            page += QStringLiteral("<a href=\"sun.msnw?action=ShowPhoto&id=%1\">p</a>"
+                                   "<a href=\"sun.msnw?Page=%2\">n</a>")
+                        .arg(i)
+                        .arg(50001 - i);
+        page += QStringLiteral("<a href=\"SUN.msnw?action=showphoto&id=7\">again</a>");
+        QStringList links;
+        QCOMPARE(walker->ExtractPhotoLinks(1, QStringLiteral("sun"), links, page), 2);
+        QCOMPARE(links.size(), 50000);
+        QCOMPARE(links.at(7), B + QStringLiteral("grp/sun.msnw?action=ShowPhoto&id=7"));
+    }
+
+    // Temporary files of a killed run go at the next walk of the album; the
+    // program's own live ones and every other file stay.
+    void leftoversOfAKilledRunAreRemoved()
+    {
+        Community c{QStringLiteral("grp"), {{QStringLiteral("sun.msnw")}}, 1, 1};
+        c.Publish(*m_web);
+        const QString folder = m_save + QStringLiteral("grp/sun/");
+        QDir().mkpath(folder);
+        const QString dead = folder + QStringLiteral(".harvella-2147483646-00ff.part");
+        const QString live =
+            folder +
+            QStringLiteral(".harvella-%1-00ff.part").arg(QCoreApplication::applicationPid());
+        const QString earlierVersion = folder + QStringLiteral(".harvella-0123456789abcdef.part");
+        const QString recentEarlier = folder + QStringLiteral(".harvella-fedcba9876543210.part");
+        const QString users = folder + QStringLiteral(".harvella-notes.part");
+        for (const QString& file : {dead, live, earlierVersion, recentEarlier, users})
+            testsupport::WriteFile(file, "partial");
+        QFile old(earlierVersion);
+        QVERIFY(old.open(QIODevice::ReadWrite));
+        QVERIFY(old.setFileTime(QDateTime::currentDateTime().addDays(-2),
+                                QFileDevice::FileModificationTime));
+        old.close();
+        QCOMPARE(Walk(*Walker(), QStringLiteral("grp")), 3);
+        QVERIFY(!QFile::exists(dead));
+        QVERIFY(!QFile::exists(earlierVersion));
+        QVERIFY(QFile::exists(live));
+        QVERIFY(QFile::exists(recentEarlier));
+        QVERIFY(QFile::exists(users));
     }
 
     void historyThatCannotBeWrittenEndsTheWalk()

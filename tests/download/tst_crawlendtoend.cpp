@@ -8,7 +8,9 @@
 #include "tests/support/sandbox.h"
 #include "tests/web/webenginetest.h"
 #include "tools/groupsim/groupsimserver.h"
+
 #include "web/tpagesequences.h"
+#include <QMap>
 
 #include <QDirIterator>
 
@@ -35,6 +37,8 @@ public:
                     .arg(downloaded)
                     .arg(found);
     }
+    void UpdateGroupFailed(int row, int failed) override { failures[row] = failed; }
+    QMap<int, int> failures;
     // The last update of every row.
     QStringList last() const
     {

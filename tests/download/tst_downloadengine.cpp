@@ -17,6 +17,7 @@
 
 #include <QDir>
 #include <QDirIterator>
+#include <QElapsedTimer>
 #include <QtTest>
 
 #include <thread>
@@ -74,12 +75,14 @@ private:
         int dirs = 0;
         int found = 0;
         int downloaded = 0;
+        int failed = 0;
         bool duplicateSkipped = false;
     };
 
     Outcome Walk(const QString& group)
     {
-        TPageUtilityWeb web(m_options, m_service);
+        TPageUtilityWeb web(m_options, m_service, &m_stop);
+        web.SetFirstRetryPause(50);
         TAlbumWalker walker(m_options, m_service, web, *m_history, nullptr, m_sink, m_stop);
         walker.UserName = QStringLiteral("user@example.com");
         Outcome outcome;
@@ -94,6 +97,7 @@ private:
         outcome.dirs = walker.DirsFound;
         outcome.found = walker.FilesFound;
         outcome.downloaded = walker.FilesDownloaded;
+        outcome.failed = walker.FilesFailed;
         outcome.duplicateSkipped = walker.DuplicateSkipped;
         return outcome;
     }
@@ -103,11 +107,13 @@ private:
     QStringList HistoryPaths(const QString& group) const
     {
         QStringList paths;
-        const auto doc = IniDocument::load(
-            m_history->HistoryFilePath(QStringLiteral("user@example.com"), group));
+        const auto doc =
+            IniDocument::load(m_history->HistoryFilePath(QStringLiteral("user@example.com"), group),
+                              nullptr, Qt::CaseSensitive);
         for (const QString& section : doc->sections())
             for (const QString& key : doc->keys(section))
-                paths << TDownloadHistory::UnescapeIniName(key);
+                if (section != QLatin1String("%source")) // the pictures' sources
+                    paths << TDownloadHistory::UnescapeIniName(key);
         paths.sort();
         return paths;
     }
@@ -229,22 +235,55 @@ private Q_SLOTS:
         Serve(community, faults);
         const QStringList expected = ExpectedFiles(community.groups.first());
 
+        // The dropped connection and the error status are transient: tried
+        // again, they succeed. A web page where a picture belongs is not.
         const Outcome first = Walk(QStringLiteral("hikers"));
         QCOMPARE(first.result, 3);
-        QCOMPARE(first.downloaded, 15);
+        QCOMPARE(first.downloaded, 17);
+        QCOMPARE(first.failed, 1);
         QStringList missing = expected;
         for (const QString& file : FilesOnDisk())
             missing.removeOne(file);
-        QCOMPARE(missing.size(), 3);
-        QCOMPARE(FilesOnDisk().size(), 15); // no partial file, no page, no leftovers
+        QCOMPARE(missing.size(), 1);
+        QCOMPARE(FilesOnDisk().size(), 17); // no partial file, no page, no leftovers
         QCOMPARE(HistoryPaths(QStringLiteral("hikers")), FilesOnDisk());
 
         m_server->clearRequests();
         const Outcome second = Walk(QStringLiteral("hikers"));
-        QCOMPARE(second.downloaded, 3);
-        QCOMPARE(ImageRequests(), 3);
+        QCOMPARE(second.downloaded, 1);
+        QCOMPARE(second.failed, 0);
+        QCOMPARE(ImageRequests(), 1);
         QCOMPARE(FilesOnDisk(), expected);
         QCOMPARE(HistoryPaths(QStringLiteral("hikers")), expected);
+    }
+
+    // Stop while a picture trickles in a byte a second: the walk returns
+    // within 2 seconds, and no temporary file is left.
+    void stopDuringATricklingTransfer()
+    {
+        GroupSimFaults trickle;
+        trickle.slowRate = 1;
+        trickle.slowChunkBytes = 1;
+        trickle.slowChunkDelayMs = 1000;
+        Serve(Community(), trickle);
+        QElapsedTimer sinceStop;
+        std::thread stopper([&] {
+            const auto trickling = [&] { return ImageRequests() > 0; };
+            while (!trickling())
+                std::this_thread::sleep_for(std::chrono::milliseconds(20));
+            sinceStop.start();
+            m_stop.StopAllRequested = true;
+        });
+        const Outcome outcome = Walk(QStringLiteral("hikers"));
+        stopper.join();
+        QCOMPARE(outcome.result, 10);
+        QVERIFY2(sinceStop.elapsed() < 2000, qPrintable(QString::number(sinceStop.elapsed())));
+        QCOMPARE(outcome.failed, 0); // broken off on purpose, not failed
+        QStringList left;
+        QDirIterator it(m_save, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+        while (it.hasNext())
+            left << it.next();
+        QCOMPARE(left, QStringList());
     }
 
     void hostileNamesStayInsideTheSaveFolder()

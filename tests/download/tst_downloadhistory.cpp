@@ -7,6 +7,8 @@
 #include <QFile>
 #include <QtTest>
 
+#include <thread>
+
 using testsupport::ReadFile;
 using testsupport::WriteFile;
 
@@ -116,6 +118,76 @@ private Q_SLOTS:
         // Nothing but the history itself is left in its folder.
         QCOMPARE(QDir(QFileInfo(file).absolutePath()).entryList(QDir::Files | QDir::Hidden),
                  QStringList{QStringLiteral("g.ini")});
+    }
+
+    // Paths that differ in letter case or in a blank that is not ASCII are
+    // two files here; each is known only by its exact text.
+    void keysCompareExactly_data()
+    {
+        QTest::addColumn<QString>("recorded");
+        QTest::addColumn<QString>("asked");
+        QTest::newRow("letter case")
+            << QStringLiteral("/s/Trip/a.jpg") << QStringLiteral("/s/Trip/A.JPG");
+        QTest::newRow("no-break space at the end")
+            << QStringLiteral("/s/Trip/a.jpg") << QStringLiteral("/s/Trip/a.jpg\u00a0");
+        QTest::newRow("ideographic space at the end")
+            << QStringLiteral("/s/Trip/a.jpg\u3000") << QStringLiteral("/s/Trip/a.jpg");
+    }
+
+    void keysCompareExactly()
+    {
+        QFETCH(QString, recorded);
+        QFETCH(QString, asked);
+        const QString u = QStringLiteral("u");
+        const QString g = QStringLiteral("g");
+        const QString a = QStringLiteral("Trip");
+        TDownloadHistory(m_root).RecordDownloadedFile(u, g, a, recorded);
+        TDownloadHistory reader(m_root); // read from the file
+        QVERIFY(reader.IsAlreadyDownloaded(u, g, a, recorded));
+        QVERIFY(!reader.IsAlreadyDownloaded(u, g, a, asked));
+        reader.RecordDownloadedFile(u, g, a, asked);
+        QVERIFY(TDownloadHistory(m_root).IsAlreadyDownloaded(u, g, a, recorded));
+        QVERIFY(TDownloadHistory(m_root).IsAlreadyDownloaded(u, g, a, asked));
+    }
+
+    // Two processes recording the same group at once take turns: no entry is lost.
+    void twoWritersLoseNothing()
+    {
+        const QString u = QStringLiteral("u");
+        const QString g = QStringLiteral("g");
+        const auto writer = [&](const QString& album) {
+            TDownloadHistory history(m_root); // each with its own parsed copy
+            for (int i = 0; i < 150; ++i)
+                history.RecordDownloadedFile(u, g, album,
+                                             QStringLiteral("/%1/%2.jpg").arg(album).arg(i));
+        };
+        std::thread one(writer, QStringLiteral("one"));
+        std::thread two(writer, QStringLiteral("two"));
+        one.join();
+        two.join();
+        TDownloadHistory reader(m_root);
+        int known = 0;
+        for (const QString& album : {QStringLiteral("one"), QStringLiteral("two")})
+            for (int i = 0; i < 150; ++i)
+                known += reader.IsAlreadyDownloaded(u, g, album,
+                                                    QStringLiteral("/%1/%2.jpg").arg(album).arg(i));
+        QCOMPARE(known, 300);
+    }
+
+    void failedAddressesAreListedBesideTheHistory()
+    {
+        TDownloadHistory history(m_root);
+        const QString list = history.FailedListPath(QStringLiteral("u"), QStringLiteral("g"));
+        QCOMPARE(QFileInfo(list).absolutePath(),
+                 QFileInfo(history.HistoryFilePath(QStringLiteral("u"), QStringLiteral("g")))
+                     .absolutePath());
+        history.WriteFailedAddresses(QStringLiteral("u"), QStringLiteral("g"),
+                                     {QStringLiteral("http://s/g/a.msnw?albumlist=1"),
+                                      QStringLiteral("http://s/_Secure/x\ny.jpg")});
+        QCOMPARE(ReadFile(list),
+                 QByteArray("http://s/g/a.msnw?albumlist=1\nhttp://s/_Secure/x%0Ay.jpg\n"));
+        history.WriteFailedAddresses(QStringLiteral("u"), QStringLiteral("g"), {});
+        QVERIFY(!QFile::exists(list));
     }
 
     void hostileGroupAndUserNamesStayInsideTheRoot()

@@ -128,6 +128,33 @@ private Q_SLOTS:
         QCOMPARE(SafePathSegment(name), SafePathSegment(SafePathSegment(name)));
     }
 
+    // Characters that disguise a name are removed; cutting never splits one.
+    void disguisingCharactersAreRemoved_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("safe");
+        QTest::newRow("right-to-left override")
+            << QStringLiteral("photo\u202egpj.exe") << QStringLiteral("photogpj.exe");
+        QTest::newRow("isolates and marks")
+            << QStringLiteral("a\u2066b\u2069c\u200fd\u061c.jpg") << QStringLiteral("abcd.jpg");
+        QTest::newRow("C1 controls")
+            << QStringLiteral("a\u0085b\u009b.jpg") << QStringLiteral("ab.jpg");
+        // 253 bytes of "n", then "e" with its accent (3 bytes) passes 255: both go.
+        QTest::newRow("accent at the cut")
+            << QString(QString(253, QLatin1Char('n')) + QStringLiteral("e\u0301x"))
+            << QString(253, QLatin1Char('n'));
+        QTest::newRow("emoji at the cut")
+            << QString(QString(253, QLatin1Char('n')) + QStringLiteral("\U0001F600"))
+            << QString(253, QLatin1Char('n'));
+    }
+
+    void disguisingCharactersAreRemoved()
+    {
+        QFETCH(QString, name);
+        QFETCH(QString, safe);
+        QCOMPARE(SafePathSegment(name), safe);
+    }
+
     void ordinaryNamesAreKept()
     {
         QCOMPARE(LocalPicturePath(QStringLiteral("/s/"), QStringLiteral("g"),
@@ -161,6 +188,26 @@ private Q_SLOTS:
         QFETCH(QString, type);
         QFETCH(bool, page);
         QCOMPARE(TMSNDLItem::LooksLikeWebPage(head, type), page);
+        QVERIFY(!page || TMSNDLItem::IsNotAPicture(head, type));
+    }
+
+    void notAPicture_data()
+    {
+        QTest::addColumn<QByteArray>("head");
+        QTest::addColumn<QString>("type");
+        QTest::addColumn<bool>("refused");
+        QTest::newRow("empty") << QByteArray() << QStringLiteral("image/jpeg") << true;
+        QTest::newRow("plain text") << QByteArray("\xFF\xD8 over quota")
+                                    << QStringLiteral("Text/Plain; charset=utf-8") << true;
+        QTest::newRow("picture") << QByteArray("\xFF\xD8\xFF\xE0") << QString() << false;
+    }
+
+    void notAPicture()
+    {
+        QFETCH(QByteArray, head);
+        QFETCH(QString, type);
+        QFETCH(bool, refused);
+        QCOMPARE(TMSNDLItem::IsNotAPicture(head, type), refused);
     }
 
     void statusTable()
@@ -169,12 +216,13 @@ private Q_SLOTS:
         QCOMPARE(DownloadStatusText(6), QStringLiteral("Not Available"));
         QCOMPARE(DownloadStatusText(9), QStringLiteral("NetworkError"));
         QCOMPARE(DownloadStatusText(12), QStringLiteral("OK. No Dups"));
-        QCOMPARE(DownloadStatusText(13), QString());
+        QCOMPARE(DownloadStatusText(dsIncomplete), QStringLiteral("Incomplete"));
+        QCOMPARE(DownloadStatusText(14), QString());
         QCOMPARE(DownloadStatusText(-1), QString());
-        const QList<int> icons = {0, 3, 3, 1, 2, 2, 2, 2, 1, 2, 2, kKeepIcon, 1};
+        const QList<int> icons = {0, 3, 3, 1, 2, 2, 2, 2, 1, 2, 2, kKeepIcon, 1, 2};
         for (int code = 0; code < icons.size(); ++code)
             QCOMPARE(DownloadStatusIcon(code), icons.at(code));
-        QCOMPARE(DownloadStatusIcon(13), kKeepIcon);
+        QCOMPARE(DownloadStatusIcon(14), kKeepIcon);
     }
 
     void albumNameFromUrl_data()

@@ -42,6 +42,10 @@ public:
         note(QStringLiteral("FileRange %1-%2").arg(minimum).arg(maximum));
     }
     void ResetFileBar() override { note(QStringLiteral("ResetFileBar")); }
+    void UpdateGroupFailed(int row, int failed) override
+    {
+        note(QStringLiteral("Failed %1: %2").arg(row).arg(failed));
+    }
     void UpdateGroupRow(int row, int dirs, int status, int downloaded, int found) override
     {
         note(QStringLiteral("Row %1: %2 %3 %4 %5")
@@ -127,6 +131,7 @@ class TestFileThread : public QObject
         void addGroup(const QString& group)
         {
             console.pages[page(group)] = ScriptedPage{{QStringLiteral("<html>") + group}};
+            web.Page(page(group) + QStringLiteral("/pictures"), QStringLiteral("<html>no albums"));
         }
         bool walked(const QString& group) const
         {
@@ -173,6 +178,7 @@ private Q_SLOTS:
         world.console.pages[page(QStringLiteral("adult"))] =
             ScriptedPage{{}, ScriptedPage::NeverCompletes, warning};
         world.console.pages[warning] = ScriptedPage{{QStringLiteral("<form name=adultcontent>")}};
+        world.web.Page(page(QStringLiteral("adult/pictures")), QStringLiteral("<html>no albums"));
         QStringList scripts;
         world.console.onScript = [&](const QString& address) { scripts << address; };
 
@@ -266,6 +272,30 @@ private Q_SLOTS:
         // Two attempts of seven loads each, and no sound for the group.
         QCOMPARE(world.console.loadsOf(page(QStringLiteral("gone"))), 14);
         QCOMPARE(world.sound.played().size(), 3);
+    }
+
+    // A group whose pages failed is no success: its row ends "Incomplete"
+    // with the failed count, and the address is listed beside the history.
+    void groupWithFailuresIsIncomplete()
+    {
+        World world;
+        world.addGroup(QStringLiteral("g1"));
+        world.addGroup(QStringLiteral("g2"));
+        world.web.Set(page(QStringLiteral("g1/pictures")), {500, "<html>Server Error", {}});
+        world.run(this, {QStringLiteral("g1"), QStringLiteral("g2")});
+        QCOMPARE(world.sink.rowStatus, (QList<int>{13, 3}));
+        const QStringList calls = world.sink.calls;
+        QVERIFY(calls.indexOf(QStringLiteral("Failed 0: 1")) <
+                calls.indexOf(QStringLiteral("Row 0: 0 13 0 0")));
+        QVERIFY(calls.contains(QStringLiteral("Failed 1: 0")));
+        QCOMPARE(testsupport::ReadFile(
+                     world.history->FailedListPath(QStringLiteral("user"), QStringLiteral("g1"))),
+                 (page(QStringLiteral("g1/pictures")) + u'\n').toUtf8());
+        QVERIFY(!QFile::exists(
+            world.history->FailedListPath(QStringLiteral("user"), QStringLiteral("g2"))));
+        QCOMPARE(world.sound.played(),
+                 (QStringList{QStringLiteral("error.wav"), QStringLiteral("ok.wav"),
+                              QStringLiteral("ok.wav")}));
     }
 
     void emptyList()

@@ -311,6 +311,10 @@ private Q_SLOTS:
         QTest::newRow("html in disguise")
             << imageUrl(0) << 200 << QByteArray("<!DOCTYPE html><p>sign in</p>")
             << QStringLiteral("image/jpeg") << false;
+        QTest::newRow("empty body")
+            << imageUrl(0) << 200 << QByteArray() << QStringLiteral("image/jpeg") << false;
+        QTest::newRow("plain text") << imageUrl(0) << 200 << QByteArray("\xFF\xD8 quota exceeded")
+                                    << QStringLiteral("text/plain; charset=utf-8") << false;
     }
 
     void failedPicturesLeaveNothingUnderTheirName()
@@ -331,6 +335,105 @@ private Q_SLOTS:
         QCOMPARE(testsupport::ReadFile(Saved(0)), QByteArray("earlier copy"));
         QCOMPARE(AlbumFiles(), (QStringList{QStringLiteral("p0.jpg"), QStringLiteral("p1.jpg")}));
         QCOMPARE(m_viewer.texts, QStringList{Saved(1)});
+        QCOMPARE(manager->FailedAddresses(), QStringList{address});
+    }
+
+    // Cameras name files alike, and names can become equal once made safe:
+    // every picture keeps a file of its own, and a later run, in any order,
+    // knows each one by its own file.
+    void picturesThatWantOneNameAreAllSaved_data()
+    {
+        QTest::addColumn<QString>("first");
+        QTest::addColumn<QString>("second");
+        QTest::addColumn<QString>("firstName");
+        QTest::addColumn<QString>("secondName");
+        QTest::newRow("two camera folders")
+            << QStringLiteral("http://i/_Secure/A/DSC00001.JPG?x")
+            << QStringLiteral("http://i/_Secure/B/DSC00001.JPG?x") << QStringLiteral("DSC00001.JPG")
+            << QStringLiteral("DSC00001 (2).JPG");
+        QTest::newRow("equal once made safe")
+            << QStringLiteral("http://i/_Secure/a:b.jpg?x")
+            << QStringLiteral("http://i/_Secure/a_b.jpg?x") << QStringLiteral("a_b.jpg")
+            << QStringLiteral("a_b (2).jpg");
+        // Names beyond 255 bytes are cut: these two differ only past the cut.
+        const QString stem(252, QLatin1Char('n'));
+        QTest::newRow("long names, same start")
+            << QStringLiteral("http://i/_Secure/%1one.jpg?x").arg(stem)
+            << QStringLiteral("http://i/_Secure/%1two.jpg?x").arg(stem)
+            << QString(stem.left(251) + QStringLiteral(".jpg"))
+            << QString(stem.left(247) + QStringLiteral(" (2).jpg"));
+    }
+
+    void picturesThatWantOneNameAreAllSaved()
+    {
+        QFETCH(QString, first);
+        QFETCH(QString, second);
+        QFETCH(QString, firstName);
+        QFETCH(QString, secondName);
+        const QString historyRoot = testsupport::FreshFolder(QStringLiteral("names"));
+        m_history = std::make_unique<TDownloadHistory>(historyRoot);
+        const QStringList links{photoPage(0), photoPage(1)};
+        const QStringList images{first, second};
+        for (int i = 0; i < 2; ++i) {
+            m_web->Page(links[i], QStringLiteral("<img src=\"%1\">").arg(images[i]));
+            m_web->File(images[i], kJpeg + QByteArray::number(i));
+        }
+        const QString dir = m_save + QStringLiteral("g/a/");
+        {
+            auto manager = Manager(links);
+            RunToEnd(*manager);
+            QCOMPARE(manager->SavedPaths(), (QStringList{dir + firstName, dir + secondName}));
+            m_history->RecordDownloadedFiles(QStringLiteral("u"), QStringLiteral("g"),
+                                             QStringLiteral("a"), manager->SavedPaths());
+        }
+        QStringList files = AlbumFiles();
+        QStringList want{firstName, secondName};
+        files.sort();
+        want.sort();
+        QCOMPARE(files, want);
+        QCOMPARE(testsupport::ReadFile(dir + firstName), kJpeg + "0");
+        QCOMPARE(testsupport::ReadFile(dir + secondName), kJpeg + "1");
+
+        // The next run (another process: a fresh history) meets the photos
+        // in the other order, several at once, and fetches none of them.
+        m_history = std::make_unique<TDownloadHistory>(historyRoot);
+        m_options.intThreadCount = 2;
+        m_web->ClearLog();
+        auto again = Manager({links[1], links[0]});
+        RunToEnd(*again);
+        QCOMPARE(again->SavedCount(), 0);
+        QVERIFY(!m_web->Requests().contains(first));
+        QVERIFY(!m_web->Requests().contains(second));
+
+        // Fetched again on purpose, each picture goes back to its own file.
+        m_options.boolIgnoreDuplicated = false;
+        m_web->File(images[0], kJpeg + "new 0");
+        m_web->File(images[1], kJpeg + "new 1");
+        auto refetch = Manager({links[1], links[0]});
+        RunToEnd(*refetch);
+        QCOMPARE(testsupport::ReadFile(dir + firstName), kJpeg + "new 0");
+        QCOMPARE(testsupport::ReadFile(dir + secondName), kJpeg + "new 1");
+    }
+
+    // An ended worker's thread is joined at once: a long batch never holds
+    // more threads (and their stacks) than the limit.
+    void endedWorkersAreJoinedAtOnce()
+    {
+        m_options.intThreadCount = 3;
+        const auto virtualSize = [] {
+            for (const QByteArray& line :
+                 testsupport::ReadFile(QStringLiteral("/proc/self/status")).split('\n'))
+                if (line.startsWith("VmSize:"))
+                    return line.mid(7).trimmed().split(' ').first().toLongLong() * 1024;
+            return qint64(-1);
+        };
+        auto manager = Manager(Batch(200));
+        const qint64 before = virtualSize();
+        RunToEnd(*manager);
+        QCOMPARE(manager->DoneCount(), 200);
+        // Each unjoined thread would keep its stack of several megabytes.
+        const qint64 grown = virtualSize() - before;
+        QVERIFY2(grown < 200 * 1024 * 1024, qPrintable(QString::number(grown)));
     }
 
     void hostileFileNameStaysInTheAlbumFolder()

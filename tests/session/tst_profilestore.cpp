@@ -380,18 +380,42 @@ private Q_SLOTS:
         QCOMPARE(contents, (QByteArrayList{"first", "second"}));
     }
 
-    void unreadableFileIsMovedAside()
+    // A healthy store that cannot be written or read is reported and left
+    // where it is: read-only when it can be read, else a store in memory.
+    void healthyStoreIsNeverMovedAside_data()
     {
+        QTest::addColumn<bool>("readable");
+        QTest::newRow("read-only") << true;
+        QTest::newRow("unreadable") << false;
+    }
+
+    void healthyStoreIsNeverMovedAside()
+    {
+        QFETCH(bool, readable);
         if (::geteuid() == 0)
-            QSKIP("file modes do not stop root from reading");
+            QSKIP("file modes do not stop root");
+        const QString key = TProfileStore::RootKey();
         {
-            TRegistryStore(m_path, reporter());
+            TRegistryStore healthy(m_path, reporter());
+            QVERIFY(healthy.WriteValue(key, QStringLiteral("Kept"), TRegValue::DWord(7)));
         }
-        QFile::setPermissions(m_path, {});
-        TRegistryStore registry(m_path, reporter());
-        QCOMPARE(m_reports.size(), 1);
-        QCOMPARE(damagedCopies(m_path).size(), 1);
-        QVERIFY(!registry.IsInMemory());
+        QFile::setPermissions(m_path, readable ? QFile::ReadOwner : QFileDevice::Permissions{});
+        {
+            TRegistryStore registry(m_path, reporter());
+            QCOMPARE(m_reports.size(), 1);
+            QVERIFY2(m_reports[0].contains(m_path), qPrintable(m_reports[0]));
+            QVERIFY(damagedCopies(m_path).isEmpty());
+            QCOMPARE(registry.IsReadOnly(), readable);
+            QCOMPARE(registry.IsInMemory(), !readable);
+            if (readable) {
+                QCOMPARE(registry.ReadValue(key, QStringLiteral("Kept")), TRegValue::DWord(7));
+                QVERIFY(!registry.WriteValue(key, QStringLiteral("New"), TRegValue::DWord(1)));
+                QCOMPARE(m_reports.size(), 2);
+            }
+        }
+        QFile::setPermissions(m_path, QFile::ReadOwner | QFile::WriteOwner);
+        QCOMPARE(TRegistryStore(m_path, reporter()).ReadValue(key, QStringLiteral("Kept")),
+                 TRegValue::DWord(7));
     }
 
     void lockedStoreIsLeftAlone()

@@ -113,6 +113,7 @@ private Q_SLOTS:
         m_registry = std::make_unique<TRegistryStore>();
         m_store = std::make_unique<TProfileStore>(*m_registry);
         m_utils = std::make_unique<TGeneralUtils>(m_options, m_config);
+        m_utils->SetFirstRetryPause(10);
         m_pages = std::make_unique<TGeneralUtilsPageSource>(*m_utils);
         m_tree = std::make_unique<TGroupTreeModel>(*m_store, m_prompts, m_shell,
                                                    m_config.strServiceBase);
@@ -240,6 +241,58 @@ private Q_SLOTS:
         QVERIFY(m_prompts.Messages().isEmpty());
         QCOMPARE(m_store->ReadCredentials().userName, kUser);
         QVERIFY(!serviceSessionCookies().isEmpty());
+    }
+
+    // Neither the signed-in page nor the refusal: a failure with a message
+    // naming where it ended, never a success with an empty group list; and
+    // the password goes only into the configured sign-in host's page.
+    void signInThatDoesNotArrive_data()
+    {
+        QTest::addColumn<QString>("failPath");
+        QTest::addColumn<bool>("otherSignInHost");
+        QTest::addColumn<bool>("signedIn");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("landing page fails")
+            << QStringLiteral("/") << false << false
+            << QString::fromLatin1(TSessionController::kSignInNotLanded);
+        QTest::newRow("my-groups page fails")
+            << QStringLiteral("/mygroups") << false << true
+            << QString::fromLatin1(TSessionController::kGroupListMissing);
+        QTest::newRow("sign-in page elsewhere")
+            << QString() << true << false
+            << QString::fromLatin1(TSessionController::kSignInWrongHost);
+    }
+
+    void signInThatDoesNotArrive()
+    {
+        QFETCH(QString, failPath);
+        QFETCH(bool, otherSignInHost);
+        QFETCH(bool, signedIn);
+        QFETCH(QString, message);
+        GroupSimFaults faults;
+        if (!failPath.isEmpty())
+            faults.failPaths = {{failPath, -1, GroupSimFault::ErrorStatus, 500}};
+        m_sim->setFaults(faults);
+        TServiceConfig config = m_config;
+        if (otherSignInHost) // the service sends a visitor on to Passport's page
+            config.strSignInAddress = m_sim->serviceBase() + QStringLiteral("mygroups");
+        TSessionController session(TSessionController::Services{*m_console, *m_sequences, *m_store,
+                                                                *m_pages, m_prompts, m_shell,
+                                                                *m_host, &EndBrowserSession},
+                                   config);
+        m_prompts.QueueLoginAnswer({true, kUser, kPassword, false});
+        const bool result = session.Login();
+        m_sim->setFaults({});
+        QCOMPARE(result, signedIn);
+        QCOMPARE(session.FailedSignInCount(), 0);
+        const QStringList lines = firstLines(m_prompts);
+        QVERIFY2(!lines.isEmpty() && lines.first().startsWith(message),
+                 qPrintable(lines.join(u'|')));
+        QCOMPARE(session.GroupListError().isEmpty(), !signedIn);
+        if (otherSignInHost)
+            QCOMPARE(requestsFor(QStringLiteral("post.srf")), 0); // nothing was submitted
+        if (!signedIn)
+            QCOMPARE(lines.last(), QStringLiteral("Login Failed"));
     }
 
     void cachedGroups_data()

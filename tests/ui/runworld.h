@@ -84,8 +84,11 @@ public:
 
     void AddGroups(const QStringList& groups)
     {
-        for (const QString& group : groups)
+        for (const QString& group : groups) {
             console.pages[Page(group)] = ScriptedPage{{QStringLiteral("<html>") + group}};
+            // A group without albums; a picture list that fails would end "Incomplete".
+            web.Page(Page(group) + QStringLiteral("/pictures"), QStringLiteral("<html>no albums"));
+        }
     }
     // The walk of the group stops at its picture list until Release.
     void Hold(const QString& group)

@@ -82,7 +82,7 @@ private Q_SLOTS:
         for (int row = 0; row < 3; ++row)
             QCOMPARE(Row(row), (QStringList{kGroups[row], QStringLiteral("unknown"),
                                             QStringLiteral("unknown"), QStringLiteral("0"),
-                                            QStringLiteral("Waiting")}));
+                                            QStringLiteral("Waiting"), QStringLiteral("0")}));
         QCOMPARE(m_window->windowTitle(), QStringLiteral("Harvella 1.0"));
         QCOMPARE(Control<QGroupBox>("grbxFiles")->title(),
                  QStringLiteral("MSN Photos Download Status  [someone@example.com]"));

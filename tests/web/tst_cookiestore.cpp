@@ -120,6 +120,31 @@ private Q_SLOTS:
         QVERIFY(cookie.IsSession());
     }
 
+    // Host-only and domain cookies of one host are two cookies, so are names
+    // in other letter case; a removal with a value leaves a newer value alone.
+    void removeIsExact()
+    {
+        TCookie domainCookie = MakeCookie(QStringLiteral("s"), QStringLiteral("d"));
+        domainCookie.domain = QStringLiteral(".example.test");
+        TCookie hostOnly = MakeCookie(QStringLiteral("s"), QStringLiteral("h"));
+        hostOnly.domain = QStringLiteral("example.test");
+        TCookie otherCase = MakeCookie(QStringLiteral("S"), QStringLiteral("c"));
+        otherCase.domain = QStringLiteral("example.test");
+        for (const TCookie& cookie : {domainCookie, hostOnly, otherCase})
+            Store().AddCookie(cookie);
+        Store().RemoveCookie(QStringLiteral("example.test"), QStringLiteral("/"),
+                             QStringLiteral("s"));
+        QCOMPARE(Store().Cookies().size(), 2);
+        QVERIFY(Store().Cookies().contains(domainCookie));
+        QVERIFY(Store().Cookies().contains(otherCase));
+        Store().RemoveCookie(QStringLiteral(".example.test"), QStringLiteral("/"),
+                             QStringLiteral("s"), QStringLiteral("older"));
+        QVERIFY(Store().Cookies().contains(domainCookie));
+        Store().RemoveCookie(QStringLiteral(".example.test"), QStringLiteral("/"),
+                             QStringLiteral("s"), QStringLiteral("d"));
+        QCOMPARE(Store().Cookies(), QList<TCookie>{otherCase});
+    }
+
     void removeTouchesOnlyItsCookie()
     {
         Store().AddCookie(MakeCookie(QStringLiteral("keep"), QStringLiteral("1")));

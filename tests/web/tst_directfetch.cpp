@@ -9,6 +9,8 @@
 #include <QDir>
 #include <QtTest>
 
+#include <curl/curl.h>
+
 #include <atomic>
 #include <thread>
 
@@ -138,9 +140,11 @@ private Q_SLOTS:
         QTest::addColumn<QString>("text");
         QTest::newRow("error status") << int(GroupSimFault::ErrorStatus) << 500 << QString();
         QTest::newRow("dropped mid-body")
-            << int(GroupSimFault::DropMidBody) << 0 << QStringLiteral("Retrieval Interrupted");
+            << int(GroupSimFault::DropMidBody) << int(CURLE_PARTIAL_FILE)
+            << QStringLiteral("Retrieval Interrupted");
         QTest::newRow("stalled mid-body")
-            << int(GroupSimFault::Stall) << 0 << QStringLiteral("Retrieval Interrupted");
+            << int(GroupSimFault::Stall) << int(CURLE_OPERATION_TIMEDOUT)
+            << QStringLiteral("Retrieval Interrupted");
     }
 
     void faultsLeaveNoPartialFile()
@@ -148,18 +152,22 @@ private Q_SLOTS:
         QFETCH(int, fault);
         AddServiceCookie(m_sim->sessionCookie());
         GroupSimFaults faults;
-        faults.failImages.append({Photo().fileName, 1, GroupSimFault(fault)});
+        faults.failImages.append({Photo().fileName, -1, GroupSimFault(fault)});
         m_sim->setFaults(faults);
         m_options.intTimeOut = 1; // the stall outlasts it
         const QString path = m_folder + QStringLiteral("/picture.jpg");
         testsupport::WriteFile(path, "earlier copy");
-        const TGeneralUtils utils(m_options, Service());
+        TGeneralUtils utils(m_options, Service());
+        utils.SetFirstRetryPause(10);
         int status = -1;
+        m_sim->clearRequests();
         QVERIFY(!utils.FetchFile(Image(), QString(), status, path));
         QTEST(status, "status");
+        QCOMPARE(m_sim->requests().size(), 1 + TGeneralUtils::kRetries); // transient: tried again
         QCOMPARE(testsupport::ReadFile(path), QByteArray("earlier copy"));
         QCOMPARE(FolderEntries(), QStringList{QStringLiteral("picture.jpg")});
-        // The fault was a one-off: the next try succeeds.
+        // The service is well again: the next try succeeds.
+        m_sim->setFaults({});
         QVERIFY(utils.FetchFile(Image(), QString(), status, path));
         QCOMPARE(testsupport::ReadFile(path), GroupSimImage::Make(Photo()));
     }

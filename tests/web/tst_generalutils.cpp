@@ -10,6 +10,8 @@
 #include <QDirIterator>
 #include <QtTest>
 
+#include <map>
+#include <mutex>
 #include <thread>
 
 using testsupport::LoopbackServer;
@@ -44,6 +46,8 @@ private:
     LoopbackServer* m_server = nullptr;
     TMSNDownloadOptions m_options;
     QByteArray m_bigPage;
+    std::mutex m_flakyMutex;
+    std::map<std::string, int> m_flakyCount;
 
 private Q_SLOTS:
     void initTestCase()
@@ -65,6 +69,20 @@ private Q_SLOTS:
             res.set_content("gone", "text/html");
         });
         http.Get("/picture.jpg", [](const httplib::Request&, httplib::Response& res) {
+            res.set_content("JPEG bytes", "image/jpeg");
+        });
+        // Fails with the status of its query the number of times it asks, then answers.
+        http.Get("/flaky", [this](const httplib::Request& req, httplib::Response& res) {
+            std::string key;
+            for (const auto& [name, value] : req.params)
+                key += name + '=' + value + '&';
+            const int times = std::stoi(req.get_param_value("times"));
+            std::lock_guard lock(m_flakyMutex);
+            if (m_flakyCount[key]++ < times) {
+                res.status = std::stoi(req.get_param_value("status"));
+                res.set_content("busy", "text/html");
+                return;
+            }
             res.set_content("JPEG bytes", "image/jpeg");
         });
         http.Get("/big", [this](const httplib::Request&, httplib::Response& res) {
@@ -128,6 +146,56 @@ private Q_SLOTS:
         QVERIFY_THROWS_EXCEPTION(
             TFileError, utils.FetchFile(m_server->Url(QStringLiteral("/picture.jpg")), QString(),
                                         status, root + QStringLiteral("/blocked/picture.jpg")));
+    }
+
+    // Transient failures are tried again with growing pauses, up to three
+    // times; others, and a stop, end the fetch at once.
+    void transientFailuresAreRetried_data()
+    {
+        QTest::addColumn<int>("status");
+        QTest::addColumn<int>("times");
+        QTest::addColumn<bool>("ok");
+        QTest::addColumn<int>("requests");
+        QTest::newRow("500 twice") << 500 << 2 << true << 3;
+        QTest::newRow("503 three times") << 503 << 3 << true << 4;
+        QTest::newRow("429 for ever") << 429 << 9 << false << 4;
+        QTest::newRow("403 is final") << 403 << 1 << false << 1;
+        QTest::newRow("404 is final") << 404 << 1 << false << 1;
+    }
+
+    void transientFailuresAreRetried()
+    {
+        QFETCH(int, status);
+        QFETCH(int, times);
+        QFETCH(bool, ok);
+        QFETCH(int, requests);
+        static int id = 0;
+        const QString address = m_server->Url(
+            QStringLiteral("/flaky?id=%1&status=%2&times=%3").arg(++id).arg(status).arg(times));
+        TGeneralUtils utils(m_options, Service());
+        utils.SetFirstRetryPause(5);
+        const QString root = testsupport::FreshFolder(QStringLiteral("retries"));
+        for (const bool file : {false, true}) {
+            const std::size_t before = m_server->Hits().size();
+            int code = 0;
+            QString text;
+            const bool fetched = file
+                                     ? utils.FetchFile(address + QStringLiteral("&file"), QString(),
+                                                       code, root + QStringLiteral("/p.jpg"))
+                                     : utils.FetchPage(address, QString(), code, text);
+            QCOMPARE(fetched, ok);
+            QCOMPARE(int(m_server->Hits().size() - before), requests);
+            QCOMPARE(code, ok ? 0 : status);
+        }
+        // A stop asked for ends the retries.
+        bool stop = false;
+        utils.SetAbortCheck([&stop] { return stop; });
+        const std::size_t before = m_server->Hits().size();
+        int code = 0;
+        QString text;
+        stop = true;
+        QVERIFY(!utils.FetchPage(address + QStringLiteral("&stopped"), QString(), code, text));
+        QVERIFY(m_server->Hits().size() - before <= 1);
     }
 
     void extractLinksAsWritten()

@@ -101,6 +101,18 @@ private Q_SLOTS:
         http.Get(R"(/files/.*)", [](const httplib::Request& req, httplib::Response& res) {
             res.set_content(req.path, "text/plain; charset=utf-8");
         });
+        // A byte a second: always moving, never getting anywhere.
+        http.Get("/trickle", [](const httplib::Request&, httplib::Response& res) {
+            res.set_content_provider(100000, "image/jpeg",
+                                     [](std::size_t offset, std::size_t, httplib::DataSink& sink) {
+                                         if (offset > 0)
+                                             std::this_thread::sleep_for(std::chrono::seconds(1));
+                                         return sink.write("x", 1);
+                                     });
+        });
+        http.Get("/referer", [](const httplib::Request& req, httplib::Response& res) {
+            res.set_content("[" + req.get_header_value("Referer") + "]", "text/plain");
+        });
         http.Get("/latin1", [](const httplib::Request&, httplib::Response& res) {
             res.set_content("caf\xe9", "text/plain; charset=ISO-8859-1");
         });
@@ -404,6 +416,8 @@ private Q_SLOTS:
             << QStringLiteral("/stall-head") << QStringLiteral("Unable to Send HTTP Request");
         QTest::newRow("inside the body")
             << QStringLiteral("/stall-body") << QStringLiteral("Retrieval Interrupted");
+        QTest::newRow("trickling body")
+            << QStringLiteral("/trickle") << QStringLiteral("Retrieval Interrupted");
     }
 
     void stalledServerEndsAtTimeOut()
@@ -421,6 +435,59 @@ private Q_SLOTS:
         QCOMPARE(client.Failed(), 1);
         QVERIFY2(clock.elapsed() < 30000, "the time-out did not end the transfer");
         QVERIFY(FolderEntries().isEmpty());
+    }
+
+    // Stop: the transfer breaks off within about a second, even while the
+    // server sends next to nothing, and leaves no temporary file.
+    void abortEndsATricklingTransfer()
+    {
+        TMSNWinInet client;
+        client.SetURL(Url(QStringLiteral("/trickle")));
+        std::atomic<bool> stop{false};
+        client.AbortRequested = [&stop] { return stop.load(); };
+        QElapsedTimer sinceStop;
+        client.OnIdle = [&](TMSNWinInet&) {
+            if (!stop.exchange(true)) // pressed once the first byte is in
+                sinceStop.start();
+        };
+        QVERIFY(!client.GetToFile(Target()));
+        QVERIFY2(sinceStop.elapsed() < 2000, qPrintable(QString::number(sinceStop.elapsed())));
+        QCOMPARE(client.ErrorCode(), int(CURLE_ABORTED_BY_CALLBACK));
+        QCOMPARE(client.ErrorText(), QStringLiteral("Retrieval Interrupted"));
+        QVERIFY(FolderEntries().isEmpty());
+    }
+
+    void bodyLargerThanTheLimitIsRefused()
+    {
+        TMSNWinInet client;
+        client.SetURL(Url(QStringLiteral("/large"))); // 300,000 bytes
+        client.SetMaxContentSize(100000);
+        QVERIFY(!client.Get());
+        QCOMPARE(client.ErrorCode(), int(CURLE_FILESIZE_EXCEEDED));
+        QVERIFY(client.Content().size() <= 100000);
+        client.SetMaxContentSize(300000);
+        QVERIFY(client.Get());
+    }
+
+    // A secure page's address is never told to a plain one.
+    void refererFromSecureToPlainIsDropped_data()
+    {
+        QTest::addColumn<QString>("referer");
+        QTest::addColumn<QString>("sent");
+        QTest::newRow("plain to plain")
+            << QStringLiteral("http://svc.test/a") << QStringLiteral("[http://svc.test/a]");
+        QTest::newRow("secure to plain")
+            << QStringLiteral("HTTPS://svc.test/private?t=1") << QStringLiteral("[]");
+    }
+
+    void refererFromSecureToPlainIsDropped()
+    {
+        QFETCH(QString, referer);
+        TMSNWinInet client;
+        client.SetURL(Url(QStringLiteral("/referer")));
+        client.SetReferer(referer);
+        QVERIFY(client.Get());
+        QTEST(client.ContentAsString(), "sent");
     }
 
     void headerHandlerDeclines()

@@ -2,6 +2,8 @@
 
 #include "tools/groupsim/groupsimmix.h"
 
+#include <QUrl>
+
 #include <utility>
 
 GroupSimFaultPlan::GroupSimFaultPlan(GroupSimFaults faults) : m_faults(std::move(faults)) {}
@@ -12,6 +14,7 @@ void GroupSimFaultPlan::setFaults(const GroupSimFaults& faults)
     m_faults = faults;
     m_attempts.clear();
     m_imageFailures.clear();
+    m_pathFailures.clear();
 }
 
 GroupSimFaults GroupSimFaultPlan::faults() const
@@ -26,24 +29,38 @@ int GroupSimFaultPlan::latencyMs() const
     return m_faults.latencyMs;
 }
 
-GroupSimFault GroupSimFaultPlan::decide(const QString& target, bool isImagePath,
-                                        const std::optional<QString>& imageFileName)
+GroupSimFaultChoice GroupSimFaultPlan::decide(const QString& target, bool isImagePath,
+                                              const std::optional<QString>& imageFileName)
 {
     std::lock_guard lock(m_mutex);
     const int attempt = m_attempts[target]++;
+    const auto choice = [this](GroupSimFault kind, int status) {
+        return GroupSimFaultChoice{kind, status > 0 ? status : m_faults.errorStatus};
+    };
+    const QString decoded = QUrl::fromPercentEncoding(target.toUtf8());
+    for (int i = 0; i < m_faults.failPaths.size(); ++i) {
+        const GroupSimFailPath& rule = m_faults.failPaths.at(i);
+        if (rule.target != decoded)
+            continue;
+        int& used = m_pathFailures[i];
+        if (rule.times < 0 || used < rule.times) {
+            ++used;
+            return choice(rule.kind, rule.status);
+        }
+    }
     if (imageFileName) {
         for (const GroupSimFailImage& rule : std::as_const(m_faults.failImages)) {
             if (rule.fileName.compare(*imageFileName, Qt::CaseInsensitive) != 0)
                 continue;
             int& used = m_imageFailures[rule.fileName.toCaseFolded()];
-            if (used < rule.times) {
+            if (rule.times < 0 || used < rule.times) {
                 ++used;
-                return rule.kind;
+                return choice(rule.kind, rule.status);
             }
         }
     }
     if (m_faults.scope == GroupSimFaultScope::Images && !isImagePath)
-        return GroupSimFault::None;
+        return {};
     double draw = Draw(m_faults.seed, target, attempt);
     const std::pair<double, GroupSimFault> bands[] = {
         {m_faults.errorRate, GroupSimFault::ErrorStatus},
@@ -56,10 +73,10 @@ GroupSimFault GroupSimFaultPlan::decide(const QString& target, bool isImagePath,
     };
     for (const auto& [rate, fault] : bands) {
         if (draw < rate)
-            return fault;
+            return choice(fault, 0);
         draw -= rate;
     }
-    return GroupSimFault::None;
+    return {};
 }
 
 double GroupSimFaultPlan::Draw(quint64 seed, const QString& target, int attempt)

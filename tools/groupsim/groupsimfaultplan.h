@@ -22,8 +22,8 @@ public:
 
     // `target` is the request's path and query as sent; `imageFileName` is
     // the photo's file name when the request would be served a picture.
-    GroupSimFault decide(const QString& target, bool isImagePath,
-                         const std::optional<QString>& imageFileName);
+    GroupSimFaultChoice decide(const QString& target, bool isImagePath,
+                               const std::optional<QString>& imageFileName);
 
     // The draw in [0, 1) behind the rates: a pure function of its arguments.
     static double Draw(quint64 seed, const QString& target, int attempt);
@@ -33,4 +33,5 @@ private:
     GroupSimFaults m_faults;
     QHash<QString, int> m_attempts;
     QHash<QString, int> m_imageFailures;
+    QHash<int, int> m_pathFailures; // rule index -> times used
 };

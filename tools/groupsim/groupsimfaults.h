@@ -26,8 +26,26 @@ enum class GroupSimFaultScope
 struct GroupSimFailImage
 {
     QString fileName; ///< the photo's file name (decoded), compared ignoring case
-    int times = 1;
+    int times = 1;    ///< a negative count: every time
     GroupSimFault kind = GroupSimFault::ErrorStatus;
+    int status = 0; ///< the status of an ErrorStatus fault; 0: GroupSimFaults::errorStatus
+};
+
+// One address of the service host (any page or picture) that fails a number
+// of times before it is served normally.
+struct GroupSimFailPath
+{
+    QString target; ///< path and query, percent-decoded, compared exactly
+    int times = 1;  ///< a negative count: every time
+    GroupSimFault kind = GroupSimFault::ErrorStatus;
+    int status = 0; ///< the status of an ErrorStatus fault; 0: GroupSimFaults::errorStatus
+};
+
+// The fault one request gets, with the status of an error answer.
+struct GroupSimFaultChoice
+{
+    GroupSimFault kind = GroupSimFault::None;
+    int status = 0; ///< ErrorStatus only
 };
 
 // Fault injection of the service host. The Passport host never fails.
@@ -52,4 +70,5 @@ struct GroupSimFaults
     double closeRate = 0;
     double emptyRate = 0;
     QList<GroupSimFailImage> failImages;
+    QList<GroupSimFailPath> failPaths; ///< checked before failImages and the rates
 };

@@ -307,14 +307,15 @@ void GroupSimServer::handle(const httplib::Request& request, httplib::Response& 
         passport ? std::nullopt : GroupSimUpdates::ServerOf(in.path);
     GroupSimAnswer answer = updateServer ? updates().Answer(*updateServer) : m_site->answer(in);
     const GroupSimFaults faults = passport ? GroupSimFaults{} : m_plan.faults();
-    const GroupSimFault fault = passport
-                                    ? GroupSimFault::None
-                                    : m_plan.decide(in.target, answer.imagePath, answer.imageName);
+    const GroupSimFaultChoice choice =
+        passport ? GroupSimFaultChoice{}
+                 : m_plan.decide(in.target, answer.imagePath, answer.imageName);
+    const GroupSimFault fault = choice.kind;
 
     if (fault == GroupSimFault::ErrorStatus || fault == GroupSimFault::HtmlAsImage) {
         const bool error = fault == GroupSimFault::ErrorStatus;
         answer.headers.clear();
-        answer.status = error ? faults.errorStatus : 200;
+        answer.status = error ? choice.status : 200;
         answer.contentType = QByteArrayLiteral("text/html; charset=utf-8");
         answer.body = error ? GroupSimPages::Error(answer.status) : GroupSimPages::OutageNotice();
     } else if (fault == GroupSimFault::EmptyBody) {

@@ -48,7 +48,12 @@ const Switch kSwitches[] = {
     {"html-image-rate", "r", "Share of answers replaced by an HTML error page with status 200."},
     {"close-rate", "r", "Share of answers whose connection closes right after the headers."},
     {"empty-rate", "r", "Share of answers sent with status 200 and an empty body."},
-    {"fail-image", "name:times", "Fail this picture file the given number of times (repeatable)."},
+    {"fail-image", "name:times[:status]",
+     "Fail this picture file the given number of times (negative: always), with the status "
+     "(repeatable)."},
+    {"fail-path", "target:times[:status]",
+     "Fail this path and query of the service host (decoded) the given number of times "
+     "(negative: always), with the status (repeatable)."},
     {"keep-alive", "seconds", "How long an idle connection stays open (default 5)."},
     {"update-version", "version", "Version the update servers announce (default 1.0)."},
     {"update-msg", "text", "News line (Msg) of the update description."},
@@ -157,13 +162,37 @@ GroupSimFaults faultsFrom(const QCommandLineParser& parser)
     faults.htmlImageRate = rate(parser, "html-image-rate");
     faults.closeRate = rate(parser, "close-rate");
     faults.emptyRate = rate(parser, "empty-rate");
+    // "what:times" or "what:times:status"; a negative count fails every time.
+    const auto failRule = [](const QString& rule, const char* option, QString& what, int& times,
+                             int& status) {
+        QStringList parts = rule.split(QLatin1Char(':'));
+        bool ok = parts.size() >= 2;
+        status = 0;
+        if (ok && parts.size() >= 3) {
+            const int given = parts.last().toInt(&ok);
+            status = given;
+            parts.removeLast();
+        }
+        if (ok)
+            times = parts.takeLast().toInt(&ok);
+        what = parts.join(QLatin1Char(':'));
+        if (!ok || what.isEmpty())
+            fail(QStringLiteral("--%1 wants what:times or what:times:status")
+                     .arg(QLatin1String(option)));
+    };
     for (const QString& rule : parser.values(QStringLiteral("fail-image"))) {
-        const qsizetype colon = rule.lastIndexOf(QLatin1Char(':'));
-        bool ok = false;
-        const int times = rule.mid(colon + 1).toInt(&ok);
-        if (colon <= 0 || !ok)
-            fail(QStringLiteral("--fail-image wants name:times"));
-        faults.failImages.append({rule.left(colon), times, GroupSimFault::ErrorStatus});
+        QString name;
+        int times = 0;
+        int status = 0;
+        failRule(rule, "fail-image", name, times, status);
+        faults.failImages.append({name, times, GroupSimFault::ErrorStatus, status});
+    }
+    for (const QString& rule : parser.values(QStringLiteral("fail-path"))) {
+        QString target;
+        int times = 0;
+        int status = 0;
+        failRule(rule, "fail-path", target, times, status);
+        faults.failPaths.append({target, times, GroupSimFault::ErrorStatus, status});
     }
     return faults;
 }
