@@ -19,6 +19,25 @@ function(harvella_add_test name)
   target_link_libraries(${name} PRIVATE harvella_common harvella_testsupport Qt6::Test ${T_LIBS})
   set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
   add_test(NAME ${name} COMMAND ${name})
+  set(gui)
+  if(T_GUI)
+    set(gui GUI)
+  endif()
+  harvella_sandbox_test(${name} ${gui} TIMEOUT "${T_TIMEOUT}" LABELS ${T_LABELS})
+endfunction()
+
+# harvella_add_script_test(<name> COMMAND <command...> [TIMEOUT <s>] [LABELS <labels...>])
+#
+# A test that is a script rather than a Qt Test program, in the same sandbox.
+function(harvella_add_script_test name)
+  cmake_parse_arguments(T "" "TIMEOUT" "COMMAND;LABELS" ${ARGN})
+  add_test(NAME ${name} COMMAND ${T_COMMAND})
+  harvella_sandbox_test(${name} TIMEOUT "${T_TIMEOUT}" LABELS ${T_LABELS})
+endfunction()
+
+# The private HOME and XDG folders of one registered test, made fresh before each run.
+function(harvella_sandbox_test name)
+  cmake_parse_arguments(T "GUI" "TIMEOUT" "LABELS" ${ARGN})
   set(sandbox ${CMAKE_BINARY_DIR}/test-home/${name})
   set(env
     "HOME=${sandbox}/home"

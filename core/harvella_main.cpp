@@ -1,7 +1,9 @@
 // Harvella's program start: the application, its windows, then the message
 // loop until the main window closes.
 
+#include "core/tharvellainstance.h"
 #include "ui/tfrmmsnmain.h"
+#include "ui/tharvelladownloads.h"
 #include "ui/tharvellastart.h"
 #include "web/console/tfrmmsnbrowser.h"
 
@@ -12,7 +14,15 @@ int main(int argc, char* argv[])
     TfrmMSNBrowser::PrepareEngine();
     QApplication app(argc, argv);
     PrepareHarvellaApplication();
+    // One Harvella at a time: a second start brings the first to the front
+    // (also a progress window hidden where the desktop has no tray).
+    THarvellaInstance instance;
+    if (instance.AnotherInstanceRuns())
+        return 0;
+    instance.Listen();
     THarvellaStart start;
+    QObject::connect(&instance, &THarvellaInstance::ActivationRequested, &start.MainWindow(),
+                     [&start] { start.Downloads().BringToFront(); });
     QObject::connect(&start.MainWindow(), &TfrmMSNMain::Closed, &app, &QApplication::quit);
     start.MainWindow().show();
     return app.exec();

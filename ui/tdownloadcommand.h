@@ -1,6 +1,7 @@
 #pragma once
 
 #include "download/tfilethread.h"
+#include "ui/tfrmmsnprogressxx.h"
 
 #include <QPointer>
 
@@ -9,7 +10,6 @@ class IFileChooser;
 class IPrompts;
 class IShell;
 class IViewerHandoff;
-class TfrmMSNProgressXX;
 class TRegistryStore;
 
 // The way from "Start Download" to the progress window and back: the download

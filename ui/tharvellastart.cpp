@@ -8,6 +8,7 @@
 #include "session/tsessioncontroller.h"
 #include "ui/tfrmmsnmain.h"
 #include "ui/tfrmprogress.h"
+#include "ui/tharvelladownloads.h"
 #include "ui/ticons.h"
 #include "ui/twindowprompts.h"
 #include "web/console/tfrmmsnbrowser.h"
@@ -43,12 +44,20 @@ THarvellaStart::THarvellaStart(const Settings& settings)
                                      *m_shell, *m_main, &EndBrowserSession},
         settings.service);
     m_main->AttachSession(*m_session);
+    m_downloads = std::make_unique<THarvellaDownloads>(
+        THarvellaDownloads::Services{*m_main, *m_registry, *m_store, *m_prompts, *m_shell,
+                                     *m_console, settings.service, settings.pauses});
+    TMainWindowHooks hooks;
+    hooks.startDownload = [this] { m_downloads->StartDownload(); };
+    hooks.optionsDialog = [this](QWidget* owner) { return m_downloads->OptionsDialog(owner); };
+    m_main->SetHooks(hooks);
 }
 
 THarvellaStart::~THarvellaStart()
 {
     // The sign-in and the console go before the main window that owns the
     // options they read.
+    m_downloads.reset();
     m_session.reset();
     m_pages.reset();
     m_pageUtility.reset();

@@ -12,6 +12,7 @@ class IShell;
 class TfrmMSNBrowser;
 class TfrmMSNMain;
 class TfrmProgress;
+class THarvellaDownloads;
 class TGeneralUtils;
 class TGeneralUtilsPageSource;
 class TProfileStore;
@@ -23,7 +24,8 @@ class TWindowPrompts;
 // creates them: the profile store, the prompts with the hidden small progress
 // window, the main window (which loads the options before anything else reads
 // one), the hidden browser console, and the sign-in sequence bound to the
-// main window's "Login" and "Logout". Main thread.
+// main window's "Login" and "Logout", and the download run with the settings
+// dialog behind "Start Download" and "Options". Main thread.
 class THarvellaStart
 {
 public:
@@ -45,6 +47,7 @@ public:
     TProfileStore& Store() { return *m_store; }
     TWindowPrompts& Prompts() { return *m_prompts; }
     TSessionController& Session() { return *m_session; }
+    THarvellaDownloads& Downloads() { return *m_downloads; }
 
 private:
     void ReportStoreProblem(const QString& message);
@@ -64,6 +67,7 @@ private:
     std::unique_ptr<TGeneralUtils> m_pageUtility;
     std::unique_ptr<TGeneralUtilsPageSource> m_pages;
     std::unique_ptr<TSessionController> m_session;
+    std::unique_ptr<THarvellaDownloads> m_downloads;
 };
 
 // Sets up the application object the way Harvella needs it; call once, first.

@@ -60,4 +60,20 @@ template <typename T> T* ShownWindow()
     return nullptr;
 }
 
+// Runs the action on the window of type T as soon as it is shown, for a
+// window that a command opens modally.
+template <typename T> void WhenShown(std::function<void(T*)> action)
+{
+    auto* timer = new QTimer;
+    timer->setInterval(5);
+    QObject::connect(timer, &QTimer::timeout, [timer, action] {
+        if (T* shown = ShownWindow<T>()) {
+            timer->stop();
+            timer->deleteLater();
+            action(shown);
+        }
+    });
+    timer->start();
+}
+
 } // namespace testsupport

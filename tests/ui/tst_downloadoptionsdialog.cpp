@@ -4,8 +4,9 @@
 #include "tests/support/recordingshell.h"
 #include "tests/support/sandbox.h"
 #include "tests/support/scriptedprompts.h"
+#include "tests/ui/control.h"
 #include "tests/ui/memorygroupstore.h"
-#include "tests/ui/whenshown.h"
+#include "tests/ui/stepper.h"
 #include "ui/ifilechooser.h"
 #include "ui/tfrmmsnchooseoptions.h"
 #include "ui/tfrmmsnreorder.h"
@@ -67,13 +68,6 @@ class TestDownloadOptionsDialog : public QObject
         }
         m_tree->LoadGroupTree(names);
     }
-    template <typename T> static T* Control(const QWidget& dialog, const char* name)
-    {
-        T* control = dialog.findChild<T*>(QLatin1String(name));
-        if (!control)
-            qFatal("no control %s", name);
-        return control;
-    }
 
 private Q_SLOTS:
     void initTestCase()
@@ -99,10 +93,11 @@ private Q_SLOTS:
         QCOMPARE(dialog->windowTitle(), QStringLiteral("Download Options"));
         QCOMPARE(dialog->Mode(), TDownloadMode::AllCheckedGroups);
         QVERIFY(dialog->ReOrder());
-        QVERIFY(Control<QLineEdit>(*dialog, "txtDir")->isReadOnly());
-        QCOMPARE(Control<QRadioButton>(*dialog, "cbDownloadAllCheckedFavouriteGroups")->text(),
+        QVERIFY(testsupport::Control<QLineEdit>(*dialog, "txtDir")->isReadOnly());
+        QCOMPARE(testsupport::Control<QRadioButton>(*dialog, "cbDownloadAllCheckedFavouriteGroups")
+                     ->text(),
                  QStringLiteral("Download all checked  favourite groups"));
-        QCOMPARE(Control<QCheckBox>(*dialog, "cbDebug")->toolTip(),
+        QCOMPARE(testsupport::Control<QCheckBox>(*dialog, "cbDebug")->toolTip(),
                  QStringLiteral("Enable you to trace the downloader problems"));
         for (const char* name :
              {"Label5", "txtDir", "btbrowse", "cbDLCurrentGroup", "cbDLAllCheckedGroups",
@@ -110,7 +105,8 @@ private Q_SLOTS:
               "cbDownloadAllCheckedFavouriteGroups", "cbDLAllFavoriteGroups",
               "cbIgnorePreviousDownload", "cbDebug", "cbReOrder", "btHelp", "btOptions", "btStart",
               "btCancel"})
-            QVERIFY2(!Control<QWidget>(*dialog, name)->accessibleName().isEmpty(), name);
+            QVERIFY2(!testsupport::Control<QWidget>(*dialog, name)->accessibleName().isEmpty(),
+                     name);
     }
 
     void storedValuesComeBack()
@@ -118,7 +114,7 @@ private Q_SLOTS:
         {
             const auto dialog = Dialog();
             dialog->SetMode(TDownloadMode::AllFavouriteGroups);
-            Control<QCheckBox>(*dialog, "cbReOrder")->setChecked(false);
+            testsupport::Control<QCheckBox>(*dialog, "cbReOrder")->setChecked(false);
             dialog->SetFolder(QStringLiteral("/somewhere/"));
             dialog->SetIgnorePreviousDownload(false);
             dialog->reject();
@@ -129,7 +125,7 @@ private Q_SLOTS:
         QCOMPARE(dialog->Folder(), QStringLiteral("/somewhere/"));
         QVERIFY(!dialog->IgnorePreviousDownload());
         dialog->SetMode(TDownloadMode::AllCheckedGroups);
-        Control<QCheckBox>(*dialog, "cbReOrder")->setChecked(true);
+        testsupport::Control<QCheckBox>(*dialog, "cbReOrder")->setChecked(true);
     }
 
     void modes_data()
@@ -245,7 +241,7 @@ private Q_SLOTS:
         QCOMPARE(m_prompts.Messages().first().text,
                  refusal + QStringLiteral("\n\nPlease select a new directory"));
         QCOMPARE(m_prompts.Messages().first().kind, IPrompts::mkError);
-        QCOMPARE(dialog->focusWidget(), Control<QWidget>(*dialog, "txtDir"));
+        QCOMPARE(dialog->focusWidget(), testsupport::Control<QWidget>(*dialog, "txtDir"));
     }
 
     void aRejectedStartHasAlreadySetTheFolder()
@@ -280,8 +276,8 @@ private Q_SLOTS:
         const auto dialog = Dialog();
         QSignalSpy help(dialog.get(), &TfrmMSNChooseOptions::HelpRequested);
         QSignalSpy options(dialog.get(), &TfrmMSNChooseOptions::OptionsRequested);
-        QTest::mouseClick(Control<QWidget>(*dialog, "btHelp"), Qt::LeftButton);
-        QTest::mouseClick(Control<QWidget>(*dialog, "btOptions"), Qt::LeftButton);
+        QTest::mouseClick(testsupport::Control<QWidget>(*dialog, "btHelp"), Qt::LeftButton);
+        QTest::mouseClick(testsupport::Control<QWidget>(*dialog, "btOptions"), Qt::LeftButton);
         QCOMPARE(help.size(), 1);
         QCOMPARE(options.size(), 1);
     }

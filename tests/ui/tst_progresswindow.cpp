@@ -1,5 +1,6 @@
 #include "tests/support/recordingshell.h"
 #include "tests/support/scriptedprompts.h"
+#include "tests/ui/control.h"
 #include "tests/ui/runworld.h"
 #include "ui/tfrmmsnprogressxx.h"
 
@@ -43,10 +44,7 @@ class TestProgressWindow : public QObject
     void WaitForTheEnd() { QTRY_VERIFY_WITH_TIMEOUT(!m_window->DownloadInProgress(), 30000); }
     template <typename T> T* Control(const char* name) const
     {
-        T* control = m_window->findChild<T*>(QLatin1String(name));
-        if (!control)
-            qFatal("no control %s", name);
-        return control;
+        return testsupport::Control<T>(*m_window, name);
     }
     QTreeWidget* Rows() const { return Control<QTreeWidget>("etFiles"); }
     QStringList Row(int row) const

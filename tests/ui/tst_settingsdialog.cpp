@@ -3,6 +3,7 @@
 #include "session/tregistrystore.h"
 #include "tests/support/sandbox.h"
 #include "tests/support/scriptedprompts.h"
+#include "tests/ui/control.h"
 #include "ui/ifilechooser.h"
 #include "ui/tfrmmsnoptions.h"
 #include "ui/tnumedit.h"
@@ -61,13 +62,6 @@ class TestSettingsDialog : public QObject
         dialog->LoadSettingsControls();
         return dialog;
     }
-    template <typename T> static T* Control(const QWidget& dialog, const char* name)
-    {
-        T* control = dialog.findChild<T*>(QLatin1String(name));
-        if (!control)
-            qFatal("no control %s", name);
-        return control;
-    }
     static void Type(TNumEdit* field, const QString& text)
     {
         field->setFocus();
@@ -98,9 +92,11 @@ private Q_SLOTS:
     void showsTheFileAndDefaultsBeforeLoading()
     {
         TfrmMSNOptions fresh(*m_store, m_prompts, m_chooser, &m_browser);
-        QCOMPARE(Control<TNumEdit>(fresh, "txtDownloadThreads")->text(), QStringLiteral("3"));
-        QCOMPARE(Control<TNumEdit>(fresh, "txtDownloadTimeOut")->text(), QStringLiteral("10"));
-        QCOMPARE(Control<QLineEdit>(fresh, "txtSucessfulDownload")->text(),
+        QCOMPARE(testsupport::Control<TNumEdit>(fresh, "txtDownloadThreads")->text(),
+                 QStringLiteral("3"));
+        QCOMPARE(testsupport::Control<TNumEdit>(fresh, "txtDownloadTimeOut")->text(),
+                 QStringLiteral("10"));
+        QCOMPARE(testsupport::Control<QLineEdit>(fresh, "txtSucessfulDownload")->text(),
                  QStringLiteral("OnOk.wav"));
         QCOMPARE(fresh.windowTitle(), QStringLiteral("Options -  Harvella"));
         QCOMPARE(fresh.size(), QSize(496, 330));
@@ -108,11 +104,13 @@ private Q_SLOTS:
         WriteOptions("intThreadCount=4\nintTimeOut=30\nboolEnableSoundEvents=0\n"
                      "strSucessWaveFile=/w/ok.wav\nboolDebugDownloads=1\n");
         const auto dialog = Dialog();
-        QCOMPARE(Control<TNumEdit>(*dialog, "txtDownloadThreads")->text(), QStringLiteral("4"));
-        QCOMPARE(Control<TNumEdit>(*dialog, "txtDownloadTimeOut")->text(), QStringLiteral("30"));
-        QVERIFY(!Control<QCheckBox>(*dialog, "cbPlayWaveFiles")->isChecked());
-        QVERIFY(Control<QCheckBox>(*dialog, "cbDebugDownloads")->isChecked());
-        QCOMPARE(Control<QLineEdit>(*dialog, "txtSucessfulDownload")->text(),
+        QCOMPARE(testsupport::Control<TNumEdit>(*dialog, "txtDownloadThreads")->text(),
+                 QStringLiteral("4"));
+        QCOMPARE(testsupport::Control<TNumEdit>(*dialog, "txtDownloadTimeOut")->text(),
+                 QStringLiteral("30"));
+        QVERIFY(!testsupport::Control<QCheckBox>(*dialog, "cbPlayWaveFiles")->isChecked());
+        QVERIFY(testsupport::Control<QCheckBox>(*dialog, "cbDebugDownloads")->isChecked());
+        QCOMPARE(testsupport::Control<QLineEdit>(*dialog, "txtSucessfulDownload")->text(),
                  QStringLiteral("/w/ok.wav"));
     }
 
@@ -124,7 +122,8 @@ private Q_SLOTS:
               "cbPlayWaveFiles", "txtSucessfulDownload", "btOpenOnSuccessfulFile",
               "txtErrorDownload", "btErrorDownloadFile", "btIEClearCache", "btIEClearHistory",
               "btOk", "btReset", "btCancel"})
-            QVERIFY2(!Control<QWidget>(*dialog, name)->accessibleName().isEmpty(), name);
+            QVERIFY2(!testsupport::Control<QWidget>(*dialog, name)->accessibleName().isEmpty(),
+                     name);
     }
 
     void okWithoutChangesKeepsWhatTheDialogDoesNotShow()
@@ -171,7 +170,7 @@ private Q_SLOTS:
         {
             const auto dialog = Dialog();
             dialog->show();
-            auto* edit = Control<TNumEdit>(*dialog, field.constData());
+            auto* edit = testsupport::Control<TNumEdit>(*dialog, field.constData());
             Type(edit, typed);
             QCOMPARE(edit->text(), shown);
             dialog->StoreSettingsControls();
@@ -179,14 +178,15 @@ private Q_SLOTS:
         const TMSNDownloadOptions options = StoredOptions();
         QCOMPARE(field == "txtDownloadTimeOut" ? options.intTimeOut : options.intThreadCount,
                  stored);
-        QCOMPARE(Control<TNumEdit>(*Dialog(), field.constData())->text(), shownAfterReopening);
+        QCOMPARE(testsupport::Control<TNumEdit>(*Dialog(), field.constData())->text(),
+                 shownAfterReopening);
     }
 
     void numberFieldsTakeOnlyDigitsAndMinus()
     {
         const auto dialog = Dialog();
         dialog->show();
-        auto* edit = Control<TNumEdit>(*dialog, "txtDownloadTimeOut");
+        auto* edit = testsupport::Control<TNumEdit>(*dialog, "txtDownloadTimeOut");
         edit->findChild<QLineEdit*>()->clear();
         QTest::keyClicks(edit, QStringLiteral("4a.5"));
         QCOMPARE(edit->text(), QStringLiteral("45"));
@@ -206,7 +206,8 @@ private Q_SLOTS:
             QCOMPARE(m_prompts.Messages().first().text,
                      QStringLiteral("Do you really want to clear the options ?"));
             QCOMPARE(m_prompts.Messages().first().kind, IPrompts::mkInformation);
-            QCOMPARE(Control<TNumEdit>(*dialog, "txtDownloadThreads")->text(), QStringLiteral("1"));
+            QCOMPARE(testsupport::Control<TNumEdit>(*dialog, "txtDownloadThreads")->text(),
+                     QStringLiteral("1"));
             dialog->reject();
         }
         QCOMPARE(StoredOptions().strSaveDir, TMSNDownloadOptions().strSaveDir);
@@ -221,7 +222,7 @@ private Q_SLOTS:
     {
         WriteOptions("intThreadCount=7\n");
         const auto dialog = Dialog();
-        auto* threads = Control<TNumEdit>(*dialog, "txtDownloadThreads");
+        auto* threads = testsupport::Control<TNumEdit>(*dialog, "txtDownloadThreads");
         threads->SetValue(2);
         m_prompts.QueueMessageAnswer(false);
         dialog->btResetClick();
@@ -236,7 +237,7 @@ private Q_SLOTS:
         {
             const auto dialog = Dialog();
             dialog->btOpenOnSuccessfulFileClick();
-            QCOMPARE(Control<QLineEdit>(*dialog, "txtSucessfulDownload")->text(),
+            QCOMPARE(testsupport::Control<QLineEdit>(*dialog, "txtSucessfulDownload")->text(),
                      QStringLiteral("/sounds/new.wav"));
             dialog->reject();
         }
@@ -256,7 +257,7 @@ private Q_SLOTS:
         {
             const auto dialog = Dialog();
             QCOMPARE(dialog->CurrentPage(), 0);
-            auto* selector = Control<QTreeWidget>(*dialog, "tvOptionSelector");
+            auto* selector = testsupport::Control<QTreeWidget>(*dialog, "tvOptionSelector");
             selector->setCurrentItem(selector->topLevelItem(2));
             QCOMPARE(dialog->CurrentPage(), 2);
         }
@@ -264,7 +265,7 @@ private Q_SLOTS:
         QCOMPARE(Dialog()->CurrentPage(), 2);
         {
             const auto dialog = Dialog();
-            auto* selector = Control<QTreeWidget>(*dialog, "tvOptionSelector");
+            auto* selector = testsupport::Control<QTreeWidget>(*dialog, "tvOptionSelector");
             selector->setCurrentItem(selector->topLevelItem(1));
         }
         QCOMPARE(Dialog()->CurrentPage(), 1);

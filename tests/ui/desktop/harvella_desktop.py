@@ -14,6 +14,7 @@ import sys
 import time
 
 import pyatspi
+from gi.repository import GLib
 
 ACCOUNT = "user@example.com"
 PASSWORD = "password"
@@ -83,13 +84,15 @@ def act(node, *names):
     """Runs the node's first action among names (or its first action)."""
     action = node.queryAction()
     available = [action.getName(i) for i in range(action.nActions)]
-    for wanted in names:
-        if wanted in available:
-            action.doAction(available.index(wanted))
-            return
     if not available:
         raise AssertionError(f"{node.name} offers no action")
-    action.doAction(0)
+    index = next((available.index(w) for w in names if w in available), 0)
+    try:
+        action.doAction(index)
+    except GLib.GError:
+        # A command that opens a modal window answers only once that window
+        # has closed; the window is there meanwhile, which is what counts.
+        pass
 
 
 def press(node):
@@ -113,10 +116,14 @@ def application():
 
 
 def main():
+    # Short answers: a command that opens a modal window answers late.
+    pyatspi.setTimeout(3000, 15000)
     program = os.environ["HARVELLA_PROGRAM"]
     save_dir = pathlib.Path(os.environ["HARVELLA_SAVE_DIR"])
     log(f"starting {program}")
-    harvella = subprocess.Popen([program])
+    output = open(pathlib.Path(os.environ["HARVELLA_TEST_SANDBOX"]) / "desktop" / "harvella.log", "w")
+    harvella = subprocess.Popen([program], stdout=output, stderr=subprocess.STDOUT,
+                                stdin=subprocess.DEVNULL)
     try:
         run(harvella)
     finally:
@@ -143,11 +150,25 @@ def run(harvella):
     press(wait_for("the login box's Ok", lambda: find_showing(app, pyatspi.ROLE_PUSH_BUTTON, "Ok")))
     log("account typed, Ok pressed")
 
+    # The ticks come from the "Utils" commands, as a person picks groups by
+    # the start of their names.
     for group in TICKED + UNTICKED:
-        line = wait_for(f"the group {group} in the tree", lambda g=group: group_line(app, g), 120)
-        if (group in TICKED) != checked(line):
-            act(line, "Toggle", "toggle")
-        wait_for(f"{group} ticked as wanted", lambda g=group: (g in TICKED) == checked(group_line(app, g)), 10)
+        wait_for(f"the group {group} in the tree", lambda g=group: group_line(app, g), 120)
+    menu_command(app, "Uncheck all groups")
+    for group in TICKED:
+        menu_command(app, "Check Groups Starting With ...")
+        prefix = wait_for("the input box", lambda: input_edit(app))
+        set_text(prefix, group)
+        press(wait_for("the input box's Ok", lambda: find_showing(app, pyatspi.ROLE_PUSH_BUTTON, "Ok")))
+        wait_for(f"{group} ticked", lambda g=group: checked(group_line(app, g)), 10)
+        # "1 groups are selected"
+        press(wait_for("the count of ticked groups",
+                       lambda: find_showing(app, pyatspi.ROLE_PUSH_BUTTON, "Ok")))
+        wait_for("the count's box closed",
+                 lambda: not find_showing(app, pyatspi.ROLE_PUSH_BUTTON, "Ok"), 10)
+    for group in TICKED + UNTICKED:
+        wait_for(f"{group} ticked as wanted",
+                 lambda g=group: (g in TICKED) == checked(group_line(app, g)), 10)
     log(f"ticked {TICKED}")
 
     press(wait_for("the Download button",
@@ -160,8 +181,23 @@ def run(harvella):
         press(reorder)
     press(find(dialog, pyatspi.ROLE_PUSH_BUTTON, "Start"))
     log("Start pressed")
+    # The reorder dialog, when "Reorder Downloads" stayed ticked: the order is kept.
+    reorder_dialog = wait_for("the reorder dialog or the run", lambda: find_showing(
+        app, pyatspi.ROLE_DIALOG, "Reorder Groups") or find_showing(
+        app, pyatspi.ROLE_PUSH_BUTTON, "Stop All"), 60)
+    if reorder_dialog.getRole() == pyatspi.ROLE_DIALOG:
+        press(find(reorder_dialog, pyatspi.ROLE_PUSH_BUTTON, "Ok"))
 
     # The progress window's Stop turns into Ok when the run has ended.
+    try:
+        wait_for("the progress window",
+                 lambda: find_showing(app, pyatspi.ROLE_PUSH_BUTTON, "Stop All"), 60)
+    except AssertionError:
+        log("showing: " + "; ".join(f"{n.getRoleName()} {n.name!r}" for n in find_all(
+            app, lambda n: showing(n) and n.getRole() in (
+                pyatspi.ROLE_FRAME, pyatspi.ROLE_DIALOG, pyatspi.ROLE_LABEL,
+                pyatspi.ROLE_PUSH_BUTTON))))
+        raise
     ok = wait_for("the end of the run",
                   lambda: find_showing(app, pyatspi.ROLE_PUSH_BUTTON, "Ok") if
                   find_showing(app, pyatspi.ROLE_PUSH_BUTTON, "Stop All") else None, 300)
@@ -183,18 +219,36 @@ def run(harvella):
     log("harvella closed")
 
 
+def input_edit(app):
+    def editable(n):
+        return (n.getRole() == pyatspi.ROLE_TEXT and showing(n)
+                and n.getState().contains(pyatspi.STATE_EDITABLE))
+    return first_showing(app, editable)
+
+
+def menu_command(app, caption):
+    item = wait_for(f"the menu entry {caption}",
+                    lambda: find(app, pyatspi.ROLE_MENU_ITEM, caption))
+    act(item, "Press", "press", "click")
+
+
 def first_showing(app, predicate):
     hits = [n for n in find_all(app, predicate) if showing(n)]
     return hits[0] if hits else None
 
 
 def login_user_field(app):
-    def editable(n):
-        return (n.getRole() in (pyatspi.ROLE_TEXT, pyatspi.ROLE_COMBO_BOX, pyatspi.ROLE_ENTRY)
-                and n.getState().contains(pyatspi.STATE_EDITABLE))
+    """The login box's user name: an editable combo box, or its edit."""
     if first_showing(app, lambda n: n.getRole() == pyatspi.ROLE_PASSWORD_TEXT) is None:
         return None
-    return first_showing(app, editable)
+    for node in find_all(app, lambda n: n.name == "User Name" and showing(n)):
+        for candidate in [node] + find_all(node, lambda n: n.getRole() == pyatspi.ROLE_TEXT):
+            try:
+                candidate.queryEditableText()
+                return candidate
+            except NotImplementedError:
+                continue
+    return None
 
 
 def group_line(app, group):

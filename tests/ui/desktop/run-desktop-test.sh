@@ -56,5 +56,10 @@ export QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1
 export QT_ACCESSIBILITY=1
 export NO_AT_BRIDGE=0
 export QTWEBENGINE_CHROMIUM_FLAGS="--disable-gpu --disable-dev-shm-usage"
-# The accessibility bus is started by the session bus on first use.
-dbus-run-session -- /usr/bin/python3 "$HERE/harvella_desktop.py"
+# The accessibility bus is started by the session bus on first use. Everything
+# the session starts writes into a log of its own, so that nothing left behind
+# holds the test's output open; the X server's end takes its clients along.
+status=0
+dbus-run-session -- /usr/bin/python3 "$HERE/harvella_desktop.py" >"$WORK/driver.log" 2>&1 || status=$?
+grep -v '^\s*$' "$WORK/driver.log" | grep -E '^\[desktop\]|Error|error' | tail -n 60 || true
+exit "$status"

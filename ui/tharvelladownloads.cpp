@@ -1,0 +1,70 @@
+#include "ui/tharvelladownloads.h"
+
+#include "core/fileerror.h"
+#include "core/iprompts.h"
+#include "core/soundplayer.h"
+#include "core/viewerhandoff.h"
+#include "download/tdownloadhistory.h"
+#include "download/tpageutilityweb.h"
+#include "ui/ifilechooser.h"
+#include "ui/tdownloadcommand.h"
+#include "ui/tfrmmsnmain.h"
+#include "ui/tfrmmsnoptions.h"
+#include "ui/tmaindownloadhost.h"
+#include "web/console/tconsolebrowserdata.h"
+#include "web/console/tfrmmsnbrowser.h"
+
+THarvellaDownloads::THarvellaDownloads(const Services& services)
+    : m_s(services),
+      m_web(std::make_unique<TPageUtilityWeb>(services.main.Options(), services.service)),
+      m_history(std::make_unique<TDownloadHistory>()), m_sound(std::make_unique<SoundPlayer>()),
+      m_viewer(std::make_unique<TViewerHandoff>()),
+      m_chooser(std::make_unique<TDialogFileChooser>()),
+      m_browserData(std::make_unique<TConsoleBrowserData>(services.console)),
+      m_host(std::make_unique<TMainDownloadHost>(services.main, services.store))
+{
+    TCrawlServices crawl;
+    crawl.console = &services.console;
+    crawl.web = m_web.get();
+    crawl.history = m_history.get();
+    crawl.sound = m_sound.get();
+    crawl.service = services.service;
+    crawl.pauses = services.pauses;
+    m_command = std::make_unique<TDownloadCommand>(
+        *m_host, TDownloadCommand::Services{services.prompts, services.shell, *m_chooser,
+                                            services.registry, m_viewer.get(), crawl});
+}
+
+THarvellaDownloads::~THarvellaDownloads() = default;
+
+void THarvellaDownloads::StartDownload()
+{
+    try {
+        m_command->mnuItemStartDownloadClick();
+    } catch (const TFileError& error) {
+        // The options file could not be written: the command stops there.
+        m_s.prompts.ShowMessageBox(error.message(), IPrompts::mkError, false);
+    }
+}
+
+bool THarvellaDownloads::OptionsDialog(QWidget* owner)
+{
+    TfrmMSNOptions dialog(m_s.registry, m_s.prompts, *m_chooser, m_browserData.get(), owner);
+    dialog.LoadSettingsControls();
+    if (dialog.exec() != QDialog::Accepted)
+        return false;
+    try {
+        dialog.StoreSettingsControls();
+    } catch (const TFileError& error) {
+        m_s.prompts.ShowMessageBox(error.message(), IPrompts::mkError, false);
+        return false;
+    }
+    return true;
+}
+
+void THarvellaDownloads::BringToFront()
+{
+    if (m_command->BringRunToFront())
+        return;
+    m_s.main.ShowMainWindow(true);
+}
