@@ -15,6 +15,7 @@ class TfrmProgress;
 class THarvellaDownloads;
 class TGeneralUtils;
 class TGeneralUtilsPageSource;
+class TMaintenanceCommands;
 class TProfileStore;
 class TRegistryStore;
 class TSessionController;
@@ -25,7 +26,8 @@ class TWindowPrompts;
 // window, the main window (which loads the options before anything else reads
 // one), the hidden browser console, and the sign-in sequence bound to the
 // main window's "Login" and "Logout", and the download run with the settings
-// dialog behind "Start Download" and "Options". Main thread.
+// dialog behind "Start Download" and "Options", and the configuration export,
+// import and update check of the maintenance commands. Main thread.
 class THarvellaStart
 {
 public:
@@ -68,6 +70,7 @@ private:
     std::unique_ptr<TGeneralUtilsPageSource> m_pages;
     std::unique_ptr<TSessionController> m_session;
     std::unique_ptr<THarvellaDownloads> m_downloads;
+    std::unique_ptr<TMaintenanceCommands> m_maintenance;
 };
 
 // Sets up the application object the way Harvella needs it; call once, first.

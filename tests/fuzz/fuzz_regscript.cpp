@@ -6,12 +6,12 @@
 #include "maintenance/iregscriptsink.h"
 #include "maintenance/tregscriptreader.h"
 #include "maintenance/tregscriptwriter.h"
+#include "tests/fuzz/fuzzcheck.h"
 
 #include <QByteArray>
 #include <QList>
 
 #include <cstdint>
-#include <cstdlib>
 
 namespace {
 
@@ -64,7 +64,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     ListSink second;
     const TRegScriptOutcome outcome =
         TRegScriptReader::Read(writer.Text(), QStringLiteral("fuzz.reg"), second);
-    if (!outcome.ok || !(second.keys == first.keys))
-        std::abort();
+    FUZZ_CHECK(outcome.ok);
+    FUZZ_CHECK(second.keys == first.keys);
     return 0;
 }
