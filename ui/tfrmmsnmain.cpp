@@ -23,6 +23,7 @@
 #include <QMessageBox>
 #include <QScreen>
 #include <QStatusBar>
+#include <QTimer>
 #include <QToolBar>
 #include <QVBoxLayout>
 
@@ -89,6 +90,13 @@ void TfrmMSNMain::BuildWindow()
     layout->addWidget(m_treeWidget);
     setCentralWidget(client);
     BuildStatusBar();
+    // Nothing starts it: a check runs only when the user asks for one, and a
+    // timer that is started later finds the same command behind it.
+    m_tmrCheckUpdates = new QTimer(this);
+    m_tmrCheckUpdates->setObjectName(QStringLiteral("tmrCheckUpdates"));
+    m_tmrCheckUpdates->setSingleShot(true);
+    connect(m_tmrCheckUpdates, &QTimer::timeout, this,
+            &TfrmMSNMain::mnuItemHelpCheckforUpdatesClick);
 }
 
 void TfrmMSNMain::BuildStatusBar()

@@ -14,6 +14,7 @@ class IPrompts;
 class IShell;
 class QCloseEvent;
 class QLabel;
+class QTimer;
 class QToolBar;
 class TGroupTreeModel;
 class TGroupTreeWidget;
@@ -130,6 +131,7 @@ private:
     TMainActions* m_actions = nullptr;
     QToolBar* m_groupToolBar = nullptr;
     QLabel* m_panels[3] = {};
+    QTimer* m_tmrCheckUpdates = nullptr;
     QStringList m_downloadList;
     bool m_debugSwitch = false;
     int m_groupCount = 0;

@@ -2,6 +2,7 @@
 
 #include "core/ishell.h"
 #include "core/translate.h"
+#include "maintenance/window/tmaintenancecommands.h"
 #include "session/tprofilestore.h"
 #include "session/tregistrystore.h"
 #include "session/tsessioncontroller.h"
@@ -50,6 +51,12 @@ THarvellaStart::THarvellaStart(const Settings& settings)
     TMainWindowHooks hooks;
     hooks.startDownload = [this] { m_downloads->StartDownload(); };
     hooks.optionsDialog = [this](QWidget* owner) { return m_downloads->OptionsDialog(owner); };
+    m_maintenance = std::make_unique<TMaintenanceCommands>(TMaintenanceCommands::Services{
+        m_main.get(), *m_prompts, *m_shell, settings.service, m_registry->Path(),
+        [this] { m_main->Options().Load(); }});
+    hooks.exportConfiguration = [this] { m_maintenance->ExportConfigurationData(); };
+    hooks.importConfiguration = [this] { m_maintenance->ImportConfigurationData(); };
+    hooks.checkForUpdates = [this] { m_maintenance->CheckForUpdates(); };
     m_main->SetHooks(hooks);
 }
 
@@ -57,6 +64,7 @@ THarvellaStart::~THarvellaStart()
 {
     // The sign-in and the console go before the main window that owns the
     // options they read; the console's window before the console it shows.
+    m_maintenance.reset();
     m_downloads.reset();
     m_session.reset();
     m_pages.reset();

@@ -15,6 +15,7 @@ class TfrmMSNBrowser;
 class TfrmMSNMain;
 class TfrmProgress;
 class THarvellaDownloads;
+class TMaintenanceCommands;
 class TProfileStore;
 class TRegistryStore;
 class TSessionController;
@@ -24,8 +25,10 @@ class TWindowPrompts;
 // creates them: the profile store, the prompts with the hidden small progress
 // window, the main window (which loads the options before anything else reads
 // one), the browser console with its hidden window, the sign-in sequence
-// bound to the main window's "Login" and "Logout", and the download run with
-// the settings dialog behind "Start Download" and "Options". Main thread.
+// bound to the main window's "Login" and "Logout", the download run with the
+// settings dialog behind "Start Download" and "Options", and the
+// configuration export, import and update check of the maintenance commands.
+// Main thread.
 class THarvellaStart
 {
 public:
@@ -69,6 +72,7 @@ private:
     std::unique_ptr<IWebAccess> m_pages;
     std::unique_ptr<TSessionController> m_session;
     std::unique_ptr<THarvellaDownloads> m_downloads;
+    std::unique_ptr<TMaintenanceCommands> m_maintenance;
 };
 
 // Sets up the application object the way Harvella needs it; call once, first.

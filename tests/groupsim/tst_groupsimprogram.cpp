@@ -49,7 +49,10 @@ private Q_SLOTS:
                                   QStringLiteral("--passport-port"), QStringLiteral("0"),
                                   QStringLiteral("--groups"), QStringLiteral("3"),
                                   QStringLiteral("--account"), QStringLiteral("a@b.example:pw:x"),
-                                  QStringLiteral("--test-session"), QStringLiteral("tok")});
+                                  QStringLiteral("--test-session"), QStringLiteral("tok"),
+                                  QStringLiteral("--update-version"), QStringLiteral("2.1"),
+                                  QStringLiteral("--update-msg"), QStringLiteral("News"),
+                                  QStringLiteral("--update-fail"), QStringLiteral("2")});
         QVERIFY(process.waitForStarted());
         const QHash<QString, QStringList> lines = startupLines(process);
         QVERIFY(lines.contains(QStringLiteral("ready")));
@@ -69,6 +72,17 @@ private Q_SLOTS:
             simhttp::Get(service + QLatin1String("mygroups"), {QStringLiteral("MSPAuth=tok")});
         QCOMPARE(groups.status, 200);
         QVERIFY(groups.text().contains(service + QLatin1String("Group3")));
+
+        const QStringList updateServers = lines.value(QStringLiteral("update-server"));
+        QCOMPARE(updateServers, (QStringList{service + QLatin1String("update1/"),
+                                             service + QLatin1String("update2/"),
+                                             service + QLatin1String("update3/")}));
+        const simhttp::Reply update =
+            simhttp::Get(updateServers.at(0) + QLatin1String("updates/msnupdate.ini"));
+        QCOMPARE(update.status, 200);
+        QCOMPARE(update.body, QByteArray("[Update]\r\nversion=2.1\r\nMsg=News\r\n"));
+        QCOMPARE(simhttp::Get(updateServers.at(1) + QLatin1String("updates/msnupdate.ini")).status,
+                 503);
 
         ::kill(static_cast<pid_t>(process.processId()), signal);
         QVERIFY(process.waitForFinished(10000));
@@ -92,6 +106,9 @@ private Q_SLOTS:
         QTest::newRow("bad port") << QStringList{QStringLiteral("--service-port"),
                                                  QStringLiteral("70000")}
                                   << QByteArray("--service-port wants a port");
+        QTest::newRow("bad update server")
+            << QStringList{QStringLiteral("--update-fail"), QStringLiteral("4")}
+            << QByteArray("--update-fail wants a server number");
     }
 
     void refusesBadStarts()

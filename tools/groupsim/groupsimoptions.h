@@ -2,6 +2,7 @@
 
 #include "tools/groupsim/groupsimfaults.h"
 #include "tools/groupsim/groupsimrequest.h"
+#include "tools/groupsim/groupsimupdates.h"
 
 #include <QByteArray>
 #include <QHash>
@@ -20,6 +21,8 @@ struct GroupSimOptions
     // the signed-in session of the first account, with no sign-in. Off by default.
     QString testSessionToken;
     GroupSimFaults faults;
+    // What the three update servers announce, and which of them fail.
+    GroupSimUpdates updates;
     // Further files of the service host, by path ("/update1/msnupdate.ini"),
     // served to anyone; they take precedence over every page.
     QHash<QString, QByteArray> extraFiles;

@@ -74,7 +74,7 @@ GroupSimIncoming incoming(const httplib::Request& request, bool passport)
 
 GroupSimServer::GroupSimServer(GroupSimCommunity community, GroupSimOptions options)
     : m_community(std::move(community)), m_options(std::move(options)), m_plan(m_options.faults),
-      m_sessions(m_options.faults.seed, m_options.testSessionToken)
+      m_sessions(m_options.faults.seed, m_options.testSessionToken), m_updates(m_options.updates)
 {
     m_community.AssignIds();
     m_log.setListener(m_options.onRequest);
@@ -270,6 +270,23 @@ GroupSimFaults GroupSimServer::faults() const
     return m_plan.faults();
 }
 
+void GroupSimServer::setUpdates(const GroupSimUpdates& updates)
+{
+    std::lock_guard lock(m_mutex);
+    m_updates = updates;
+}
+
+GroupSimUpdates GroupSimServer::updates() const
+{
+    std::lock_guard lock(m_mutex);
+    return m_updates;
+}
+
+QString GroupSimServer::updateServer(int server) const
+{
+    return serviceBase() + QStringLiteral("update%1/").arg(server);
+}
+
 bool GroupSimServer::pause(int ms)
 {
     std::unique_lock lock(m_mutex);
@@ -286,7 +303,9 @@ void GroupSimServer::handle(const httplib::Request& request, httplib::Response& 
         return;
     }
     const GroupSimIncoming in = incoming(request, passport);
-    GroupSimAnswer answer = m_site->answer(in);
+    const std::optional<int> updateServer =
+        passport ? std::nullopt : GroupSimUpdates::ServerOf(in.path);
+    GroupSimAnswer answer = updateServer ? updates().Answer(*updateServer) : m_site->answer(in);
     const GroupSimFaults faults = passport ? GroupSimFaults{} : m_plan.faults();
     const GroupSimFaultChoice choice =
         passport ? GroupSimFaultChoice{}

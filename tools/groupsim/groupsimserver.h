@@ -65,6 +65,10 @@ public:
     void clearRequests();
     void setFaults(const GroupSimFaults& faults);
     GroupSimFaults faults() const;
+    void setUpdates(const GroupSimUpdates& updates);
+    GroupSimUpdates updates() const;
+    // "http://127.0.0.2:PORT/update<n>/", the address of update server n.
+    QString updateServer(int server) const;
 
 private:
     void handle(const httplib::Request& request, httplib::Response& response, bool passport);
@@ -78,10 +82,11 @@ private:
     GroupSimFaultPlan m_plan;
     GroupSimSessions m_sessions;
 
-    mutable std::mutex m_mutex; // guards the addresses, the error text and m_stopping
+    mutable std::mutex m_mutex; // guards the addresses, the error text, m_updates and m_stopping
     std::condition_variable m_stopped;
     bool m_stopping = false;
     QString m_error;
+    GroupSimUpdates m_updates;
     quint16 m_servicePort = 0;
     quint16 m_passportPort = 0;
 

@@ -58,6 +58,10 @@ const Switch kSwitches[] = {
      "Fail this path and query of the service host (decoded) the given number of times "
      "(negative: always), with the status (repeatable)."},
     {"keep-alive", "seconds", "How long an idle connection stays open (default 5)."},
+    {"update-version", "version", "Version the update servers announce (default 1.0)."},
+    {"update-msg", "text", "News line (Msg) of the update description."},
+    {"update-url", "address", "Address (URLToOpen) of the update description."},
+    {"update-fail", "n", "Make update server n (1 to 3) answer 503 (repeatable)."},
 };
 
 void addSwitches(QCommandLineParser& parser)
@@ -199,6 +203,23 @@ GroupSimFaults faultsFrom(const QCommandLineParser& parser)
     return faults;
 }
 
+GroupSimUpdates updatesFrom(const QCommandLineParser& parser)
+{
+    GroupSimUpdates updates;
+    if (parser.isSet(QStringLiteral("update-version")))
+        updates.version = parser.value(QStringLiteral("update-version"));
+    updates.message = parser.value(QStringLiteral("update-msg"));
+    updates.address = parser.value(QStringLiteral("update-url"));
+    for (const QString& server : parser.values(QStringLiteral("update-fail"))) {
+        bool ok = false;
+        const int number = server.toInt(&ok);
+        if (!ok || number < 1 || number > GroupSimUpdates::kServers)
+            fail(QStringLiteral("--update-fail wants a server number from 1 to 3"));
+        updates.failing.append(number);
+    }
+    return updates;
+}
+
 const char* faultName(GroupSimFault fault)
 {
     switch (fault) {
@@ -246,6 +267,7 @@ int main(int argc, char* argv[])
     options.keepAliveSeconds = static_cast<int>(number(parser, "keep-alive", 5));
     options.testSessionToken = parser.value(QStringLiteral("test-session"));
     options.faults = faultsFrom(parser);
+    options.updates = updatesFrom(parser);
     if (parser.isSet(QStringLiteral("log"))) {
         options.onRequest = [](const GroupSimRequest& request) {
             std::fprintf(stderr, "%d %s %s %s%s%s\n", request.status, qPrintable(request.host),
@@ -266,6 +288,8 @@ int main(int argc, char* argv[])
         fail(server.errorString());
     std::printf("service %s\nsignin %s\nlogout-host %s\n", qPrintable(server.serviceBase()),
                 qPrintable(server.signInAddress()), qPrintable(server.logoutHost()));
+    for (int n = 1; n <= GroupSimUpdates::kServers; ++n)
+        std::printf("update-server %s\n", qPrintable(server.updateServer(n)));
     for (const GroupSimAccount& account : server.community().accounts)
         std::printf("account %s %s\n", qPrintable(account.login), qPrintable(account.password));
     if (!server.sessionCookie().isEmpty())

@@ -1,0 +1,82 @@
+#include "maintenance/tmsnconfigexportimport.h"
+
+#include "maintenance/texregistry.h"
+#include "session/tprofilestore.h"
+#include "session/tregistrystore.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+#include <exception>
+
+TMSNConfigExportImport::TMSNConfigExportImport(const QString& source, TMode mode,
+                                               const QString& destination, const QString& storePath,
+                                               QObject* parent)
+    : QThread(parent), m_mode(mode), m_source(source), m_destination(destination),
+      m_storePath(storePath)
+{
+}
+
+TMSNConfigExportImport::~TMSNConfigExportImport()
+{
+    wait();
+}
+
+QString TMSNConfigExportImport::ScriptName()
+{
+    return QStringLiteral("registry.reg");
+}
+
+QString TMSNConfigExportImport::BrowserFolderName()
+{
+    return QStringLiteral("Browser");
+}
+
+void TMSNConfigExportImport::run()
+{
+    TConfigTransferResult result;
+    try {
+        if (m_mode == tmExport)
+            ExportConfiguration(result);
+        else
+            ImportConfiguration(result);
+    } catch (const std::exception& error) {
+        result.unexpected = QString::fromLocal8Bit(error.what());
+    }
+    m_result = std::move(result);
+    m_done.store(true, std::memory_order_release);
+}
+
+void TMSNConfigExportImport::ExportConfiguration(TConfigTransferResult& result)
+{
+    {
+        TRegistryStore store(m_storePath,
+                             [&](const QString& text) { result.storeMessages << text; });
+        TExRegistry registry(store);
+        registry.SetRootKey(TRegRoot::CurrentUser);
+        QString error;
+        if (!registry.ExportRegKey(TProfileStore::RootKey(),
+                                   m_destination + QLatin1Char('/') + ScriptName(), &error))
+            result.script = {false, error, 0};
+    }
+    result.files.leaveOut = {m_source + QLatin1Char('/') + ScriptName(),
+                             m_source + QLatin1Char('/') + BrowserFolderName()};
+    // A data root not made yet holds nothing to copy.
+    if (QFileInfo(m_source).isDir())
+        result.filesOk = CopyFolder(m_source, m_destination, true, &result.files);
+}
+
+void TMSNConfigExportImport::ImportConfiguration(TConfigTransferResult& result)
+{
+    const QString script = m_source + QLatin1Char('/') + ScriptName();
+    result.scriptFound = QFileInfo::exists(script);
+    if (result.scriptFound) {
+        TRegistryStore store(m_storePath,
+                             [&](const QString& text) { result.storeMessages << text; });
+        TExRegistry registry(store);
+        registry.SetRootKey(TRegRoot::CurrentUser);
+        result.script = registry.ImportRegFile(script);
+    }
+    result.files.leaveOut = {script, m_source + QLatin1Char('/') + BrowserFolderName()};
+    result.filesOk = CopyFolder(m_source, m_destination, true, &result.files);
+}

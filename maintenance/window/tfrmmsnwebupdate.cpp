@@ -1,0 +1,180 @@
+#include "maintenance/window/tfrmmsnwebupdate.h"
+
+#include "core/ishell.h"
+#include "core/translate.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QStyle>
+#include <QVBoxLayout>
+
+namespace {
+
+QPushButton* button(QWidget* owner, const char* name, const QString& caption)
+{
+    auto* result = new QPushButton(caption, owner);
+    result->setObjectName(QString::fromLatin1(name));
+    result->setAccessibleName(caption);
+    return result;
+}
+
+} // namespace
+
+TfrmMSNWebUpdate::TfrmMSNWebUpdate(IShell& shell, const TServiceConfig& config, QWidget* owner,
+                                   TMSNUpdateCheck::Fetch fetch)
+    : QDialog(owner), m_shell(shell), m_check(*this, shell, config, std::move(fetch))
+{
+    setObjectName(QStringLiteral("frmMSNWebUpdate"));
+    setWindowTitle(Tr("Check Updates"));
+    setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint);
+    resize(299, 244);
+
+    QLabel* heading = AddLabel(QStringLiteral("lbHeading"), Tr("Update Notification Center"));
+    QFont bold = heading->font();
+    bold.setBold(true);
+    heading->setFont(bold);
+    heading->setAlignment(Qt::AlignCenter);
+
+    QLabel* picture = AddLabel(QStringLiteral("imgUpdate"), QString());
+    picture->setPixmap(style()->standardIcon(QStyle::SP_BrowserReload).pixmap(32, 32));
+    picture->setFixedSize(32, 32);
+    picture->setAccessibleName(Tr("Update Notification Center"));
+
+    QLabel* currentCaption =
+        AddLabel(QStringLiteral("lbCurrentVersionCaption"), Tr("Current Version :"));
+    m_lbCurrentVersion = AddLabel(QStringLiteral("lbCurrentVersion"), QStringLiteral("0.0"));
+    QLabel* installedCaption =
+        AddLabel(QStringLiteral("lbInstalledVersionCaption"), Tr("Installed Version :"));
+    m_lbInstalledVersion =
+        AddLabel(QStringLiteral("lbInstalledVersion"), TMSNUpdateCheck::InstalledVersionText());
+    m_lbCurrentVersion->setAccessibleName(Tr("Current Version :"));
+    m_lbInstalledVersion->setAccessibleName(Tr("Installed Version :"));
+
+    m_mmUpdateLog = new QPlainTextEdit(this);
+    m_mmUpdateLog->setObjectName(QStringLiteral("mmUpdateLog"));
+    m_mmUpdateLog->setAccessibleName(Tr("Update log"));
+    m_mmUpdateLog->setReadOnly(true);
+    m_mmUpdateLog->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+
+    m_btOpenSite = button(this, "btOpenSite", Tr("Update Site"));
+    m_btCheck = button(this, "btCheck", Tr("Check"));
+    m_btClose = button(this, "btClose", Tr("Close"));
+    connect(m_btOpenSite, &QPushButton::clicked, this, &TfrmMSNWebUpdate::btOpenSiteClick);
+    connect(m_btCheck, &QPushButton::clicked, this, &TfrmMSNWebUpdate::btCheckClick);
+    connect(m_btClose, &QPushButton::clicked, this, &TfrmMSNWebUpdate::btCloseClick);
+
+    auto* versions = new QGridLayout;
+    versions->addWidget(picture, 0, 0, 2, 1);
+    versions->addWidget(currentCaption, 0, 1);
+    versions->addWidget(m_lbCurrentVersion, 0, 2);
+    versions->addWidget(installedCaption, 1, 1);
+    versions->addWidget(m_lbInstalledVersion, 1, 2);
+    versions->setColumnStretch(2, 1);
+    auto* buttons = new QHBoxLayout;
+    buttons->addWidget(m_btOpenSite);
+    buttons->addStretch(1);
+    buttons->addWidget(m_btCheck);
+    buttons->addWidget(m_btClose);
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(heading);
+    layout->addLayout(versions);
+    layout->addWidget(m_mmUpdateLog, 1);
+    layout->addLayout(buttons);
+}
+
+QLabel* TfrmMSNWebUpdate::AddLabel(const QString& name, const QString& text)
+{
+    auto* label = new QLabel(text, this);
+    label->setObjectName(name);
+    label->setAccessibleName(text);
+    return label;
+}
+
+void TfrmMSNWebUpdate::RunUpdateCheck()
+{
+    if (m_checking)
+        return;
+    m_checking = true;
+    m_btCheck->setEnabled(false);
+    m_btClose->setEnabled(false);
+    // Draws the dialog before the first server is asked.
+    QCoreApplication::processEvents();
+    m_check.FetchUpdateInfo();
+    m_btCheck->setEnabled(true);
+    m_btClose->setEnabled(true);
+    m_checking = false;
+}
+
+void TfrmMSNWebUpdate::ClearLog()
+{
+    m_mmUpdateLog->clear();
+}
+
+void TfrmMSNWebUpdate::AddLogLine(const QString& line)
+{
+    m_mmUpdateLog->appendPlainText(line);
+}
+
+void TfrmMSNWebUpdate::SetCurrentVersion(const QString& text, TVersionLook look)
+{
+    m_lbCurrentVersion->setText(text);
+    if (look == vlUnchanged)
+        return;
+    QFont font = m_lbInstalledVersion->font();
+    font.setBold(look == vlBold);
+    m_lbCurrentVersion->setFont(font);
+}
+
+void TfrmMSNWebUpdate::changeEvent(QEvent* event)
+{
+    QDialog::changeEvent(event);
+    if (event->type() == QEvent::ActivationChange && isActiveWindow())
+        FormActivate();
+}
+
+// Only the first activation checks: coming back from the browser that the
+// check itself opened must not start another check and open it again.
+void TfrmMSNWebUpdate::FormActivate()
+{
+    if (m_activated)
+        return;
+    m_activated = true;
+    QMetaObject::invokeMethod(this, &TfrmMSNWebUpdate::RunUpdateCheck, Qt::QueuedConnection);
+}
+
+void TfrmMSNWebUpdate::btCheckClick()
+{
+    RunUpdateCheck();
+}
+
+void TfrmMSNWebUpdate::btOpenSiteClick()
+{
+    m_shell.Open(m_check.SiteAddress());
+}
+
+void TfrmMSNWebUpdate::btCloseClick()
+{
+    close();
+}
+
+// The dialog stays while a check waits for a server: the check runs inside
+// this dialog's own event handling.
+void TfrmMSNWebUpdate::reject()
+{
+    if (!m_checking)
+        QDialog::reject();
+}
+
+void TfrmMSNWebUpdate::closeEvent(QCloseEvent* event)
+{
+    if (m_checking) {
+        event->ignore();
+        return;
+    }
+    QDialog::closeEvent(event);
+}

@@ -1,0 +1,303 @@
+#include "core/datafolders.h"
+#include "maintenance/ifolderchooser.h"
+#include "maintenance/tconfigcommands.h"
+#include "session/tregistrystore.h"
+#include "tests/maintenance/readonlyfolder.h"
+#include "tests/maintenance/unreadablefile.h"
+#include "tests/support/sandbox.h"
+#include "tests/support/scriptedprompts.h"
+
+#include <QDir>
+#include <QtTest>
+
+using testsupport::FilesUnder;
+using testsupport::ReadFile;
+using testsupport::WriteFile;
+
+namespace {
+
+const QString kBranch = QStringLiteral("Software\\Tarnwick");
+const QString kProfile = QStringLiteral("Software\\Tarnwick\\Profiles\\me@example.test");
+
+// Answers the folder chooser from a list and records its captions.
+class ScriptedChooser : public IFolderChooser
+{
+public:
+    std::optional<QString> answer;
+    QStringList asked;
+
+    std::optional<QString> ChooseFolder(const QString& caption, bool allowNewFolder) override
+    {
+        asked << caption + (allowNewFolder ? QStringLiteral(" +new") : QString());
+        return answer;
+    }
+};
+
+// Every file below the folder with its content, by relative path.
+QMap<QString, QByteArray> contents(const QString& folder)
+{
+    QMap<QString, QByteArray> out;
+    for (const QString& path : FilesUnder(folder))
+        out.insert(QDir(folder).relativeFilePath(path), ReadFile(path));
+    return out;
+}
+
+} // namespace
+
+class TestConfigExportImport : public QObject
+{
+    Q_OBJECT
+
+    QString m_dataRoot;
+    QString m_store;
+    testsupport::ScriptedPrompts m_prompts;
+    ScriptedChooser m_chooser;
+
+    TConfigCommands commands()
+    {
+        return TConfigCommands(m_prompts, m_chooser, m_dataRoot, m_store);
+    }
+
+    bool exportTo(const QString& folder)
+    {
+        m_chooser.answer = folder;
+        return commands().ExportConfigurationData();
+    }
+
+    bool importFrom(const QString& folder)
+    {
+        m_chooser.answer = folder;
+        return commands().ImportConfigurationData();
+    }
+
+    QStringList messages() const
+    {
+        QStringList out;
+        for (const auto& message : m_prompts.Messages())
+            out << QString::number(message.kind) + QLatin1Char(':') + message.text;
+        return out;
+    }
+
+private Q_SLOTS:
+    void init()
+    {
+        m_prompts.Clear();
+        m_chooser = {};
+        m_dataRoot = DataRootFolder(AppDataForm::Exact);
+        QDir(m_dataRoot).removeRecursively();
+        WriteFile(m_dataRoot + QStringLiteral("/Data/Options.ini"),
+                  "[Download]\r\nintThreadCount=3\r\n");
+        WriteFile(m_dataRoot + QStringLiteral("/Photos/me/G.ini"), "[G]\r\nx=1\r\n");
+        WriteFile(m_dataRoot + QStringLiteral("/Browser/Cookies"), "signed-in session");
+        WriteFile(m_dataRoot + QStringLiteral("/registry.reg"), "REGEDIT4\r\n; an old copy\r\n");
+        m_store =
+            testsupport::FreshFolder(QStringLiteral("store")) + QStringLiteral("/profiles.sqlite");
+        TRegistryStore store(m_store);
+        store.WriteValue(kBranch, QStringLiteral("UseCache"), TRegValue::DWord(0));
+        store.WriteValue(kBranch, QStringLiteral("UMask"),
+                         TRegValue::Binary(QByteArray("\x00\x10", 2)));
+        store.WriteValue(kProfile, QStringLiteral("Grp"),
+                         TRegValue::String(QStringLiteral(":C:F")));
+        store.WriteValue(kProfile, QStringLiteral("Odd"),
+                         TRegValue::String(QStringLiteral("a\\\"ü\"")));
+    }
+
+    void exportWritesAFreshScriptAndCopiesTheDataRoot()
+    {
+        const QString folder = testsupport::FreshFolder(QStringLiteral("export"));
+        QVERIFY(exportTo(folder));
+        QCOMPARE(m_chooser.asked,
+                 QStringList{QStringLiteral("Select a configuration save Dir +new")});
+        QCOMPARE(m_prompts.ProgressLog(),
+                 (QStringList{QStringLiteral("show:Exporting..."),
+                              QStringLiteral("status:Exporting the configuration files..."),
+                              QStringLiteral("reset")}));
+        QCOMPARE(messages(), QStringList());
+        const QByteArray script = ReadFile(folder + QStringLiteral("/registry.reg"));
+        QVERIFY(script.startsWith("REGEDIT4\r\n"));
+        QCOMPARE(QFile::permissions(folder + QStringLiteral("/registry.reg")),
+                 QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadUser |
+                     QFileDevice::WriteUser);
+        QVERIFY(script.contains("\"UseCache\"=dword:00000000\r\n"));
+        const auto copied = contents(folder);
+        QCOMPARE(copied.keys(),
+                 (QStringList{QStringLiteral("Data/Options.ini"), QStringLiteral("Photos/me/G.ini"),
+                              QStringLiteral("registry.reg")}));
+        QCOMPARE(copied.value(QStringLiteral("Data/Options.ini")),
+                 ReadFile(m_dataRoot + QStringLiteral("/Data/Options.ini")));
+    }
+
+    void importRestoresAnExport()
+    {
+        const QString folder = testsupport::FreshFolder(QStringLiteral("export"));
+        QVERIFY(exportTo(folder));
+        const auto before = contents(m_dataRoot);
+        // An older export that still holds the console's profile.
+        WriteFile(folder + QStringLiteral("/Browser/Cookies"), "an old session");
+        {
+            TRegistryStore store(m_store);
+            QVERIFY(store.DeleteKey(QStringLiteral("Software")));
+        }
+        WriteFile(m_dataRoot + QStringLiteral("/Data/Options.ini"), "changed");
+        QDir(m_dataRoot + QStringLiteral("/Photos")).removeRecursively();
+        m_prompts.Clear();
+        m_chooser.asked.clear();
+
+        QVERIFY(importFrom(folder));
+        QCOMPARE(m_chooser.asked, QStringList{QStringLiteral("Select a configuration Dir")});
+        QCOMPARE(m_prompts.ProgressLog(),
+                 (QStringList{QStringLiteral("show:Importing..."),
+                              QStringLiteral("status:Importing the configuration files..."),
+                              QStringLiteral("reset")}));
+        QCOMPARE(messages(), QStringList());
+        QCOMPARE(contents(m_dataRoot), before);
+        TRegistryStore store(m_store);
+        QCOMPARE(store.ReadValue(kBranch, QStringLiteral("UMask")),
+                 std::optional<TRegValue>(TRegValue::Binary(QByteArray("\x00\x10", 2))));
+        QCOMPARE(store.ReadValue(kBranch, QStringLiteral("UseCache")),
+                 std::optional<TRegValue>(TRegValue::DWord(0)));
+        QCOMPARE(store.ReadValue(kProfile, QStringLiteral("Odd")),
+                 std::optional<TRegValue>(TRegValue::String(QStringLiteral("a\\\"ü\""))));
+        QCOMPARE(store.ValueNames(kProfile),
+                 (QStringList{QStringLiteral("Grp"), QStringLiteral("Odd")}));
+    }
+
+    void importWithoutScriptStillCopiesTheFiles()
+    {
+        const QString folder = testsupport::FreshFolder(QStringLiteral("plain"));
+        WriteFile(folder + QStringLiteral("/Data/Options.ini"), "new options");
+        WriteFile(folder + QStringLiteral("/extra.txt"), "extra");
+        QVERIFY(importFrom(folder));
+        QCOMPARE(messages(), QStringList());
+        QCOMPARE(ReadFile(m_dataRoot + QStringLiteral("/Data/Options.ini")),
+                 QByteArray("new options"));
+        QCOMPARE(ReadFile(m_dataRoot + QStringLiteral("/extra.txt")), QByteArray("extra"));
+        QCOMPARE(ReadFile(m_dataRoot + QStringLiteral("/Photos/me/G.ini")),
+                 QByteArray("[G]\r\nx=1\r\n"));
+    }
+
+    void cancelledChooserDoesNothing()
+    {
+        m_chooser.answer.reset();
+        QVERIFY(!commands().ExportConfigurationData());
+        QVERIFY(!commands().ImportConfigurationData());
+        QCOMPARE(m_prompts.ProgressLog(), QStringList());
+        QCOMPARE(messages(), QStringList());
+    }
+
+    // A copy between the data root and a folder inside it (or around it)
+    // would copy into itself without end.
+    void overlappingFolderIsRefused_data()
+    {
+        QTest::addColumn<bool>("exporting");
+        QTest::addColumn<QString>("folder");
+        const QString root = DataRootFolder(AppDataForm::Exact);
+        QTest::newRow("export into the data root") << true << root;
+        QTest::newRow("export inside it") << true << root + QStringLiteral("/Data/backup");
+        QTest::newRow("export around it") << true << AppDataFolder(AppDataForm::Exact);
+        QTest::newRow("import from inside it") << false << root + QStringLiteral("/Photos");
+        QTest::newRow("import from around it") << false << AppDataFolder(AppDataForm::Exact);
+    }
+
+    void overlappingFolderIsRefused()
+    {
+        QFETCH(bool, exporting);
+        QFETCH(QString, folder);
+        QDir().mkpath(folder);
+        const auto before = contents(m_dataRoot);
+        QVERIFY(!(exporting ? exportTo(folder) : importFrom(folder)));
+        QCOMPARE(m_prompts.ProgressLog(), QStringList());
+        QCOMPARE(m_prompts.Messages().size(), 1);
+        QCOMPARE(m_prompts.Messages().at(0).kind, IPrompts::mkError);
+        QVERIFY(m_prompts.Messages().at(0).text.contains(
+            QStringLiteral("Please choose another folder.")));
+        QCOMPARE(contents(m_dataRoot), before);
+    }
+
+    void exportIntoReadOnlyFolderFailsVisibly()
+    {
+        const QString folder = testsupport::FreshFolder(QStringLiteral("readonly"));
+        WriteFile(folder + QStringLiteral("/keep.txt"), "keep");
+        const auto before = contents(folder);
+        testsupport::ReadOnlyFolder readOnly(folder);
+        if (!readOnly.Works())
+            QSKIP("this system allows no read-only folder for this user");
+        QVERIFY(exportTo(folder));
+        QCOMPARE(m_prompts.Messages().size(), 1);
+        const QString text = m_prompts.Messages().at(0).text;
+        QCOMPARE(m_prompts.Messages().at(0).kind, IPrompts::mkError);
+        QVERIFY2(
+            text.startsWith(QStringLiteral("The configuration was not exported completely to ")),
+            qPrintable(text));
+        QVERIFY2(text.contains(QStringLiteral("The profile settings were not saved: ")),
+                 qPrintable(text));
+        QVERIFY2(text.contains(QStringLiteral("Files copied: 0.")), qPrintable(text));
+        QVERIFY2(text.contains(folder + QStringLiteral("/Data: ")), qPrintable(text));
+        QCOMPARE(contents(folder), before);
+    }
+
+    // The import copies what it can; a file it could not read is named, and
+    // every file of the data root holds its old or its new content, whole.
+    void importWithUnreadableFileLeavesEveryFileWhole()
+    {
+        const QString folder = testsupport::FreshFolder(QStringLiteral("damaged"));
+        WriteFile(folder + QStringLiteral("/Data/Options.ini"),
+                  "[Download]\r\nintThreadCount=5\r\n");
+        WriteFile(folder + QStringLiteral("/Photos/me/G.ini"), "[G]\r\nx=2\r\ny=3\r\n");
+        WriteFile(folder + QStringLiteral("/Photos/me/H.ini"), "[H]\r\n");
+        QVERIFY(testsupport::MakeUnreadable(folder + QStringLiteral("/Photos/me/Bad.ini")));
+        const auto before = contents(m_dataRoot);
+        QVERIFY(importFrom(folder));
+
+        QCOMPARE(m_prompts.Messages().size(), 1);
+        const QString text = m_prompts.Messages().at(0).text;
+        QVERIFY2(
+            text.startsWith(QStringLiteral("The configuration was not imported completely from ")),
+            qPrintable(text));
+        QVERIFY2(text.contains(QStringLiteral("There were no profile settings (registry.reg)")),
+                 qPrintable(text));
+        QVERIFY2(text.contains(folder + QStringLiteral("/Photos/me/Bad.ini: ")), qPrintable(text));
+        const auto after = contents(m_dataRoot);
+        QStringList expected = before.keys();
+        expected << QStringLiteral("Photos/me/H.ini");
+        expected.sort();
+        QCOMPARE(after.keys(), expected);
+        for (auto it = after.cbegin(); it != after.cend(); ++it) {
+            const QByteArray fresh = ReadFile(folder + QLatin1Char('/') + it.key());
+            QVERIFY2(it.value() == before.value(it.key()) || it.value() == fresh,
+                     qPrintable(it.key()));
+        }
+        QVERIFY(!after.contains(QStringLiteral("Photos/me/Bad.ini")));
+        QCOMPARE(after.value(QStringLiteral("Data/Options.ini")),
+                 QByteArray("[Download]\r\nintThreadCount=5\r\n"));
+    }
+
+    void importStopsTheScriptAtTheFirstErrorAndSaysWhere()
+    {
+        const QString folder = testsupport::FreshFolder(QStringLiteral("badscript"));
+        WriteFile(folder + QStringLiteral("/registry.reg"),
+                  "REGEDIT4\r\n\r\n[HKEY_CURRENT_USER\\Software\\Tarnwick]\r\n"
+                  "\"UseCache\"=dword:1\r\nthis is no line\r\n\"Late\"=\"x\"\r\n");
+        WriteFile(folder + QStringLiteral("/Data/Options.ini"), "new");
+        QVERIFY(importFrom(folder));
+        QCOMPARE(m_prompts.Messages().size(), 1);
+        const QString text = m_prompts.Messages().at(0).text;
+        QVERIFY2(
+            text.contains(QStringLiteral("The profile settings stopped at line 5 of registry.reg")),
+            qPrintable(text));
+        QVERIFY2(text.contains(QStringLiteral("Syntax error in reg file ") + folder +
+                               QStringLiteral("/registry.reg at line 4")),
+                 qPrintable(text));
+        QVERIFY2(text.contains(QStringLiteral("Files copied: 1.")), qPrintable(text));
+        TRegistryStore store(m_store);
+        QCOMPARE(store.ReadValue(kBranch, QStringLiteral("UseCache")),
+                 std::optional<TRegValue>(TRegValue::DWord(1)));
+        QVERIFY(!store.ReadValue(kBranch, QStringLiteral("Late")));
+        QCOMPARE(ReadFile(m_dataRoot + QStringLiteral("/Data/Options.ini")), QByteArray("new"));
+        QCOMPARE(ReadFile(m_dataRoot + QStringLiteral("/registry.reg")),
+                 QByteArray("REGEDIT4\r\n; an old copy\r\n"));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestConfigExportImport)
+#include "tst_configexportimport.moc"

@@ -1,0 +1,42 @@
+#include "tools/groupsim/groupsimupdates.h"
+
+#include "tools/groupsim/groupsimpages.h"
+
+QString GroupSimUpdates::Path(int server)
+{
+    return QStringLiteral("/update%1/updates/msnupdate.ini").arg(server);
+}
+
+std::optional<int> GroupSimUpdates::ServerOf(const QString& path)
+{
+    for (int server = 1; server <= kServers; ++server) {
+        if (path.compare(Path(server), Qt::CaseInsensitive) == 0)
+            return server;
+    }
+    return std::nullopt;
+}
+
+QByteArray GroupSimUpdates::Description() const
+{
+    QByteArray text = "[Update]\r\n";
+    if (!version.isEmpty())
+        text += "version=" + version.toUtf8() + "\r\n";
+    if (!message.isEmpty())
+        text += "Msg=" + message.toUtf8() + "\r\n";
+    if (!address.isEmpty())
+        text += "URLToOpen=" + address.toUtf8() + "\r\n";
+    return text;
+}
+
+GroupSimAnswer GroupSimUpdates::Answer(int server) const
+{
+    GroupSimAnswer answer;
+    if (failing.contains(server)) {
+        answer.status = 503;
+        answer.body = GroupSimPages::Error(answer.status);
+        return answer;
+    }
+    answer.contentType = QByteArrayLiteral("text/plain");
+    answer.body = Description();
+    return answer;
+}

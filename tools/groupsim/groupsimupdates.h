@@ -1,0 +1,30 @@
+#pragma once
+
+#include "tools/groupsim/groupsimexchange.h"
+
+#include <QByteArray>
+#include <QList>
+#include <QString>
+
+#include <optional>
+
+// The maker's three update servers as the emulator plays them on the
+// service host: "/update<n>/updates/msnupdate.ini" for n = 1, 2, 3 serves
+// the update description; a server listed in `failing` answers 503 instead.
+struct GroupSimUpdates
+{
+    static constexpr int kServers = 3;
+
+    QString version = QStringLiteral("1.0"); ///< the announced version; empty leaves the key out
+    QString message;                         ///< `Msg`, left out when empty
+    QString address;                         ///< `URLToOpen`, left out when empty
+    QList<int> failing;                      ///< servers 1 to 3 that fail
+
+    // "/update<n>/updates/msnupdate.ini".
+    static QString Path(int server);
+    // The server a request path belongs to (ignoring case), or nothing.
+    static std::optional<int> ServerOf(const QString& path);
+    QByteArray Description() const;
+    // The answer for a request to server n.
+    GroupSimAnswer Answer(int server) const;
+};
