@@ -8,11 +8,13 @@
 //   damaged    files under a picture's final name that differ from it
 //   unexpected other files under final names (nothing should be there)
 //   temporary  temporary files left anywhere below the save folder
+//   entries    history entries read
 //   history    history entries whose file is not on the disk whole
 //
 //   harvella-soakcheck --save DIR --history DIR [groupsim size switches]
 //
-// Exit status 0 when every count but expected and saved is 0.
+// Exit status 0 when every count but expected, saved and entries is 0, and
+// those three are not.
 
 #include "core/inidocument.h"
 #include "core/safename.h"
@@ -39,6 +41,7 @@ struct Figures
     int damaged = 0;
     int unexpected = 0;
     int temporary = 0;
+    int entries = 0;
     int history = 0;
 };
 
@@ -117,9 +120,11 @@ void CheckHistory(const QString& historyRoot, const QHash<QString, QByteArray>& 
         if (!doc)
             continue;
         for (const QString& section : doc->Sections())
-            for (const QString& key : doc->Keys(section))
+            for (const QString& key : doc->Keys(section)) {
+                ++f.entries;
                 if (!IsWhole(TDownloadHistory::UnescapeIniName(key), expected))
                     ++f.history;
+            }
     }
 }
 
@@ -156,9 +161,12 @@ int main(int argc, char* argv[])
     CheckHistory(historyRoot, expected, f);
 
     std::printf("expected %d\nsaved %d\nmissing %d\ndamaged %d\nunexpected %d\ntemporary %d\n"
-                "history %d\n",
-                f.expected, f.saved, f.missing, f.damaged, f.unexpected, f.temporary, f.history);
-    const bool clean =
-        f.missing == 0 && f.damaged == 0 && f.unexpected == 0 && f.temporary == 0 && f.history == 0;
+                "entries %d\nhistory %d\n",
+                f.expected, f.saved, f.missing, f.damaged, f.unexpected, f.temporary, f.entries,
+                f.history);
+    // An empty community or a history read from the wrong folder would pass
+    // every zero count without proving anything.
+    const bool clean = f.expected > 0 && f.entries > 0 && f.missing == 0 && f.damaged == 0 &&
+                       f.unexpected == 0 && f.temporary == 0 && f.history == 0;
     return clean ? 0 : 1;
 }

@@ -125,8 +125,9 @@ private Q_SLOTS:
     {
         QTest::addColumn<QByteArray>("bytes");
         QByteArray binary(1 << 20, '\0');
-        for (int i = 0; i < binary.size(); ++i)
-            binary[i] = char((i * 7919 + (i >> 8)) & 0xff);
+        // Unsigned: the product passes the range of int, and only its low byte counts.
+        for (quint32 i = 0; i < quint32(binary.size()); ++i)
+            binary[qsizetype(i)] = char((i * 7919u + (i >> 8)) & 0xffu);
         QTest::newRow("binary") << binary;
         QTest::newRow("nul bytes") << QByteArray("<a hr\0ef=\"x\0y\">\0</a>", 21);
         QTest::newRow("only angle brackets") << QByteArray(100000, '<');
