@@ -69,8 +69,15 @@ TCurlHandlePool::Lease TCurlHandlePool::Acquire(long bufferSize)
 void TCurlHandlePool::Release(CURL* handle)
 {
     // Reset drops every option and callback of the last transfer but keeps
-    // the live connections and the share.
+    // the live connections and the share. libcurl 7.88 forgets the list of
+    // cookie files there without freeing it, a few bytes every transfer for
+    // as long as the program runs; emptying the list first frees it. That
+    // also detaches the handle from the share's cookies, so the handle joins
+    // the share again after the reset (which also restores the share's
+    // session cache limits the reset put back to their defaults).
+    curl_easy_setopt(handle, CURLOPT_COOKIEFILE, nullptr);
     curl_easy_reset(handle);
+    curl_easy_setopt(handle, CURLOPT_SHARE, m_share);
     {
         const std::lock_guard lock(m_mutex);
         if (m_idle.size() < m_maxIdle) {
