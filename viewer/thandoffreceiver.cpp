@@ -14,6 +14,15 @@ THandoffReceiver::THandoffReceiver(Handler handler, QObject* parent)
     connect(&m_server, &QLocalServer::newConnection, this, &THandoffReceiver::Accept);
 }
 
+THandoffReceiver::~THandoffReceiver()
+{
+    // The open connections end with the server, after the members their
+    // signals reach; closing ones must not call back into a receiver that is
+    // half gone.
+    for (QLocalSocket* socket : m_server.findChildren<QLocalSocket*>())
+        disconnect(socket, nullptr, this, nullptr);
+}
+
 bool THandoffReceiver::Listen(const QString& path)
 {
     if (path.isEmpty())

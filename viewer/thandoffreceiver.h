@@ -27,6 +27,7 @@ public:
     using Handler = std::function<void(const QString& text)>;
 
     explicit THandoffReceiver(Handler handler, QObject* parent = nullptr);
+    ~THandoffReceiver() override;
 
     // Listens at path, taking over a stale socket left there by an ended viewer
     // (the caller holds the single-instance lock, so no live viewer owns it).

@@ -78,12 +78,20 @@ void ModalAnswers::Clear()
 // dialog opened from it closes, it is answered again by the next answer.
 // Answers run from a zero timer of their own, because one that opens another
 // modal dialog only returns when that one closes, and the poll must go on
-// meanwhile.
+// meanwhile. A dialog counts as the top one only when two polls in a row find
+// it there: between one dialog closing and the next opening (an error box
+// after a refused answer) the window below is on top only until the closed
+// dialog's event loop has ended, and a slow build polls within that gap.
 void ModalAnswers::Poll()
 {
     auto* top = qobject_cast<QDialog*>(QApplication::activeModalWidget());
     if (top == m_top || (top && !top->isVisible()))
         return;
+    if (top && top != m_candidate) {
+        m_candidate = top;
+        return;
+    }
+    m_candidate = nullptr;
     m_top = top;
     if (!top)
         return;

@@ -49,6 +49,7 @@ private:
     };
     QTimer m_timer;
     QPointer<QDialog> m_top;
+    QPointer<QDialog> m_candidate; // on top at the last poll, not yet answered
     QList<Expected> m_queue;
     QStringList m_seen;
     QStringList m_unexpected;
