@@ -54,10 +54,15 @@ QByteArray TCookie::ToNetscapeLine() const
     // libcurl reads 0 as "no expiry"; a cookie that expired at the epoch must
     // still count as expired, so it becomes 1.
     const qint64 expiry = IsSession() ? 0 : qMax<qint64>(1, expires.toSecsSinceEpoch());
+    // A path of nothing but dropped characters is the root too: an empty
+    // field would read back differently (and libcurl skips empty fields).
+    QByteArray pathField = field(path);
+    if (pathField.isEmpty())
+        pathField = QByteArrayLiteral("/");
     QByteArrayList fields;
     fields << (httpOnly ? kHttpOnlyPrefix : QByteArray()) + field(domain) << flag(domainCookie)
-           << field(path.isEmpty() ? QStringLiteral("/") : path) << flag(secure)
-           << QByteArray::number(expiry) << field(name) << field(value);
+           << pathField << flag(secure) << QByteArray::number(expiry) << field(name)
+           << field(value);
     return fields.join('\t');
 }
 
