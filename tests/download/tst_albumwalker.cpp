@@ -10,6 +10,7 @@
 
 #include <QDir>
 #include <QDirIterator>
+#include <QScopeGuard>
 #include <QtTest>
 
 #include <algorithm>
@@ -154,10 +155,14 @@ public:
           })
     {
     }
+    // A test that failed half way still lets the walk end: its workers'
+    // ends arrive through this thread's event loop.
     ~BackgroundWalk()
     {
-        if (m_thread.joinable())
+        if (m_thread.joinable()) {
+            QTest::qWaitFor([this] { return m_done.load(); }, 60000);
             m_thread.join();
+        }
     }
 
     int Result(QString* error = nullptr)
@@ -419,6 +424,8 @@ private Q_SLOTS:
         });
         auto walker = Walker();
         BackgroundWalk walk(*walker, QStringLiteral("grp"));
+        // A failed check must not leave the walk held for ever.
+        const auto release = qScopeGuard([&gate] { gate.Open(); });
         QTRY_COMPARE(gate.Held(), 3);
         QVERIFY(m_web->Requests().contains(B + QStringLiteral("grp/sun.msnw?Page=2")));
         if (stop) {
