@@ -10,13 +10,13 @@
 
 #include "core/serviceconfig.h"
 #include "core/tmsndownloadoptions.h"
+#include "core/tstoprequests.h"
 #include "download/talbumwalker.h"
 #include "download/tdownloadhistory.h"
 #include "download/tnullprogresssink.h"
-#include "download/tpageutilityweb.h"
-#include "download/tstoprequests.h"
 #include "web/tcookie.h"
 #include "web/tcookiestore.h"
+#include "web/tpageutilityweb.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
@@ -43,11 +43,11 @@ public:
         Note(address);
         return m_inner.FetchPage(address, referer);
     }
-    TFetchResult FetchFile(const QString& address, const QString& referer,
-                           const QString& localPath) override
+    TFetchResult FetchFile(const QString& address, const QString& referer, const QString& localPath,
+                           const TFileCheck& check) override
     {
         Note(address);
-        return m_inner.FetchFile(address, referer, localPath);
+        return m_inner.FetchFile(address, referer, localPath, check);
     }
     QStringList ExtractLinks(const QString& text) override { return m_inner.ExtractLinks(text); }
     QStringList ExtractImageSources(const QString& text) override
@@ -96,6 +96,7 @@ int main(int argc, char* argv[])
     for (const char* name : {"base", "cookie", "group", "threads", "save", "history", "urls"})
         parser.addOption(
             {QString::fromLatin1(name), QString::fromLatin1(name), QStringLiteral("value")});
+    parser.addOption({QStringLiteral("skip-known"), QStringLiteral("skip known pictures")});
     parser.process(app);
 
     TServiceConfig service;
@@ -103,7 +104,8 @@ int main(int argc, char* argv[])
     TMSNDownloadOptions options;
     options.strSaveDir = parser.value(QStringLiteral("save"));
     options.intThreadCount = parser.value(QStringLiteral("threads")).toInt();
-    options.boolIgnoreDuplicated = false;
+    // A second pass over a known group skips what the history knows.
+    options.boolIgnoreDuplicated = parser.isSet(QStringLiteral("skip-known"));
     options.boolDebugDownloads = false;
 
     const QString cookie = parser.value(QStringLiteral("cookie"));

@@ -113,11 +113,11 @@ void CheckHistory(const QString& historyRoot, const QHash<QString, QByteArray>& 
     QDirIterator it(historyRoot, {QStringLiteral("*.ini")}, QDir::Files,
                     QDirIterator::Subdirectories);
     while (it.hasNext()) {
-        const auto doc = IniDocument::load(it.next());
+        const auto doc = IniDocument::Load(it.next());
         if (!doc)
             continue;
-        for (const QString& section : doc->sections())
-            for (const QString& key : doc->keys(section))
+        for (const QString& section : doc->Sections())
+            for (const QString& key : doc->Keys(section))
                 if (!IsWhole(TDownloadHistory::UnescapeIniName(key), expected))
                     ++f.history;
     }

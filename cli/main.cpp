@@ -2,9 +2,9 @@
 
 #include "cli/tcliapp.h"
 #include "cli/tcliarguments.h"
-#include "web/console/tfrmmsnbrowser.h"
+#include "web/console/tbrowserconsole.h"
 
-#include <QApplication>
+#include <QGuiApplication>
 
 #include <cstdio>
 
@@ -44,8 +44,8 @@ int main(int argc, char* argv[])
     // not for the user of a command-line program; the program's own trace
     // channel still reaches standard error when it is switched on.
     g_defaultHandler = qInstallMessageHandler(&DropLibraryMessages);
-    TfrmMSNBrowser::PrepareHeadlessEngine();
-    QApplication app(argc, argv);
-    QApplication::setApplicationName(QStringLiteral("harvella-cli"));
+    TBrowserConsole::PrepareHeadlessEngine();
+    QGuiApplication app(argc, argv);
+    QGuiApplication::setApplicationName(QStringLiteral("harvella-cli"));
     return TCliApp(*parsed.arguments, stdout, stderr).Run();
 }

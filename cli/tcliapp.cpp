@@ -10,21 +10,19 @@
 #include "core/soundplayer.h"
 #include "core/textutil.h"
 #include "core/tmsndownloadoptions.h"
+#include "core/tstoprequests.h"
 #include "core/writablefolder.h"
 #include "download/tdownloadhistory.h"
 #include "download/tdownloadstatus.h"
 #include "download/tfilethread.h"
-#include "download/tpageutilityweb.h"
-#include "download/tstoprequests.h"
-#include "session/tgeneralutilspagesource.h"
+#include "model/tgrouptreemodel.h"
 #include "session/tprofilestore.h"
 #include "session/tregistrystore.h"
 #include "session/tsessioncontroller.h"
-#include "ui/tgrouptreemodel.h"
-#include "web/console/tfrmmsnbrowser.h"
-#include "web/tgeneralutils.h"
+#include "web/console/tbrowserconsole.h"
 #include "web/tmsnwininet.h"
 #include "web/tpagesequences.h"
+#include "web/tpageutilityweb.h"
 
 #include <QEventLoop>
 #include <QPointer>
@@ -91,7 +89,56 @@ QString readPasswordLine(std::FILE* prompt)
     return line;
 }
 
+// The one line that says why the sign-in failed.
+QString SignInFailure(const QStringList& messages)
+{
+    QString reason;
+    for (const QString& message : messages)
+        if (message.startsWith(QLatin1String("Please enter")) ||
+            message.startsWith(QLatin1String(TSessionController::kSignInPageMissing)) ||
+            message.startsWith(QLatin1String(TSessionController::kSignInNotLanded)) ||
+            message.startsWith(QLatin1String(TSessionController::kSignInWrongHost)))
+            reason = QStringLiteral(": ") +
+                     QString(message).replace(QLatin1Char('\n'), QLatin1Char(' '));
+    return QStringLiteral("Login Failed") + reason;
+}
+
 } // namespace
+
+// Everything a run of the program wires together: the console, the page
+// reading, the group tree and the sign-in, in the order they depend on each
+// other. Main thread.
+struct TCliWiring
+{
+    TCliWiring(const TMSNDownloadOptions& options, const TServiceConfig& service,
+               TProfileStore& store, const QString& user, const QString& password, bool cached)
+        : web(options, service), sequences(console),
+          tree(store, prompts, shell, service.strServiceBase), host(tree),
+          session({console, sequences, store, web, prompts, shell, host, &EndBrowserSession, false},
+                  service)
+    {
+        prompts.SetLogin(user, password, cached);
+        tree.SetUserName(user);
+    }
+
+    TNoShell shell;
+    TCliPrompts prompts;
+    TBrowserConsole console;
+    TPageUtilityWeb web;
+    TPageSequences sequences;
+    TGroupTreeModel tree;
+    TCliSignInHost host;
+    TSessionController session;
+};
+
+// What a signal finds when it arrives: before the run there is nothing to
+// finish; during it the run stops as "Stop All" does.
+struct TCliApp::RunState
+{
+    TStopRequests stop;
+    bool running = false;
+    bool interrupted = false;
+};
 
 TCliApp::TCliApp(const TCliArguments& arguments, std::FILE* out, std::FILE* err)
     : m_args(arguments), m_out(out), m_err(err)
@@ -100,11 +147,55 @@ TCliApp::TCliApp(const TCliArguments& arguments, std::FILE* out, std::FILE* err)
 
 int TCliApp::Run()
 {
+    TMSNDownloadOptions options;
+    TServiceConfig service;
+    LoadSettings(options, service);
+    if (m_args.command == TCliArguments::cmDownload) {
+        QString error;
+        if (!MakeWritableFolder(options.strSaveDir, &error)) {
+            printLine(m_err, error);
+            return ecGroupFailed;
+        }
+    }
+
+    TRegistryStore registry(TRegistryStore::DefaultPath(),
+                            [this](const QString& message) { printLine(m_err, message); });
+    TProfileStore store(registry);
+    QString user;
+    QString password;
+    ReadCredentials(store, user, password);
+
+    RunState state;
+    TSignalStop signals([this, &state](int) { Interrupt(state); });
+    TCliWiring wiring(options, service, store, user, password, m_args.cached);
+    if (!wiring.session.Login()) {
+        printLine(m_err, SignInFailure(wiring.prompts.Messages()));
+        return ecUsage;
+    }
+    if (!wiring.session.GroupListError().isEmpty()) {
+        printLine(m_err, wiring.session.GroupListError());
+        return ecGroupFailed;
+    }
+
+    const QStringList accountGroups = wiring.host.TreeGroups();
+    if (m_args.command == TCliArguments::cmGroups) {
+        for (const QString& group : accountGroups)
+            printLine(m_out, group);
+        return ecSuccess;
+    }
+    const QStringList wanted = m_args.groups.isEmpty() ? accountGroups : m_args.groups;
+    TCliProgress progress(wanted, m_args.json, m_out, ::isatty(fileno(m_err)) ? m_err : nullptr);
+    const QStringList crawlGroups = KnownGroups(wanted, accountGroups, progress);
+    const QString runError = Crawl(options, service, wiring, crawlGroups, progress, state);
+    return Report(progress, runError, state.interrupted, wiring.session.UserName());
+}
+
+void TCliApp::LoadSettings(TMSNDownloadOptions& options, TServiceConfig& service) const
+{
     // The options file and the profile store give the defaults; the command
     // line changes them for this run only, nothing is written back.
-    TMSNDownloadOptions options;
     options.Load();
-    TServiceConfig service = TServiceConfig::Load();
+    service = TServiceConfig::Load();
     if (m_args.service) {
         service.strServiceBase = *m_args.service;
         if (!service.strServiceBase.endsWith(QLatin1Char('/')))
@@ -124,21 +215,12 @@ int TCliApp::Run()
         options.boolIgnoreDuplicated = false;
     if (m_args.debug)
         options.boolDebugDownloads = true;
+}
 
-    if (m_args.command == TCliArguments::cmDownload) {
-        QString error;
-        if (!MakeWritableFolder(options.strSaveDir, &error)) {
-            printLine(m_err, error);
-            return ecGroupFailed;
-        }
-    }
-
-    TRegistryStore registry(TRegistryStore::DefaultPath(),
-                            [this](const QString& message) { printLine(m_err, message); });
-    TProfileStore store(registry);
+void TCliApp::ReadCredentials(TProfileStore& store, QString& user, QString& password) const
+{
     const TCredentials stored = store.ReadCredentials();
-    QString user = m_args.user.value_or(stored.userName).trimmed();
-    QString password;
+    user = m_args.user.value_or(stored.userName).trimmed();
     if (m_args.passwordFromStdin) {
         password = readPasswordLine(m_err);
     } else if (SameText(user, stored.userName.trimmed())) {
@@ -148,92 +230,57 @@ int TCliApp::Run()
             if (SameText(profile.userName, user))
                 password = profile.password;
     }
+}
 
-    // Before the run, an interruption has nothing to finish.
-    TStopRequests stop;
-    bool running = false;
-    bool interrupted = false;
-    TSignalStop signals([&](int) {
-        // The first interruption of a run lets running files finish; a
-        // second one, or one before the run, ends the program at once.
-        if (!running || interrupted) {
-            printLine(m_err, QStringLiteral("Interrupted."));
-            ::_exit(ecGroupFailed);
-        }
-        interrupted = true;
-        stop.StopAllRequested = true;
-    });
-
-    TNoShell shell;
-    TCliPrompts prompts;
-    prompts.SetLogin(user, password, m_args.cached);
-    TfrmMSNBrowser console(service, &shell);
-    const TGeneralUtils pageUtility(options, service);
-    TGeneralUtilsPageSource groupPages(pageUtility);
-    TPageUtilityWeb downloads(options, service);
-    TPageSequences sequences(console);
-    TGroupTreeModel tree(store, prompts, shell, service.strServiceBase);
-    TCliSignInHost host(tree);
-    tree.SetUserName(user);
-    TSessionController session(
-        {console, sequences, store, groupPages, prompts, shell, host, &EndBrowserSession, false},
-        service);
-    if (!session.Login()) {
-        const QStringList messages = prompts.Messages();
-        QString reason;
-        for (const QString& message : messages)
-            if (message.startsWith(QLatin1String("Please enter")) ||
-                message.startsWith(QLatin1String(TSessionController::kSignInPageMissing)) ||
-                message.startsWith(QLatin1String(TSessionController::kSignInNotLanded)) ||
-                message.startsWith(QLatin1String(TSessionController::kSignInWrongHost)))
-                reason = QStringLiteral(": ") +
-                         QString(message).replace(QLatin1Char('\n'), QLatin1Char(' '));
-        printLine(m_err, QStringLiteral("Login Failed") + reason);
-        return ecUsage;
+void TCliApp::Interrupt(RunState& state) const
+{
+    // The first interruption of a run lets running files finish; a second
+    // one, or one before the run, ends the program at once.
+    if (!state.running || state.interrupted) {
+        printLine(m_err, QStringLiteral("Interrupted."));
+        ::_exit(ecGroupFailed);
     }
+    state.interrupted = true;
+    state.stop.StopAllRequested = true;
+}
 
-    if (!session.GroupListError().isEmpty()) {
-        printLine(m_err, session.GroupListError());
-        return ecGroupFailed;
-    }
-    const QStringList accountGroups = host.TreeGroups();
-    if (m_args.command == TCliArguments::cmGroups) {
-        for (const QString& group : accountGroups)
-            printLine(m_out, group);
-        return ecSuccess;
-    }
-
-    const QStringList wanted = m_args.groups.isEmpty() ? accountGroups : m_args.groups;
-    TCliProgress progress(wanted, m_args.json, m_out, ::isatty(fileno(m_err)) ? m_err : nullptr);
-    QStringList crawlGroups;
-    QList<int> crawlRows;
+QStringList TCliApp::KnownGroups(const QStringList& wanted, const QStringList& accountGroups,
+                                 TCliProgress& progress) const
+{
+    QStringList known;
+    QList<int> rows;
     for (int row = 0; row < wanted.size(); ++row) {
-        const bool known = std::any_of(accountGroups.cbegin(), accountGroups.cend(),
-                                       [&](const QString& g) { return SameText(g, wanted[row]); });
-        if (known) {
-            crawlGroups << wanted[row];
-            crawlRows << row;
+        if (std::any_of(accountGroups.cbegin(), accountGroups.cend(),
+                        [&](const QString& g) { return SameText(g, wanted[row]); })) {
+            known << wanted[row];
+            rows << row;
         } else {
             printLine(m_err, QStringLiteral("Unknown group \"%1\": the account has no such group.")
                                  .arg(wanted[row]));
             progress.EndWithoutRun(row, dsError);
         }
     }
-    progress.SetRows(crawlRows);
+    progress.SetRows(rows);
+    return known;
+}
 
+QString TCliApp::Crawl(const TMSNDownloadOptions& options, const TServiceConfig& service,
+                       TCliWiring& wiring, const QStringList& groups, TCliProgress& progress,
+                       RunState& state) const
+{
     TDownloadHistory history;
     SoundPlayer sound;
     TCrawlServices services;
-    services.console = &console;
-    services.web = &downloads;
+    services.console = &wiring.console;
+    services.web = &wiring.web;
     services.history = &history;
     services.sound = &sound;
     services.service = service;
 
     QEventLoop loop;
-    running = true;
-    QPointer<TFileThread> job = new TFileThread(session.UserName(), options.boolDebugDownloads,
-                                                options, crawlGroups, progress, stop, services);
+    state.running = true;
+    QPointer<TFileThread> job =
+        new TFileThread(wiring.session.UserName(), options, groups, progress, state.stop, services);
     QString runError;
     QObject::connect(job, &TFileThread::RunFinished, &loop, [&] {
         runError = job ? job->UnexpectedError() : QString();
@@ -241,9 +288,15 @@ int TCliApp::Run()
     });
     job->start();
     loop.exec();
-    running = false;
+    state.running = false;
     progress.ClearLiveLine();
+    return runError;
+}
 
+int TCliApp::Report(const TCliProgress& progress, const QString& runError, bool interrupted,
+                    const QString& userName) const
+{
+    const TDownloadHistory history;
     if (!runError.isEmpty())
         printLine(m_err, QStringLiteral("The download stopped: ") + runError);
     for (const TCliProgress::GroupResult& result : progress.Results()) {
@@ -252,7 +305,7 @@ int TCliApp::Run()
         if (result.failed > 0)
             printLine(m_err, QStringLiteral("Group \"%1\": %2 failed, listed in %3")
                                  .arg(result.group, QString::number(result.failed),
-                                      history.FailedListPath(session.UserName(), result.group)));
+                                      history.FailedListPath(userName, result.group)));
     }
     if (interrupted)
         return ecGroupFailed;

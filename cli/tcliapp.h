@@ -2,12 +2,21 @@
 
 #include "cli/tcliarguments.h"
 
+#include <QString>
+#include <QStringList>
+
 #include <cstdio>
 
+class TCliProgress;
+class TMSNDownloadOptions;
+class TProfileStore;
+struct TCliWiring;
+struct TServiceConfig;
+
 // harvella-cli's main job with the program's own engine: sign in through the
-// browser console (offscreen), read the groups (from the service or the
-// profile's cache), and list them or download them with the crawl job. Runs
-// on the main thread of a QApplication; returns the exit status.
+// browser console (without a window), read the groups (from the service or
+// the profile's cache), and list them or download them with the crawl job.
+// Runs on the main thread of a QGuiApplication; returns the exit status.
 class TCliApp
 {
 public:
@@ -22,6 +31,26 @@ public:
     int Run();
 
 private:
+    struct RunState;
+
+    // The options and service addresses with the command line's overrides.
+    void LoadSettings(TMSNDownloadOptions& options, TServiceConfig& service) const;
+    // The account: the named or stored user, the password from standard input,
+    // the stored credentials or the user's sign-in profile.
+    void ReadCredentials(TProfileStore& store, QString& user, QString& password) const;
+    // SIGINT or SIGTERM.
+    void Interrupt(RunState& state) const;
+    // The wanted groups the account has; the others end "Error" at once.
+    QStringList KnownGroups(const QStringList& wanted, const QStringList& accountGroups,
+                            TCliProgress& progress) const;
+    // Runs the crawl job over the groups; the reason when it ended early.
+    QString Crawl(const TMSNDownloadOptions& options, const TServiceConfig& service,
+                  TCliWiring& wiring, const QStringList& groups, TCliProgress& progress,
+                  RunState& state) const;
+    // The closing lines and the exit status.
+    int Report(const TCliProgress& progress, const QString& runError, bool interrupted,
+               const QString& userName) const;
+
     TCliArguments m_args;
     std::FILE* m_out;
     std::FILE* m_err;

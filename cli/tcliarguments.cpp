@@ -25,11 +25,8 @@ std::optional<QString> text(const QCommandLineParser& parser, const QString& nam
     return parser.value(name);
 }
 
-} // namespace
-
-TCliParseResult ParseCliArguments(const QStringList& argv)
+void DescribeProgram(QCommandLineParser& parser)
 {
-    QCommandLineParser parser;
     parser.setApplicationDescription(QStringLiteral(
         "Signs in to the web community and lists or downloads the account's groups.\n\n"
         "Commands:\n"
@@ -38,9 +35,6 @@ TCliParseResult ParseCliArguments(const QStringList& argv)
         "Exit status: 0 when every group ended \"Completed\" or \"OK. No Dups\", 1 when any\n"
         "group ended otherwise or the run was interrupted, 2 on a usage error or a failed\n"
         "sign-in."));
-    const QCommandLineOption help({QStringLiteral("h"), QStringLiteral("help")},
-                                  QStringLiteral("Show this help."));
-    parser.addOption(help);
     parser.addOptions({
         {QStringLiteral("user"), QStringLiteral("Sign in as EMAIL (default: the stored user)."),
          QStringLiteral("EMAIL")},
@@ -69,12 +63,71 @@ TCliParseResult ParseCliArguments(const QStringList& argv)
     parser.addPositionalArgument(QStringLiteral("command"), QStringLiteral("groups or download"));
     parser.addPositionalArgument(QStringLiteral("GROUP"), QStringLiteral("groups to download"),
                                  QStringLiteral("[GROUP...]"));
+}
+
+QString HelpText(const QCommandLineParser& parser)
+{
+    QString text = parser.helpText();
+    text.replace(QStringLiteral("<executable_name>"), QStringLiteral("harvella-cli"));
+    text.replace(QStringLiteral("[options] command [GROUP...]"),
+                 QStringLiteral("[options] groups|download [GROUP...]"));
+    return text;
+}
+
+// The command and its group names; false with the error when they do not fit.
+bool ReadCommand(QStringList positional, TCliArguments& args, QString& error)
+{
+    if (positional.isEmpty()) {
+        error = QStringLiteral("no command given: use \"groups\" or \"download\"");
+        return false;
+    }
+    const QString command = positional.takeFirst();
+    if (command == QLatin1String("groups")) {
+        args.command = TCliArguments::cmGroups;
+        if (!positional.isEmpty()) {
+            error = QStringLiteral("\"groups\" takes no group names");
+            return false;
+        }
+    } else if (command == QLatin1String("download")) {
+        args.command = TCliArguments::cmDownload;
+        args.groups = positional;
+    } else {
+        error =
+            QStringLiteral("unknown command \"%1\": use \"groups\" or \"download\"").arg(command);
+        return false;
+    }
+    return true;
+}
+
+// The options of one run; error is set when a number is out of its range.
+void ReadOptions(const QCommandLineParser& parser, TCliArguments& args, QString& error)
+{
+    args.user = text(parser, QStringLiteral("user"));
+    args.passwordFromStdin = parser.isSet(QStringLiteral("password-stdin"));
+    args.service = text(parser, QStringLiteral("service"));
+    args.signIn = text(parser, QStringLiteral("signin"));
+    args.logoutHost = text(parser, QStringLiteral("logout-host"));
+    args.saveDir = text(parser, QStringLiteral("save-dir"));
+    args.threads = number(parser, QStringLiteral("threads"), 1, 9, error);
+    args.timeout = number(parser, QStringLiteral("timeout"), 10, 120, error);
+    args.redownload = parser.isSet(QStringLiteral("redownload"));
+    args.debug = parser.isSet(QStringLiteral("debug"));
+    args.cached = parser.isSet(QStringLiteral("cached"));
+    args.json = parser.isSet(QStringLiteral("json"));
+}
+
+} // namespace
+
+TCliParseResult ParseCliArguments(const QStringList& argv)
+{
+    QCommandLineParser parser;
+    const QCommandLineOption help({QStringLiteral("h"), QStringLiteral("help")},
+                                  QStringLiteral("Show this help."));
+    parser.addOption(help);
+    DescribeProgram(parser);
 
     TCliParseResult result;
-    result.helpText = parser.helpText();
-    result.helpText.replace(QStringLiteral("<executable_name>"), QStringLiteral("harvella-cli"));
-    result.helpText.replace(QStringLiteral("[options] command [GROUP...]"),
-                            QStringLiteral("[options] groups|download [GROUP...]"));
+    result.helpText = HelpText(parser);
     if (!parser.parse(argv)) {
         result.error = parser.errorText();
         return result;
@@ -83,43 +136,11 @@ TCliParseResult ParseCliArguments(const QStringList& argv)
         result.help = true;
         return result;
     }
-
     TCliArguments args;
-    QStringList positional = parser.positionalArguments();
-    if (positional.isEmpty()) {
-        result.error = QStringLiteral("no command given: use \"groups\" or \"download\"");
+    if (!ReadCommand(parser.positionalArguments(), args, result.error))
         return result;
-    }
-    const QString command = positional.takeFirst();
-    if (command == QLatin1String("groups")) {
-        args.command = TCliArguments::cmGroups;
-        if (!positional.isEmpty()) {
-            result.error = QStringLiteral("\"groups\" takes no group names");
-            return result;
-        }
-    } else if (command == QLatin1String("download")) {
-        args.command = TCliArguments::cmDownload;
-        args.groups = positional;
-    } else {
-        result.error =
-            QStringLiteral("unknown command \"%1\": use \"groups\" or \"download\"").arg(command);
-        return result;
-    }
-
-    args.user = text(parser, QStringLiteral("user"));
-    args.passwordFromStdin = parser.isSet(QStringLiteral("password-stdin"));
-    args.service = text(parser, QStringLiteral("service"));
-    args.signIn = text(parser, QStringLiteral("signin"));
-    args.logoutHost = text(parser, QStringLiteral("logout-host"));
-    args.saveDir = text(parser, QStringLiteral("save-dir"));
-    args.threads = number(parser, QStringLiteral("threads"), 1, 9, result.error);
-    args.timeout = number(parser, QStringLiteral("timeout"), 10, 120, result.error);
-    args.redownload = parser.isSet(QStringLiteral("redownload"));
-    args.debug = parser.isSet(QStringLiteral("debug"));
-    args.cached = parser.isSet(QStringLiteral("cached"));
-    args.json = parser.isSet(QStringLiteral("json"));
-    if (!result.error.isEmpty())
-        return result;
-    result.arguments = args;
+    ReadOptions(parser, args, result.error);
+    if (result.error.isEmpty())
+        result.arguments = args;
     return result;
 }

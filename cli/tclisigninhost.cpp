@@ -1,6 +1,6 @@
 #include "cli/tclisigninhost.h"
 
-#include "ui/tgrouptreemodel.h"
+#include "model/tgrouptreemodel.h"
 
 QStringList TCliSignInHost::TreeGroups() const
 {

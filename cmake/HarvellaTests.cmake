@@ -4,10 +4,14 @@
 # One Qt Test executable per tested unit. Every test runs with its own
 # temporary HOME and XDG folders, so nothing ever reaches the real home.
 # GUI tests get the offscreen platform through CTest's environment.
-# Tests that start the browser engine carry the label "browser": those that
+#
+# Labels: every test carries the name of its folder under tests/ (core, web,
+# download, ...) and "browser" when it starts the browser engine: those that
 # link the console get it by themselves, BROWSER marks one that starts it
-# through another program. The sanitizer builds leave them out, since the
-# engine's own processes are not built with the sanitizers.
+# through another program. `ctest -LE browser` runs the fast suites alone,
+# `ctest -L download` one subsystem. The sanitizer builds leave the browser
+# tests out, since the engine's own processes are not built with the
+# sanitizers.
 function(harvella_add_test name)
   cmake_parse_arguments(T "GUI;BROWSER" "TIMEOUT" "SOURCES;LIBS;LABELS" ${ARGN})
   if(T_BROWSER OR "harvella_console" IN_LIST T_LIBS OR "harvella_cli" IN_LIST T_LIBS)
@@ -59,7 +63,8 @@ function(harvella_sandbox_test name)
   set_tests_properties(${name}.sandbox PROPERTIES FIXTURES_SETUP ${name}.fx)
   set_tests_properties(${name} PROPERTIES ENVIRONMENT "${env}" TIMEOUT ${T_TIMEOUT}
     FIXTURES_REQUIRED ${name}.fx)
-  if(T_LABELS)
-    set_tests_properties(${name} PROPERTIES LABELS "${T_LABELS}")
-  endif()
+  get_filename_component(folder ${CMAKE_CURRENT_SOURCE_DIR} NAME)
+  set(labels ${folder} ${T_LABELS})
+  list(REMOVE_DUPLICATES labels)
+  set_tests_properties(${name} PROPERTIES LABELS "${labels}")
 endfunction()

@@ -13,7 +13,7 @@ public:
         : std::runtime_error(message.toStdString()), m_message(message)
     {
     }
-    const QString& message() const { return m_message; }
+    const QString& Message() const { return m_message; }
 
 private:
     QString m_message;

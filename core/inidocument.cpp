@@ -19,7 +19,7 @@ QString headerName(const QByteArray& trimmed)
 
 } // namespace
 
-IniDocument IniDocument::fromBytes(const QByteArray& data, Qt::CaseSensitivity keyCase)
+IniDocument IniDocument::FromBytes(const QByteArray& data, Qt::CaseSensitivity keyCase)
 {
     IniDocument doc(keyCase);
     if (data.contains("\r\n"))
@@ -52,16 +52,16 @@ IniDocument IniDocument::fromBytes(const QByteArray& data, Qt::CaseSensitivity k
         doc.m_sections.back().lines.push_back(std::move(line));
     }
     for (Section& section : doc.m_sections)
-        doc.indexSection(section);
+        doc.IndexSection(section);
     return doc;
 }
 
-std::optional<IniDocument> IniDocument::load(const QString& path, QString* error,
+std::optional<IniDocument> IniDocument::Load(const QString& path, QString* error,
                                              Qt::CaseSensitivity keyCase)
 {
     QFileInfo info(path);
     if (!info.exists())
-        return fromBytes({}, keyCase);
+        return FromBytes({}, keyCase);
     QFile file(path);
     if (info.isDir() || !file.open(QIODevice::ReadOnly)) {
         if (error)
@@ -70,7 +70,7 @@ std::optional<IniDocument> IniDocument::load(const QString& path, QString* error
                               info.isDir() ? QStringLiteral("it is a folder") : file.errorString());
         return std::nullopt;
     }
-    return fromBytes(file.readAll(), keyCase);
+    return FromBytes(file.readAll(), keyCase);
 }
 
 QString IniDocument::IndexKey(const QString& key) const
@@ -78,7 +78,7 @@ QString IniDocument::IndexKey(const QString& key) const
     return m_keyCase == Qt::CaseSensitive ? key : key.toLower();
 }
 
-void IniDocument::indexSection(Section& section) const
+void IniDocument::IndexSection(Section& section) const
 {
     section.index.clear();
     for (int i = 0; i < int(section.lines.size()); ++i) {
@@ -89,7 +89,7 @@ void IniDocument::indexSection(Section& section) const
     }
 }
 
-const IniDocument::Section* IniDocument::findSection(const QString& name) const
+const IniDocument::Section* IniDocument::FindSection(const QString& name) const
 {
     for (const Section& section : m_sections)
         if (section.hasHeader && section.name.compare(name, Qt::CaseInsensitive) == 0)
@@ -97,14 +97,14 @@ const IniDocument::Section* IniDocument::findSection(const QString& name) const
     return nullptr;
 }
 
-IniDocument::Section* IniDocument::findSection(const QString& name)
+IniDocument::Section* IniDocument::FindSection(const QString& name)
 {
-    return const_cast<Section*>(std::as_const(*this).findSection(name));
+    return const_cast<Section*>(std::as_const(*this).FindSection(name));
 }
 
-std::optional<QString> IniDocument::value(const QString& section, const QString& key) const
+std::optional<QString> IniDocument::Value(const QString& section, const QString& key) const
 {
-    const Section* s = findSection(section);
+    const Section* s = FindSection(section);
     if (!s)
         return std::nullopt;
     const auto it = s->index.constFind(IndexKey(key));
@@ -113,9 +113,9 @@ std::optional<QString> IniDocument::value(const QString& section, const QString&
     return s->lines[size_t(*it)].value;
 }
 
-void IniDocument::setValue(const QString& section, const QString& key, const QString& value)
+void IniDocument::SetValue(const QString& section, const QString& key, const QString& value)
 {
-    Section* s = findSection(section);
+    Section* s = FindSection(section);
     if (!s) {
         // A blank line keeps the new section apart from what stands before it.
         Section& last = m_sections.back();
@@ -153,21 +153,21 @@ void IniDocument::setValue(const QString& section, const QString& key, const QSt
         s->lines.push_back(std::move(line));
     } else {
         s->lines.insert(s->lines.begin() + qsizetype(pos), std::move(line));
-        indexSection(*s);
+        IndexSection(*s);
     }
 }
 
-QStringList IniDocument::keys(const QString& section) const
+QStringList IniDocument::Keys(const QString& section) const
 {
     QStringList result;
-    if (const Section* s = findSection(section))
+    if (const Section* s = FindSection(section))
         for (const Line& line : s->lines)
             if (line.isKey && s->index.value(IndexKey(line.key)) == int(&line - s->lines.data()))
                 result << line.key;
     return result;
 }
 
-QStringList IniDocument::sections() const
+QStringList IniDocument::Sections() const
 {
     QStringList result;
     for (const Section& section : m_sections)
@@ -176,12 +176,12 @@ QStringList IniDocument::sections() const
     return result;
 }
 
-bool IniDocument::hasSection(const QString& section) const
+bool IniDocument::HasSection(const QString& section) const
 {
-    return findSection(section) != nullptr;
+    return FindSection(section) != nullptr;
 }
 
-QByteArray IniDocument::toBytes() const
+QByteArray IniDocument::ToBytes() const
 {
     QByteArray out;
     for (const Section& section : m_sections) {
@@ -193,7 +193,7 @@ QByteArray IniDocument::toBytes() const
     return out;
 }
 
-bool IniDocument::save(const QString& path, QString* error) const
+bool IniDocument::Save(const QString& path, QString* error) const
 {
     const QFileInfo info(path);
     if (!QDir().mkpath(info.absolutePath())) {
@@ -203,7 +203,7 @@ bool IniDocument::save(const QString& path, QString* error) const
         return false;
     }
     QSaveFile file(path);
-    const QByteArray bytes = toBytes();
+    const QByteArray bytes = ToBytes();
     if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) {
         if (error)
             *error = QStringLiteral("Cannot write \"%1\": %2")

@@ -21,26 +21,26 @@ public:
     {
         m_sections.push_back(Section{});
     }
-    static IniDocument fromBytes(const QByteArray& data,
+    static IniDocument FromBytes(const QByteArray& data,
                                  Qt::CaseSensitivity keyCase = Qt::CaseInsensitive);
 
     // Reads the file; a missing file gives an empty document. Other failures
     // (a folder in its place, no permission) return nothing and fill the error.
-    static std::optional<IniDocument> load(const QString& path, QString* error = nullptr,
+    static std::optional<IniDocument> Load(const QString& path, QString* error = nullptr,
                                            Qt::CaseSensitivity keyCase = Qt::CaseInsensitive);
 
-    std::optional<QString> value(const QString& section, const QString& key) const;
+    std::optional<QString> Value(const QString& section, const QString& key) const;
     // Replaces the value where the key stands, or adds the key at the end of
     // its section, or adds the section at the end of the file.
-    void setValue(const QString& section, const QString& key, const QString& value);
-    QStringList keys(const QString& section) const;
-    QStringList sections() const;
-    bool hasSection(const QString& section) const;
+    void SetValue(const QString& section, const QString& key, const QString& value);
+    QStringList Keys(const QString& section) const;
+    QStringList Sections() const;
+    bool HasSection(const QString& section) const;
 
-    QByteArray toBytes() const;
+    QByteArray ToBytes() const;
     // Writes the whole file to a temporary name and renames it into place, so
     // that a crash or a full disk never leaves a half-written file behind.
-    bool save(const QString& path, QString* error = nullptr) const;
+    bool Save(const QString& path, QString* error = nullptr) const;
 
 private:
     struct Line
@@ -59,9 +59,9 @@ private:
         QHash<QString, int> index; // IndexKey(key) -> line
     };
 
-    const Section* findSection(const QString& name) const;
-    Section* findSection(const QString& name);
-    void indexSection(Section& section) const;
+    const Section* FindSection(const QString& name) const;
+    Section* FindSection(const QString& name);
+    void IndexSection(Section& section) const;
     QString IndexKey(const QString& key) const;
 
     Qt::CaseSensitivity m_keyCase;

@@ -9,7 +9,7 @@ const QString kSection = QStringLiteral("Service");
 
 void read(const IniDocument& doc, const char* key, QString& field)
 {
-    if (const auto text = doc.value(kSection, QLatin1String(key)); text && !text->isEmpty())
+    if (const auto text = doc.Value(kSection, QLatin1String(key)); text && !text->isEmpty())
         field = *text;
 }
 
@@ -54,7 +54,7 @@ void TServiceConfig::ReadFrom(const IniDocument& doc)
 TServiceConfig TServiceConfig::Load()
 {
     TServiceConfig config;
-    if (const auto doc = IniDocument::load(OptionsFilePath()))
+    if (const auto doc = IniDocument::Load(OptionsFilePath()))
         config.ReadFrom(*doc);
     return config;
 }

@@ -30,20 +30,20 @@ std::optional<qint64> parseNumber(const QString& text)
 
 void readString(const IniDocument& doc, const char* key, QString& field)
 {
-    if (const auto text = doc.value(kSection, QLatin1String(key)))
+    if (const auto text = doc.Value(kSection, QLatin1String(key)))
         field = *text;
 }
 
 void readInt(const IniDocument& doc, const char* key, int& field)
 {
-    if (const auto text = doc.value(kSection, QLatin1String(key)))
+    if (const auto text = doc.Value(kSection, QLatin1String(key)))
         if (const auto number = parseNumber(*text))
             field = int(std::clamp<qint64>(*number, INT32_MIN, INT32_MAX));
 }
 
 void readBool(const IniDocument& doc, const char* key, bool& field)
 {
-    if (const auto text = doc.value(kSection, QLatin1String(key)))
+    if (const auto text = doc.Value(kSection, QLatin1String(key)))
         if (const auto number = parseNumber(*text))
             field = *number != 0;
 }
@@ -88,16 +88,16 @@ void TMSNDownloadOptions::ReadFrom(const IniDocument& doc)
 
 void TMSNDownloadOptions::WriteTo(IniDocument& doc)
 {
-    doc.setValue(kSection, QStringLiteral("strSaveDir"), strSaveDir);
-    doc.setValue(kSection, QStringLiteral("boolDebugDownloads"), boolText(boolDebugDownloads));
-    doc.setValue(kSection, QStringLiteral("boolIgnoreDuplicated"), boolText(boolIgnoreDuplicated));
+    doc.SetValue(kSection, QStringLiteral("strSaveDir"), strSaveDir);
+    doc.SetValue(kSection, QStringLiteral("boolDebugDownloads"), boolText(boolDebugDownloads));
+    doc.SetValue(kSection, QStringLiteral("boolIgnoreDuplicated"), boolText(boolIgnoreDuplicated));
     ClampNumbers();
-    doc.setValue(kSection, QStringLiteral("intThreadCount"), QString::number(intThreadCount));
-    doc.setValue(kSection, QStringLiteral("intTimeOut"), QString::number(intTimeOut));
-    doc.setValue(kSection, QStringLiteral("boolEnableSoundEvents"),
+    doc.SetValue(kSection, QStringLiteral("intThreadCount"), QString::number(intThreadCount));
+    doc.SetValue(kSection, QStringLiteral("intTimeOut"), QString::number(intTimeOut));
+    doc.SetValue(kSection, QStringLiteral("boolEnableSoundEvents"),
                  boolText(boolEnableSoundEvents));
-    doc.setValue(kSection, QStringLiteral("strSucessWaveFile"), strSucessWaveFile);
-    doc.setValue(kSection, QStringLiteral("strErrorWaveFile"), strErrorWaveFile);
+    doc.SetValue(kSection, QStringLiteral("strSucessWaveFile"), strSucessWaveFile);
+    doc.SetValue(kSection, QStringLiteral("strErrorWaveFile"), strErrorWaveFile);
 }
 
 bool TMSNDownloadOptions::Load()
@@ -106,7 +106,7 @@ bool TMSNDownloadOptions::Load()
     const QString path = OptionsFilePath();
     if (!QFileInfo::exists(path))
         return true;
-    if (const auto doc = IniDocument::load(path, &m_loadError))
+    if (const auto doc = IniDocument::Load(path, &m_loadError))
         ReadFrom(*doc);
     return true;
 }
@@ -115,14 +115,14 @@ bool TMSNDownloadOptions::Save()
 {
     const QString path = OptionsFilePath();
     QString error;
-    auto doc = IniDocument::load(path, &error);
+    auto doc = IniDocument::Load(path, &error);
     if (!doc) {
         // The record holds the clamped numbers whatever happens to the file.
         ClampNumbers();
         throw TFileError(error);
     }
     WriteTo(*doc);
-    if (!doc->save(path, &error))
+    if (!doc->Save(path, &error))
         throw TFileError(error);
     return true;
 }

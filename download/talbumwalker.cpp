@@ -6,15 +6,17 @@
 #include "core/tmsndownloadoptions.h"
 #include "core/trace.h"
 #include "core/translate.h"
+#include "core/tstoprequests.h"
 #include "download/iprogresssink.h"
-#include "download/iwebaccess.h"
 #include "download/safename.h"
 #include "download/tdownloadhistory.h"
 #include "download/tdownloadservices.h"
+#include "download/tdownloadstatus.h"
 #include "download/tmsndlmanager.h"
 #include "download/tmsnintlist.h"
-#include "download/tstoprequests.h"
 #include "download/ttransferslots.h"
+#include "web/iwebaccess.h"
+#include "web/tlinkresolver.h"
 #include "web/tpartfile.h"
 
 #include <QElapsedTimer>
@@ -29,26 +31,6 @@ namespace {
 // How long the batch wait may go without looking at the stop requests; a
 // drained batch wakes the wait at once regardless.
 constexpr int kStopCheckMs = 100;
-
-// Fills "%s" and "%d" in order, the way the format texts are written.
-QString FormatText(QString format, const QStringList& values)
-{
-    qsizetype from = 0;
-    for (const QString& value : values) {
-        qsizetype at = from;
-        while ((at = format.indexOf(QLatin1Char('%'), at)) >= 0 && at + 1 < format.size()) {
-            const QChar kind = format.at(at + 1);
-            if (kind == QLatin1Char('s') || kind == QLatin1Char('d'))
-                break;
-            at += 1;
-        }
-        if (at < 0 || at + 1 >= format.size())
-            break;
-        format.replace(at, 2, value);
-        from = at + value.size();
-    }
-    return format;
-}
 
 QString debugName(const QString& group, const QString& album, const QString& file)
 {
@@ -119,11 +101,7 @@ QString TAlbumWalker::ResolveLink(const QString& href) const
 {
     if (href == QLatin1String("/"))
         return {};
-    if (StartsText(href, QStringLiteral("HTTP://")))
-        return href;
-    if (href.startsWith(QLatin1Char('/')))
-        return m_service.BaseRoot() + href;
-    return GroupAddress() + QLatin1Char('/') + href;
+    return TLinkResolver(m_service.BaseRoot(), GroupAddress()).Resolve(href);
 }
 
 QString TAlbumWalker::AlbumSegmentFromUrl(const QString& link)
@@ -253,7 +231,7 @@ int TAlbumWalker::WalkListPages(int groupIndex)
     QStringList albumNames; // upper case
     QStringList albumLinks;
     int currentPage = 1;
-    int result = 3;
+    int result = dsCompleted;
     for (;;) {
         const int nextPage = ExtractAlbumLinks(currentPage, pageText, albumLinks);
         for (const QString& link : std::as_const(albumLinks)) {
@@ -263,14 +241,14 @@ int TAlbumWalker::WalkListPages(int groupIndex)
         }
         DirsFound = int(albumNames.size());
         for (const QString& link : std::as_const(albumLinks)) {
-            m_sink.UpdateGroupRow(groupIndex, DirsFound, 2, FilesDownloaded, FilesFound);
+            m_sink.UpdateGroupRow(groupIndex, DirsFound, dsProgress, FilesDownloaded, FilesFound);
             result = WalkAlbum(groupIndex, link);
-            if (result == 10) {
+            if (result == dsSkipped) {
                 Trace(QStringLiteral("Breaking now"));
                 break;
             }
         }
-        if (result == 10) {
+        if (result == dsSkipped) {
             Trace(QStringLiteral("Breaking now out of the loop"));
             break;
         }
@@ -293,7 +271,7 @@ int TAlbumWalker::WalkAlbum(int groupIndex, const QString& albumLink)
     const QString album = AlbumNameFromUrl(albumLink);
     const QString segment = AlbumSegmentFromUrl(albumLink);
     if (m_stop.AnyRequested())
-        return 10;
+        return dsSkipped;
     m_sink.SetFileStatus(
         FormatText(Tr("Downloading From Album %s - Page %d"), {album, QStringLiteral("1")}), 0);
     // What a killed run left in the album's folder goes before new files come.
@@ -309,7 +287,7 @@ int TAlbumWalker::WalkAlbum(int groupIndex, const QString& albumLink)
     QStringList photoLinks;
     for (;;) {
         if (m_stop.AnyRequested())
-            return 10;
+            return dsSkipped;
         const int nextPage = ExtractPhotoLinks(currentPage, album, photoLinks, pageText);
         Trace(QStringLiteral("Album = %1 intNextPage = %2 , intCurrentPage %3")
                   .arg(album, QString::number(nextPage), QString::number(currentPage)));
@@ -317,10 +295,10 @@ int TAlbumWalker::WalkAlbum(int groupIndex, const QString& albumLink)
         DownloadPhotoBatch(groupIndex, CurrentGroup, photoLinks, batchReferer, album, currentPage);
         if (nextPage == -1 || nextPage == currentPage) {
             Trace(QStringLiteral("Breaking the look..."));
-            return 3;
+            return dsCompleted;
         }
         if (m_stop.AnyRequested())
-            return 10;
+            return dsSkipped;
         const QString address = GroupAddress() + QLatin1Char('/') + segment +
                                 QStringLiteral("?Page=") + QString::number(nextPage);
         pageText = FetchCountingFailure(groupIndex, address, pageReferer);
@@ -391,7 +369,7 @@ void TAlbumWalker::WaitForBatches(int groupIndex, bool untilDrained)
                            {newest.albumName, QString::number(newest.pageNumber),
                             QString::number(done), QString::number(newest.count)}),
                 done);
-            m_sink.UpdateGroupRow(groupIndex, DirsFound, 2, FilesDownloaded, FilesFound);
+            m_sink.UpdateGroupRow(groupIndex, DirsFound, dsProgress, FilesDownloaded, FilesFound);
             sinceStatus.restart();
         }
     }

@@ -56,13 +56,14 @@ public:
     void ResetGroupCounters();
 
     // Walks the whole group (CurrentGroup becomes groupName, trimmed). Returns
-    // 3 ("Completed") or 10 ("Skipped") when a stop request was seen.
+    // dsCompleted, or dsSkipped when a stop request was seen.
     int WalkGroupPictures(int groupIndex, const QString& groupName);
     // Fills albumLinks with the page's album links (first appearance, no
     // repeats ignoring case) and returns the next list page, or -1.
     int ExtractAlbumLinks(int currentPage, const QString& pageText, QStringList& albumLinks);
-    // Walks one album; 3, or 10 when a stop request was seen. Its last
-    // batches may still run when it returns; the group's walk waits for them.
+    // Walks one album; dsCompleted, or dsSkipped when a stop request was
+    // seen. Its last batches may still run when it returns; the group's walk
+    // waits for them.
     int WalkAlbum(int groupIndex, const QString& albumLink);
     // Fills photoLinks with the album page's photo-page links and returns the
     // next album page, or -1.

@@ -199,7 +199,7 @@ TDownloadHistory::CachedFile& TDownloadHistory::Current(const QString& path)
     fresh.readAtNs = NowNs();
     if (stamp.exists) {
         QString error;
-        std::optional<IniDocument> doc = IniDocument::load(path, &error, Qt::CaseSensitive);
+        std::optional<IniDocument> doc = IniDocument::Load(path, &error, Qt::CaseSensitive);
         if (!doc)
             throw TFileError(error);
         fresh.document = std::move(*doc);
@@ -231,11 +231,11 @@ void TDownloadHistory::RecordDownloadedFiles(const QString& userName, const QStr
         // The source goes first: a picture found in its album without one
         // would pass for an earlier version's entry.
         if (const auto source = claims.constFind(path); source != claims.constEnd())
-            cached.document.setValue(kSourceSection, key, EscapeIniName(*source));
-        cached.document.setValue(section, key, kKnown);
+            cached.document.SetValue(kSourceSection, key, EscapeIniName(*source));
+        cached.document.SetValue(section, key, kKnown);
     }
     QString error;
-    if (!cached.document.save(file, &error)) {
+    if (!cached.document.Save(file, &error)) {
         // The copy in memory no longer matches the file; read it again next time.
         m_cache.remove(file);
         throw TFileError(error);
@@ -253,7 +253,7 @@ bool TDownloadHistory::IsAlreadyDownloaded(const QString& userName, const QStrin
     try {
         const CachedFile& cached = Current(file);
         const std::optional<QString> value =
-            cached.document.value(EscapeIniName(albumName.trimmed()), EscapeIniName(path));
+            cached.document.Value(EscapeIniName(albumName.trimmed()), EscapeIniName(path));
         return value && !value->isEmpty();
     } catch (const TFileError&) {
         // An unreadable history knows nothing; recording into it later
@@ -282,10 +282,10 @@ TDownloadHistory::Claim TDownloadHistory::ClaimPicturePath(const QString& userNa
         const QString path = n == 1 ? plainPath : NumberedPicturePath(plainPath, n);
         const QString key = EscapeIniName(path);
         const std::optional<QString> value =
-            document ? document->value(section, key) : std::nullopt;
+            document ? document->Value(section, key) : std::nullopt;
         const bool recorded = value && !value->isEmpty();
         const std::optional<QString> owner =
-            document ? document->value(kSourceSection, key) : std::nullopt;
+            document ? document->Value(kSourceSection, key) : std::nullopt;
         if (recorded) {
             // An entry without a source was written by an earlier version:
             // the picture that asks for the plain path first is that one.

@@ -6,12 +6,12 @@
 #include "core/tmsndownloadoptions.h"
 #include "core/trace.h"
 #include "core/translate.h"
-#include "download/iwebaccess.h"
+#include "core/tstoprequests.h"
 #include "download/talbumwalker.h"
 #include "download/tdownloadhistory.h"
 #include "download/tdownloadstatus.h"
-#include "download/tstoprequests.h"
 #include "web/ibrowserconsole.h"
+#include "web/iwebaccess.h"
 
 #include <QFileInfo>
 
@@ -22,29 +22,13 @@ namespace {
 const QString kAdultWarning = QStringLiteral("/acwarning.msnw?");
 const QString kAgreeScript = QStringLiteral("javascript:iagree(document.adultcontent)");
 
-// Fills "%s" and "%d" in order, the way the status texts are written.
-QString FormatText(QString format, const QStringList& values)
-{
-    qsizetype from = 0;
-    for (const QString& value : values) {
-        const qsizetype s = format.indexOf(QLatin1String("%s"), from);
-        const qsizetype d = format.indexOf(QLatin1String("%d"), from);
-        const qsizetype at = s < 0 ? d : (d < 0 ? s : qMin(s, d));
-        if (at < 0)
-            break;
-        format.replace(at, 2, value);
-        from = at + value.size();
-    }
-    return format;
-}
-
 } // namespace
 
-TFileThread::TFileThread(const QString& userName, bool debug, const TMSNDownloadOptions& options,
+TFileThread::TFileThread(const QString& userName, const TMSNDownloadOptions& options,
                          const QStringList& groups, IProgressSink& window, TStopRequests& stop,
                          const TCrawlServices& services, QObject* parent)
-    : QThread(parent), m_userName(TrimControl(userName)), m_debug(debug), m_options(options),
-      m_groups(groups), m_window(window), m_stop(stop), m_services(services),
+    : QThread(parent), m_userName(TrimControl(userName)), m_options(options), m_groups(groups),
+      m_window(window), m_stop(stop), m_services(services),
       m_walker(std::make_unique<TAlbumWalker>(options, services.service, *services.web,
                                               *services.history, services.viewer,
                                               static_cast<IProgressSink&>(*this), stop))
@@ -107,41 +91,68 @@ void TFileThread::RunGroups()
 void TFileThread::RunGroup(int index)
 {
     TAlbumWalker& walker = *m_walker;
-    const int stopPause = m_services.pauses.intStopMs;
     walker.DuplicateSkipped = false;
-    if (m_stop.StopCurrentRequested) {
-        QThread::msleep(ulong(stopPause));
-        UpdateGroupRow(index, 0, dsSkipped, 0, 0);
-        m_stop.StopCurrentRequested = false;
-        return;
-    }
-    if (m_stop.StopAllRequested) {
-        QThread::msleep(ulong(stopPause));
+    if (TakeStopRequest()) {
         UpdateGroupRow(index, 0, dsSkipped, 0, 0);
         return;
     }
+    const QString group = TrimControl(m_groups.at(index));
+    StartGroup(index, group);
+    if (!OpenGroupPage(group)) {
+        UpdateGroupRow(index, 0, dsError, 0, 0);
+        return;
+    }
+    SetFileStatus(Tr("Trying to Download..."), 0);
+    int result = walker.WalkGroupPictures(index, group);
+    if (TakeStopRequest())
+        result = dsSkipped;
+    SetFileStatus(FormatText(Tr("Finished with all Files in %s"), {group}), 0);
+    // A walk that lost pages or pictures is no success, whatever else it did.
+    if (result == dsCompleted && walker.FilesFailed > 0)
+        result = dsIncomplete;
+    PlayGroupSound(result);
+    if (walker.DuplicateSkipped && result == dsCompleted)
+        result = dsOkNoDups;
+    KeepFailedAddresses(group, result);
+    UpdateGroupFailed(index, walker.FilesFailed);
+    UpdateGroupRow(index, walker.DirsFound, result, walker.FilesDownloaded, walker.FilesFound);
+}
 
-    const QString& entry = m_groups.at(index);
-    const QString group = TrimControl(entry);
-    walker.ResetGroupCounters();
-    walker.CurrentGroup = group;
+bool TFileThread::TakeStopRequest()
+{
+    const bool current = m_stop.StopCurrentRequested;
+    if (!current && !m_stop.StopAllRequested)
+        return false;
+    // The progress window shows the stop before the row changes.
+    QThread::msleep(ulong(m_services.pauses.stopMs));
+    // "Stop Current" ends one group; "Stop All" stays until the run's end.
+    if (current)
+        m_stop.StopCurrentRequested = false;
+    return true;
+}
+
+void TFileThread::StartGroup(int index, const QString& group)
+{
+    m_walker->ResetGroupCounters();
+    m_walker->CurrentGroup = group;
     ResetFileBar();
-    SetGroupStatus(
-        FormatText(Tr("Downloading From Group - %s (%d of %d)"),
-                   {entry, QString::number(index + 1), QString::number(m_groups.size())}),
-        index);
+    SetGroupStatus(FormatText(Tr("Downloading From Group - %s (%d of %d)"),
+                              {m_groups.at(index), QString::number(index + 1),
+                               QString::number(m_groups.size())}),
+                   index);
     UpdateGroupRow(index, 0, dsStarting, 0, 0);
     ResetFileBar();
     SetFileStatus(FormatText(Tr("Getting Information about Group - %s"), {group}), 0);
+}
+
+bool TFileThread::OpenGroupPage(const QString& group)
+{
     OnMainThread([this] {
         m_services.console->ShowConsole();
         Q_EMIT BringProgressToFront();
     });
-
-    if (!NavigateAndCapture(m_services.service.strServiceBase + group, true)) {
-        UpdateGroupRow(index, 0, dsError, 0, 0);
-        return;
-    }
+    if (!NavigateAndCapture(m_services.service.strServiceBase + group, true))
+        return false;
     QString location;
     OnMainThread([&] { location = m_services.console->LocationURL(); });
     if (ContainsText(location, kAdultWarning)) {
@@ -153,28 +164,7 @@ void TFileThread::RunGroup(int index)
         NavigateAndCapture(kAgreeScript, false);
     }
     OnMainThread([this] { m_services.console->HideConsole(); });
-
-    SetFileStatus(Tr("Trying to Download..."), 0);
-    int result = walker.WalkGroupPictures(index, group);
-    if (m_stop.StopCurrentRequested) {
-        QThread::msleep(ulong(stopPause));
-        m_stop.StopCurrentRequested = false;
-        result = dsSkipped;
-    }
-    if (m_stop.StopAllRequested) {
-        QThread::msleep(ulong(stopPause));
-        result = dsSkipped;
-    }
-    SetFileStatus(FormatText(Tr("Finished with all Files in %s"), {group}), 0);
-    // A walk that lost pages or pictures is no success, whatever else it did.
-    if (result == dsCompleted && walker.FilesFailed > 0)
-        result = dsIncomplete;
-    PlayGroupSound(result);
-    if (walker.DuplicateSkipped && result == dsCompleted)
-        result = dsOkNoDups;
-    KeepFailedAddresses(group, result);
-    UpdateGroupFailed(index, walker.FilesFailed);
-    UpdateGroupRow(index, walker.DirsFound, result, walker.FilesDownloaded, walker.FilesFound);
+    return true;
 }
 
 void TFileThread::KeepFailedAddresses(const QString& group, int result)
@@ -213,7 +203,7 @@ bool TFileThread::NavigateAndCapture(const QString& address, bool twice)
         TPageSequences sequences(*m_services.console, m_services.pauses);
         opened = sequences.OpenPageWithRetry(address, m_browserCapture);
         if (twice) {
-            DelayWithMessages(m_services.pauses.intSecondLoadMs);
+            DelayWithMessages(m_services.pauses.secondLoadMs);
             opened = sequences.OpenPageWithRetry(address, m_browserCapture);
         }
     });

@@ -48,15 +48,13 @@ class TFileThread : public QThread, private IProgressSink
     Q_OBJECT
 public:
     // The window is the progress window's posting target, called on the main
-    // thread only; the stop requests are the window's too. The debug switch is
-    // kept and not used.
-    TFileThread(const QString& userName, bool debug, const TMSNDownloadOptions& options,
+    // thread only; the stop requests are the window's too.
+    TFileThread(const QString& userName, const TMSNDownloadOptions& options,
                 const QStringList& groups, IProgressSink& window, TStopRequests& stop,
                 const TCrawlServices& services, QObject* parent = nullptr);
     ~TFileThread() override;
 
     const QString& UserName() const { return m_userName; }
-    bool Debug() const { return m_debug; }
     // Why the run ended early, or empty when it ran to its end. Read it once
     // RunFinished has arrived.
     const QString& UnexpectedError() const { return m_unexpectedError; }
@@ -73,6 +71,13 @@ protected:
 private:
     void RunGroups();
     void RunGroup(int index);
+    // True when a stop request was seen: waits for the window to show it and
+    // clears a "Stop Current".
+    bool TakeStopRequest();
+    void StartGroup(int index, const QString& group);
+    // Opens the group's page in the console and passes the adult-content
+    // warning; false when the page could not be opened.
+    bool OpenGroupPage(const QString& group);
     void EndSteps();
     void PlayGroupSound(int result);
     // The group's failed addresses go to the list beside its history.
@@ -92,7 +97,6 @@ private:
     void UpdateGroupFailed(int row, int filesFailed) override;
 
     const QString m_userName;
-    const bool m_debug;
     const TMSNDownloadOptions& m_options;
     const QStringList m_groups;
     IProgressSink& m_window;

@@ -5,19 +5,12 @@
 #include "core/iviewerhandoff.h"
 #include "core/textutil.h"
 #include "core/tmsndownloadoptions.h"
-#include "download/iwebaccess.h"
+#include "core/tstoprequests.h"
 #include "download/safename.h"
 #include "download/tdownloadhistory.h"
-#include "download/tstoprequests.h"
-#include "web/tpartfile.h"
-
-#include <QDir>
-#include <QFile>
-#include <QFileInfo>
-#include <QUuid>
+#include "web/iwebaccess.h"
 
 #include <cctype>
-#include <cstdio>
 #include <optional>
 
 namespace {
@@ -81,7 +74,7 @@ void TMSNDLItem::Run()
     } catch (const TFileError& error) {
         m_saved = false;
         m_lastError = kErrorLocalFile;
-        m_localFileError = error.message();
+        m_localFileError = error.Message();
     } catch (...) {
         // A worker's end is reported whatever happened inside it.
         m_saved = false;
@@ -133,44 +126,18 @@ void TMSNDLItem::RunSteps()
 
 bool TMSNDLItem::DownloadPicture(const QString& imageUrl)
 {
-    // The transfer goes to a name of its own beside the target and replaces
-    // the target only when it is complete and really a picture, so neither a
-    // broken transfer nor an error page ever sits under the picture's name.
-    const QFileInfo target(m_savedPath);
-    if (!QDir().mkpath(target.absolutePath())) {
-        m_lastError = kErrorLocalFile;
-        return false;
-    }
-    const QString partPath =
-        TPartFile::TemporaryName(target.absolutePath(), QUuid::createUuid().toString(QUuid::Id128));
-    struct PartFile
-    {
-        QString path;
-        ~PartFile() { QFile::remove(path); }
-    } part{partPath};
-
-    const TFetchResult result = m_services.web->FetchFile(imageUrl, m_photoPage, partPath);
-    if (!result.ok) {
-        m_lastError = result.status;
-        return false;
-    }
-    QFile file(partPath);
-    if (!file.open(QIODevice::ReadOnly)) {
-        m_lastError = kErrorLocalFile;
-        return false;
-    }
-    const QByteArray head = file.read(512);
-    file.close();
-    if (IsNotAPicture(head, result.contentType)) {
+    // The web writes the transfer under a name of its own and gives it the
+    // picture's name only when it is complete and really a picture, so
+    // neither a broken transfer nor an error page ever sits under that name.
+    const TFetchResult result = m_services.web->FetchFile(
+        imageUrl, m_photoPage, m_savedPath,
+        [](const QByteArray& head, const QString& type) { return !IsNotAPicture(head, type); });
+    if (result.rejected) {
         m_lastError = kErrorNotAPicture;
         return false;
     }
-    // The picture counts as saved, and is recorded, only once its name is
-    // on the disk too.
-    if (std::rename(QFile::encodeName(partPath).constData(),
-                    QFile::encodeName(m_savedPath).constData()) != 0 ||
-        !TPartFile::SyncFolder(target.absolutePath())) {
-        m_lastError = kErrorLocalFile;
+    if (!result.ok) {
+        m_lastError = result.status;
         return false;
     }
     return true;

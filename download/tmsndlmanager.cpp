@@ -1,8 +1,8 @@
 #include "download/tmsndlmanager.h"
 
 #include "core/tmsndownloadoptions.h"
+#include "core/tstoprequests.h"
 #include "download/tmsndlitem.h"
-#include "download/tstoprequests.h"
 #include "download/ttransferslots.h"
 
 #include <QCoreApplication>

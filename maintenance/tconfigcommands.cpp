@@ -79,15 +79,15 @@ TConfigCommands::TConfigCommands(IPrompts& prompts, IFolderChooser& chooser,
 
 bool TConfigCommands::ExportConfigurationData()
 {
-    return run(true);
+    return Run(true);
 }
 
 bool TConfigCommands::ImportConfigurationData()
 {
-    return run(false);
+    return Run(false);
 }
 
-bool TConfigCommands::refused(const QString& folder, bool exporting)
+bool TConfigCommands::Refused(const QString& folder, bool exporting)
 {
     if (!overlapping(folder, m_dataRoot))
         return false;
@@ -101,12 +101,12 @@ bool TConfigCommands::refused(const QString& folder, bool exporting)
     return true;
 }
 
-bool TConfigCommands::run(bool exporting)
+bool TConfigCommands::Run(bool exporting)
 {
     const std::optional<QString> folder =
         exporting ? m_chooser.ChooseFolder(Tr("Select a configuration save Dir"), true)
                   : m_chooser.ChooseFolder(Tr("Select a configuration Dir"), false);
-    if (!folder || folder->isEmpty() || refused(*folder, exporting))
+    if (!folder || folder->isEmpty() || Refused(*folder, exporting))
         return false;
 
     m_prompts.ShowProgress(exporting ? Tr("Exporting...") : Tr("Importing..."), 100);

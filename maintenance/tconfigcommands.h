@@ -28,8 +28,8 @@ public:
     static QString ImportReport(const QString& folder, const TConfigTransferResult& result);
 
 private:
-    bool run(bool exporting);
-    bool refused(const QString& folder, bool exporting);
+    bool Run(bool exporting);
+    bool Refused(const QString& folder, bool exporting);
 
     IPrompts& m_prompts;
     IFolderChooser& m_chooser;

@@ -37,9 +37,9 @@ void TMSNConfigExportImport::run()
     TConfigTransferResult result;
     try {
         if (m_mode == tmExport)
-            exportConfiguration(result);
+            ExportConfiguration(result);
         else
-            importConfiguration(result);
+            ImportConfiguration(result);
     } catch (const std::exception& error) {
         result.unexpected = QString::fromLocal8Bit(error.what());
     }
@@ -47,7 +47,7 @@ void TMSNConfigExportImport::run()
     m_done.store(true, std::memory_order_release);
 }
 
-void TMSNConfigExportImport::exportConfiguration(TConfigTransferResult& result)
+void TMSNConfigExportImport::ExportConfiguration(TConfigTransferResult& result)
 {
     {
         TRegistryStore store(m_storePath,
@@ -66,7 +66,7 @@ void TMSNConfigExportImport::exportConfiguration(TConfigTransferResult& result)
         result.filesOk = CopyFolder(m_source, m_destination, true, &result.files);
 }
 
-void TMSNConfigExportImport::importConfiguration(TConfigTransferResult& result)
+void TMSNConfigExportImport::ImportConfiguration(TConfigTransferResult& result)
 {
     const QString script = m_source + QLatin1Char('/') + ScriptName();
     result.scriptFound = QFileInfo::exists(script);

@@ -43,8 +43,8 @@ protected:
     void run() override;
 
 private:
-    void exportConfiguration(TConfigTransferResult& result);
-    void importConfiguration(TConfigTransferResult& result);
+    void ExportConfiguration(TConfigTransferResult& result);
+    void ImportConfiguration(TConfigTransferResult& result);
 
     const TMode m_mode;
     const QString m_source;

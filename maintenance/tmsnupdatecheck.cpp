@@ -20,7 +20,7 @@ const QString kSection = QStringLiteral("Update");
 
 QString iniValue(const IniDocument& ini, const char* key)
 {
-    return ini.value(kSection, QString::fromLatin1(key)).value_or(QString()).trimmed();
+    return ini.Value(kSection, QString::fromLatin1(key)).value_or(QString()).trimmed();
 }
 
 bool digitsAndDots(const QString& text)
@@ -134,7 +134,7 @@ std::optional<bool> TMSNUpdateCheck::IsNewer(const QString& version)
 
 void TMSNUpdateCheck::EvaluateUpdateInfo(const QString& text)
 {
-    const IniDocument ini = IniDocument::fromBytes(text.toUtf8());
+    const IniDocument ini = IniDocument::FromBytes(text.toUtf8());
     m_view.ClearLog();
     const QString version = iniValue(ini, "version");
     if (version.isEmpty()) {
@@ -159,10 +159,10 @@ void TMSNUpdateCheck::EvaluateUpdateInfo(const QString& text)
             m_view.AddLogLine(QStringLiteral(" "));
         }
     }
-    applyNews(iniValue(ini, "Msg"), iniValue(ini, "URLToOpen"));
+    ApplyNews(iniValue(ini, "Msg"), iniValue(ini, "URLToOpen"));
 }
 
-void TMSNUpdateCheck::applyNews(const QString& message, const QString& address)
+void TMSNUpdateCheck::ApplyNews(const QString& message, const QString& address)
 {
     if (!message.isEmpty())
         m_view.AddLogLine(message);

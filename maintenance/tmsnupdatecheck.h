@@ -46,7 +46,7 @@ private:
     // Compares with the installed version; nothing when the text is no number.
     static std::optional<bool> IsNewer(const QString& version);
     static QString ShortestText(double number);
-    void applyNews(const QString& message, const QString& address);
+    void ApplyNews(const QString& message, const QString& address);
 
     IUpdateView& m_view;
     IShell& m_shell;

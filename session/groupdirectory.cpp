@@ -2,7 +2,8 @@
 
 #include "core/serviceconfig.h"
 #include "core/textutil.h"
-#include "session/igrouppagesource.h"
+#include "web/iwebaccess.h"
+#include "web/tlinkresolver.h"
 
 namespace {
 
@@ -16,6 +17,13 @@ bool isServicePage(const QString& name)
     return false;
 }
 
+// "http://" or "https://": a group's page is on the service's own scheme.
+QString ServiceScheme(const TServiceConfig& service)
+{
+    const qsizetype mark = service.strServiceBase.indexOf(QLatin1String("://"));
+    return mark < 0 ? QStringLiteral("http://") : service.strServiceBase.left(mark + 3);
+}
+
 } // namespace
 
 QString MyGroupsAddress(const TServiceConfig& service)
@@ -26,15 +34,15 @@ QString MyGroupsAddress(const TServiceConfig& service)
 QString GroupNameOfLink(const QString& link, const TServiceConfig& service)
 {
     if (!ContainsText(link, service.ServiceHost()) || ContainsText(link, QStringLiteral(".msnw")) ||
-        !StartsText(link, QStringLiteral("http://")) || link.endsWith(QLatin1Char('/')))
+        !StartsText(link, ServiceScheme(service)) || link.endsWith(QLatin1Char('/')))
         return {};
     const qsizetype slash = link.lastIndexOf(QLatin1Char('/'));
     if (slash < 0)
         return {};
     // Link extraction prefixes addresses of other schemes as if they were
-    // relative ("https://...", "mailto:..."); an embedded address or a colon in
+    // relative ("mailto:...", "ftp://..."); an embedded address or a colon in
     // the last word gives them away.
-    if (link.indexOf(QLatin1String("://"), 7) >= 0)
+    if (link.indexOf(QLatin1String("://"), link.indexOf(QLatin1String("://")) + 3) >= 0)
         return {};
     const QString name = link.mid(slash + 1);
     if (isServicePage(name) || name.contains(QLatin1Char(';')) ||
@@ -43,19 +51,17 @@ QString GroupNameOfLink(const QString& link, const TServiceConfig& service)
     return name;
 }
 
-bool ReadMyGroups(IGroupPageSource& source, const TServiceConfig& service, const QString& referer,
+bool ReadMyGroups(IWebAccess& web, const TServiceConfig& service, const QString& referer,
                   QStringList& list)
 {
-    int status = 0;
-    QString page;
-    if (!source.FetchPage(MyGroupsAddress(service), referer, status, page))
+    const TFetchResult page = web.FetchPage(MyGroupsAddress(service), referer);
+    if (!page.ok)
         return false;
-    source.SaveDebugText(QStringLiteral("myGroups.html"), page);
+    web.SaveDebugText(QStringLiteral("myGroups.html"), page.text);
     list.clear();
-    QStringList links;
-    source.ExtractAbsoluteLinks(page, QString(), links);
-    for (const QString& link : links) {
-        if (const QString name = GroupNameOfLink(link, service); !name.isEmpty())
+    const TLinkResolver resolver(service.BaseRoot(), service.BaseRoot());
+    for (const QString& href : web.ExtractLinks(page.text)) {
+        if (const QString name = GroupNameOfLink(resolver.Resolve(href), service); !name.isEmpty())
             list << name;
     }
     return true;

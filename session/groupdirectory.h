@@ -3,7 +3,7 @@
 #include <QString>
 #include <QStringList>
 
-class IGroupPageSource;
+class IWebAccess;
 struct TServiceConfig;
 
 // Learning which groups the signed-in account belongs to, from the service's
@@ -13,12 +13,12 @@ struct TServiceConfig;
 QString MyGroupsAddress(const TServiceConfig& service);
 
 // The group name a link leads to, or an empty text when the link is not a
-// group's home on the service (another host, "https://", a sub-page, a link
+// group's home on the service (another host or scheme, a sub-page, a link
 // ending in "/", or one of the service's own pages).
 QString GroupNameOfLink(const QString& link, const TServiceConfig& service);
 
 // Fills list with the group names of the my-groups page in page order,
 // duplicates kept. The referer is the address the sign-in ended on. A failed
 // fetch leaves the list as it was and answers false.
-bool ReadMyGroups(IGroupPageSource& source, const TServiceConfig& service, const QString& referer,
+bool ReadMyGroups(IWebAccess& web, const TServiceConfig& service, const QString& referer,
                   QStringList& list);

@@ -41,7 +41,7 @@ QString TProfileStore::ProfilesKey()
     return RootKey() + QStringLiteral("\\Profiles");
 }
 
-QString TProfileStore::profileKey(const QString& profile) const
+QString TProfileStore::ProfileKey(const QString& profile) const
 {
     return ProfilesKey() + QLatin1Char('\\') + profile;
 }
@@ -78,9 +78,9 @@ QStringList TProfileStore::ReadCachedGroupNames(const QString& profile)
         return {};
     QStringList names;
     m_registry.Transaction([&] {
-        if (!m_registry.CreateKey(profileKey(profile)))
+        if (!m_registry.CreateKey(ProfileKey(profile)))
             return false;
-        names = m_registry.ValueNames(profileKey(profile));
+        names = m_registry.ValueNames(ProfileKey(profile));
         return true;
     });
     std::stable_sort(names.begin(), names.end(), [](const QString& a, const QString& b) {
@@ -93,7 +93,7 @@ void TProfileStore::ReplaceCachedGroups(const QString& profile, const QStringLis
 {
     if (profile.isEmpty())
         return;
-    const QString key = profileKey(profile);
+    const QString key = ProfileKey(profile);
     m_registry.Transaction([&] {
         if (!m_registry.CreateKey(key) || !m_registry.DeleteValues(key))
             return false;
@@ -111,9 +111,9 @@ std::optional<QString> TProfileStore::ReadGroupState(const QString& profile, con
         return std::nullopt;
     std::optional<TRegValue> value;
     m_registry.Transaction([&] {
-        if (!m_registry.CreateKey(profileKey(profile)))
+        if (!m_registry.CreateKey(ProfileKey(profile)))
             return false;
-        value = m_registry.ReadValue(profileKey(profile), group);
+        value = m_registry.ReadValue(ProfileKey(profile), group);
         return true;
     });
     if (!value)
@@ -126,7 +126,7 @@ void TProfileStore::SetGroupFlag(const QString& profile, const QString& group, T
 {
     if (profile.isEmpty())
         return;
-    const QString key = profileKey(profile);
+    const QString key = ProfileKey(profile);
     m_registry.Transaction([&] {
         const auto value = m_registry.ReadValue(key, group);
         const QString state = value ? value->AsString() : QString();
@@ -138,7 +138,7 @@ void TProfileStore::DeleteGroupState(const QString& profile, const QString& grou
 {
     if (profile.isEmpty())
         return;
-    m_registry.DeleteValue(profileKey(profile), group);
+    m_registry.DeleteValue(ProfileKey(profile), group);
 }
 
 QList<TProfile> TProfileStore::ReadProfiles()

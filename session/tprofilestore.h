@@ -65,7 +65,7 @@ public:
     static QString MergeFlag(const QString& state, TGroupFlag flag, bool on);
 
 private:
-    QString profileKey(const QString& profile) const;
+    QString ProfileKey(const QString& profile) const;
 
     TRegistryStore& m_registry;
 };

@@ -79,7 +79,7 @@ void TRegistryStore::DbCloser::operator()(sqlite3* db) const
 TRegistryStore::TRegistryStore(const QString& path, Reporter reporter, int busyTimeoutMs)
     : m_path(path), m_reporter(std::move(reporter)), m_busyTimeoutMs(busyTimeoutMs)
 {
-    openStore();
+    OpenStore();
 }
 
 TRegistryStore::~TRegistryStore() = default;
@@ -90,7 +90,7 @@ QString TRegistryStore::DefaultPath()
            QStringLiteral("/Tarnwick/profiles.sqlite");
 }
 
-void TRegistryStore::report(const QString& message)
+void TRegistryStore::Report(const QString& message)
 {
     m_lastError = message;
     if (m_reporter)
@@ -99,52 +99,52 @@ void TRegistryStore::report(const QString& message)
         qWarning().noquote() << message;
 }
 
-void TRegistryStore::openStore()
+void TRegistryStore::OpenStore()
 {
     QString error;
     if (!storefiles::EnsurePrivateFolder(QFileInfo(m_path).absolutePath(), error)) {
-        report(Tr("The profile store %1 cannot be created (%2). An empty store is used until "
+        Report(Tr("The profile store %1 cannot be created (%2). An empty store is used until "
                   "the program ends.")
                    .arg(m_path, error));
-        useMemory();
+        UseMemory();
         return;
     }
-    const int rc = storefiles::EnsurePrivateFile(m_path, error) ? openFile() : SQLITE_CANTOPEN;
+    const int rc = storefiles::EnsurePrivateFile(m_path, error) ? OpenFile() : SQLITE_CANTOPEN;
     if (rc == SQLITE_OK)
         return;
     m_db.reset();
     if (isBusy(rc)) {
-        report(Tr("The profile store %1 is locked by another program. An empty store is used "
+        Report(Tr("The profile store %1 is locked by another program. An empty store is used "
                   "until the program ends; the file was left as it was.")
                    .arg(m_path));
-        useMemory();
+        UseMemory();
         return;
     }
     const QString reason = error.isEmpty() ? describe(rc) : error;
     // A folder in the file's place is no store either.
     if (isDamage(rc) || QFileInfo(m_path).isDir()) {
-        recoverFromDamage(reason);
+        RecoverFromDamage(reason);
         return;
     }
-    if (openReadOnly(reason))
+    if (OpenReadOnly(reason))
         return;
-    report(Tr("The profile store %1 cannot be read (%2). An empty store is used until the "
+    Report(Tr("The profile store %1 cannot be read (%2). An empty store is used until the "
               "program ends; the file was left as it was.")
                .arg(m_path, reason));
-    useMemory();
+    UseMemory();
 }
 
-bool TRegistryStore::openReadOnly(const QString& reason)
+bool TRegistryStore::OpenReadOnly(const QString& reason)
 {
-    const int rc = openFile(true);
+    const int rc = OpenFile(true);
     if (rc != SQLITE_OK) {
         m_db.reset();
         if (isDamage(rc))
-            recoverFromDamage(describe(rc));
+            RecoverFromDamage(describe(rc));
         return isDamage(rc);
     }
     m_readOnly = true;
-    report(Tr("The profile store %1 cannot be written (%2). It is used read-only; changes are "
+    Report(Tr("The profile store %1 cannot be written (%2). It is used read-only; changes are "
               "not kept.")
                .arg(m_path, reason));
     return true;
@@ -152,37 +152,37 @@ bool TRegistryStore::openReadOnly(const QString& reason)
 
 // Moves the unusable file aside and starts again with a fresh one; when even
 // that fails the program still goes on, with a store in memory.
-void TRegistryStore::recoverFromDamage(const QString& reason)
+void TRegistryStore::RecoverFromDamage(const QString& reason)
 {
     m_db.reset();
     QString error;
     const QString aside = storefiles::MoveAside(m_path, error);
     if (aside.isEmpty()) {
-        report(Tr("The profile store %1 cannot be used (%2) and could not be moved aside (%3). "
+        Report(Tr("The profile store %1 cannot be used (%2) and could not be moved aside (%3). "
                   "An empty store is used until the program ends; the file was left as it was.")
                    .arg(m_path, reason, error));
-        useMemory();
+        UseMemory();
         return;
     }
-    report(Tr("The profile store %1 cannot be used (%2). It was moved to %3 and an empty store "
+    Report(Tr("The profile store %1 cannot be used (%2). It was moved to %3 and an empty store "
               "is used.")
                .arg(m_path, reason, aside));
-    if (!storefiles::EnsurePrivateFile(m_path, error) || openFile() != SQLITE_OK) {
+    if (!storefiles::EnsurePrivateFile(m_path, error) || OpenFile() != SQLITE_OK) {
         m_db.reset();
-        useMemory();
+        UseMemory();
     }
 }
 
-void TRegistryStore::useMemory()
+void TRegistryStore::UseMemory()
 {
     m_inMemory = true;
     sqlite3* raw = nullptr;
     sqlite3_open_v2(":memory:", &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
     m_db.reset(raw);
-    initSchema();
+    InitSchema();
 }
 
-int TRegistryStore::openFile(bool readOnly)
+int TRegistryStore::OpenFile(bool readOnly)
 {
     sqlite3* raw = nullptr;
     int rc = sqlite3_open_v2(
@@ -203,12 +203,12 @@ int TRegistryStore::openFile(bool readOnly)
     rc = sqlite3_exec(raw, "PRAGMA journal_mode = WAL", nullptr, nullptr, nullptr);
     if (rc == SQLITE_OK)
         rc = sqlite3_exec(raw, "PRAGMA synchronous = NORMAL", nullptr, nullptr, nullptr);
-    return rc == SQLITE_OK ? initSchema() : rc;
+    return rc == SQLITE_OK ? InitSchema() : rc;
 }
 
 // Creates the tables in an empty database and checks an existing one; a
 // database of another kind counts as damaged.
-int TRegistryStore::initSchema()
+int TRegistryStore::InitSchema()
 {
     sqlite3* db = m_db.get();
     int rc = sqlite3_exec(db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
@@ -244,12 +244,12 @@ int TRegistryStore::initSchema()
     return finish(sqlite3_exec(db, kSchema, nullptr, nullptr, nullptr));
 }
 
-bool TRegistryStore::exec(const char* sql)
+bool TRegistryStore::Exec(const char* sql)
 {
-    return check(sqlite3_exec(m_db.get(), sql, nullptr, nullptr, nullptr), SQLITE_OK);
+    return Check(sqlite3_exec(m_db.get(), sql, nullptr, nullptr, nullptr), SQLITE_OK);
 }
 
-bool TRegistryStore::check(int rc, int expected)
+bool TRegistryStore::Check(int rc, int expected)
 {
     if (rc == expected)
         return true;
@@ -260,10 +260,10 @@ bool TRegistryStore::check(int rc, int expected)
 
 bool TRegistryStore::Transaction(const std::function<bool()>& body)
 {
-    return run(body);
+    return Run(body);
 }
 
-bool TRegistryStore::run(const std::function<bool()>& body)
+bool TRegistryStore::Run(const std::function<bool()>& body)
 {
     if (m_depth > 0) {
         const bool ok = body();
@@ -274,13 +274,13 @@ bool TRegistryStore::run(const std::function<bool()>& body)
     m_error = SQLITE_OK;
     m_innerFailed = false;
     m_lastError.clear();
-    bool ok = exec("BEGIN IMMEDIATE");
+    bool ok = Exec("BEGIN IMMEDIATE");
     if (ok) {
         ++m_depth;
         ok = body() && !m_innerFailed;
         --m_depth;
         if (ok)
-            ok = exec("COMMIT");
+            ok = Exec("COMMIT");
         if (!ok)
             sqlite3_exec(m_db.get(), "ROLLBACK", nullptr, nullptr, nullptr);
     }
@@ -289,21 +289,21 @@ bool TRegistryStore::run(const std::function<bool()>& body)
     if (error == SQLITE_OK)
         return ok;
     if (isBusy(error)) {
-        report(Tr("The profile store %1 stayed locked by another program; the last step was not "
+        Report(Tr("The profile store %1 stayed locked by another program; the last step was not "
                   "carried out.")
                    .arg(m_path));
     } else if (m_readOnly) {
-        report(Tr("The profile store %1 is read-only; the last step was not carried out.")
+        Report(Tr("The profile store %1 is read-only; the last step was not carried out.")
                    .arg(m_path));
     } else if (isDamage(error) && !m_inMemory) {
-        recoverFromDamage(describe(error));
+        RecoverFromDamage(describe(error));
     } else {
-        report(Tr("The profile store %1 failed: %2.").arg(m_path, describe(error)));
+        Report(Tr("The profile store %1 failed: %2.").arg(m_path, describe(error)));
     }
     return false;
 }
 
-std::optional<qint64> TRegistryStore::keyId(const QString& path, bool create)
+std::optional<qint64> TRegistryStore::KeyId(const QString& path, bool create)
 {
     qint64 id = 0;
     SqliteStatement find(m_db.get(), "SELECT id FROM keys WHERE parent = ?1 AND folded = ?2");
@@ -317,11 +317,11 @@ std::optional<qint64> TRegistryStore::keyId(const QString& path, bool create)
             id = find.Int(0);
             continue;
         }
-        if (!check(rc, SQLITE_DONE) || !create)
+        if (!Check(rc, SQLITE_DONE) || !create)
             return std::nullopt;
         insert.Reset();
         insert.Bind(1, id).Bind(2, segment).Bind(3, folded(segment));
-        if (!check(insert.Step(), SQLITE_DONE))
+        if (!Check(insert.Step(), SQLITE_DONE))
             return std::nullopt;
         id = sqlite3_last_insert_rowid(m_db.get());
     }
@@ -330,19 +330,19 @@ std::optional<qint64> TRegistryStore::keyId(const QString& path, bool create)
 
 bool TRegistryStore::CreateKey(const QString& key)
 {
-    return run([&] { return keyId(key, true).has_value(); });
+    return Run([&] { return KeyId(key, true).has_value(); });
 }
 
 bool TRegistryStore::KeyExists(const QString& key)
 {
-    return run([&] { return keyId(key, false).has_value(); });
+    return Run([&] { return KeyId(key, false).has_value(); });
 }
 
 QStringList TRegistryStore::SubKeys(const QString& key)
 {
     QStringList names;
-    run([&] {
-        const auto id = keyId(key, false);
+    Run([&] {
+        const auto id = KeyId(key, false);
         if (!id)
             return false;
         SqliteStatement list(m_db.get(), "SELECT name FROM keys WHERE parent = ?1 ORDER BY folded");
@@ -350,7 +350,7 @@ QStringList TRegistryStore::SubKeys(const QString& key)
         int rc;
         while ((rc = list.Step()) == SQLITE_ROW)
             names << list.Text(0);
-        return check(rc, SQLITE_DONE);
+        return Check(rc, SQLITE_DONE);
     });
     return names;
 }
@@ -358,8 +358,8 @@ QStringList TRegistryStore::SubKeys(const QString& key)
 QList<TRegEntry> TRegistryStore::Values(const QString& key)
 {
     QList<TRegEntry> entries;
-    run([&] {
-        const auto id = keyId(key, false);
+    Run([&] {
+        const auto id = KeyId(key, false);
         if (!id)
             return false;
         SqliteStatement list(m_db.get(),
@@ -368,7 +368,7 @@ QList<TRegEntry> TRegistryStore::Values(const QString& key)
         int rc;
         while ((rc = list.Step()) == SQLITE_ROW)
             entries.append({list.Text(0), {quint32(list.Int(1)), list.Blob(2)}});
-        return check(rc, SQLITE_DONE);
+        return Check(rc, SQLITE_DONE);
     });
     return entries;
 }
@@ -384,8 +384,8 @@ QStringList TRegistryStore::ValueNames(const QString& key)
 std::optional<TRegValue> TRegistryStore::ReadValue(const QString& key, const QString& name)
 {
     std::optional<TRegValue> value;
-    run([&] {
-        const auto id = keyId(key, false);
+    Run([&] {
+        const auto id = KeyId(key, false);
         if (!id)
             return false;
         SqliteStatement read(m_db.get(),
@@ -394,15 +394,15 @@ std::optional<TRegValue> TRegistryStore::ReadValue(const QString& key, const QSt
         const int rc = read.Step();
         if (rc == SQLITE_ROW)
             value = TRegValue{quint32(read.Int(0)), read.Blob(1)};
-        return rc == SQLITE_ROW || check(rc, SQLITE_DONE);
+        return rc == SQLITE_ROW || Check(rc, SQLITE_DONE);
     });
     return value;
 }
 
 bool TRegistryStore::WriteValue(const QString& key, const QString& name, const TRegValue& value)
 {
-    return run([&] {
-        const auto id = keyId(key, true);
+    return Run([&] {
+        const auto id = KeyId(key, true);
         if (!id)
             return false;
         SqliteStatement write(m_db.get(),
@@ -411,38 +411,38 @@ bool TRegistryStore::WriteValue(const QString& key, const QString& name, const T
                               "DO UPDATE SET type = excluded.type, data = excluded.data");
         write.Bind(1, *id).Bind(2, name).Bind(3, folded(name)).Bind(4, qint64(value.type));
         write.BindBlob(5, value.data);
-        return check(write.Step(), SQLITE_DONE);
+        return Check(write.Step(), SQLITE_DONE);
     });
 }
 
 bool TRegistryStore::DeleteValue(const QString& key, const QString& name)
 {
-    return run([&] {
-        const auto id = keyId(key, false);
+    return Run([&] {
+        const auto id = KeyId(key, false);
         if (!id)
             return false;
         SqliteStatement remove(m_db.get(), "DELETE FROM vals WHERE key = ?1 AND folded = ?2");
         remove.Bind(1, *id).Bind(2, folded(name));
-        return check(remove.Step(), SQLITE_DONE) && sqlite3_changes(m_db.get()) > 0;
+        return Check(remove.Step(), SQLITE_DONE) && sqlite3_changes(m_db.get()) > 0;
     });
 }
 
 bool TRegistryStore::DeleteValues(const QString& key)
 {
-    return run([&] {
-        const auto id = keyId(key, false);
+    return Run([&] {
+        const auto id = KeyId(key, false);
         if (!id)
             return false;
         SqliteStatement remove(m_db.get(), "DELETE FROM vals WHERE key = ?1");
         remove.Bind(1, *id);
-        return check(remove.Step(), SQLITE_DONE);
+        return Check(remove.Step(), SQLITE_DONE);
     });
 }
 
 bool TRegistryStore::DeleteKey(const QString& key)
 {
-    return run([&] {
-        const auto id = keyId(key, false);
+    return Run([&] {
+        const auto id = KeyId(key, false);
         if (!id || *id == 0)
             return false;
         const QByteArray values = QByteArray("DELETE FROM vals WHERE key IN (") + kSubtree + ")";
@@ -451,6 +451,6 @@ bool TRegistryStore::DeleteKey(const QString& key)
         SqliteStatement removeKeys(m_db.get(), keys.constData());
         removeValues.Bind(1, *id);
         removeKeys.Bind(1, *id);
-        return check(removeValues.Step(), SQLITE_DONE) && check(removeKeys.Step(), SQLITE_DONE);
+        return Check(removeValues.Step(), SQLITE_DONE) && Check(removeKeys.Step(), SQLITE_DONE);
     });
 }

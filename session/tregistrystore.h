@@ -73,20 +73,20 @@ private:
         void operator()(sqlite3* db) const;
     };
 
-    void openStore();
-    int openFile(bool readOnly = false);
-    int initSchema();
+    void OpenStore();
+    int OpenFile(bool readOnly = false);
+    int InitSchema();
     // Opens a healthy file that cannot be written for reading; false when
     // even that fails.
-    bool openReadOnly(const QString& reason);
-    void useMemory();
-    void recoverFromDamage(const QString& reason);
-    void report(const QString& message);
+    bool OpenReadOnly(const QString& reason);
+    void UseMemory();
+    void RecoverFromDamage(const QString& reason);
+    void Report(const QString& message);
 
-    bool run(const std::function<bool()>& body);
-    bool exec(const char* sql);
-    bool check(int rc, int expected);
-    std::optional<qint64> keyId(const QString& path, bool create);
+    bool Run(const std::function<bool()>& body);
+    bool Exec(const char* sql);
+    bool Check(int rc, int expected);
+    std::optional<qint64> KeyId(const QString& path, bool create);
 
     QString m_path;
     Reporter m_reporter;

@@ -6,11 +6,11 @@
 #include "core/trace.h"
 #include "core/translate.h"
 #include "session/groupdirectory.h"
-#include "session/igrouppagesource.h"
 #include "session/isigninhost.h"
 #include "session/loginvalidation.h"
 #include "session/tprofilestore.h"
 #include "web/ibrowserconsole.h"
+#include "web/iwebaccess.h"
 #include "web/tpagesequences.h"
 
 #include <QUrl>

@@ -8,7 +8,7 @@
 #include <functional>
 
 class IBrowserConsole;
-class IGroupPageSource;
+class IWebAccess;
 class IPrompts;
 class IShell;
 class ISignInHost;
@@ -51,7 +51,7 @@ public:
         IBrowserConsole& console;
         TPageSequences& sequences;
         TProfileStore& store;
-        IGroupPageSource& pages; // direct fetches and debug copies
+        IWebAccess& pages; // direct fetches and debug copies
         IPrompts& prompts;
         IShell& shell;
         ISignInHost& host;

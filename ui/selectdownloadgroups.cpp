@@ -1,6 +1,6 @@
 #include "ui/selectdownloadgroups.h"
 
-#include "ui/tgrouptreemodel.h"
+#include "model/tgrouptreemodel.h"
 
 #include <functional>
 

@@ -3,11 +3,11 @@
 #include "core/ishell.h"
 #include "core/iviewerhandoff.h"
 #include "core/tmsndownloadoptions.h"
+#include "model/tgrouptreemodel.h"
 #include "ui/idownloadhost.h"
 #include "ui/tfrmmsnchooseoptions.h"
 #include "ui/tfrmmsnprogressxx.h"
 #include "ui/tfrmmsnreorder.h"
-#include "ui/tgrouptreemodel.h"
 
 #include <memory>
 

@@ -5,10 +5,10 @@
 #include "core/iprompts.h"
 #include "core/ishell.h"
 #include "core/translate.h"
+#include "model/tgrouptreemodel.h"
 #include "session/tsessioncontroller.h"
 #include "ui/tfrmmsnabout.h"
 #include "ui/tfrmmsnprofiles.h"
-#include "ui/tgrouptreemodel.h"
 #include "ui/tgrouptreewidget.h"
 #include "ui/ticons.h"
 #include "ui/tmainactions.h"
@@ -237,7 +237,7 @@ void TfrmMSNMain::mnuItemViewOptionsClick()
     try {
         m_options->Save();
     } catch (const TFileError& error) {
-        m_s.prompts.ShowMessageBox(error.message(), IPrompts::mkError, false);
+        m_s.prompts.ShowMessageBox(error.Message(), IPrompts::mkError, false);
         return;
     }
     if (m_hooks.optionsDialog(this))

@@ -188,7 +188,7 @@ void TfrmMSNProgressXX::Prepare(const QString& mainCaption, const QString& userN
     m_stop.StopAllRequested = false;
     m_stop.StopCurrentRequested = false;
     m_unexpectedError.clear();
-    auto* job = new TFileThread(userName, m_debug, *m_options, m_groups, *this, m_stop, services);
+    auto* job = new TFileThread(userName, *m_options, m_groups, *this, m_stop, services);
     m_job = job;
     connect(job, &TFileThread::RunFinished, this, [this, job] {
         m_unexpectedError = job->UnexpectedError();

@@ -1,8 +1,8 @@
 #pragma once
 
+#include "core/tstoprequests.h"
 #include "download/iprogresssink.h"
 #include "download/tfilethread.h"
-#include "download/tstoprequests.h"
 
 #include <QPointer>
 #include <QStringList>

@@ -1,7 +1,7 @@
 #include "ui/tgrouptreewidget.h"
 
 #include "core/translate.h"
-#include "ui/tgrouptreemodel.h"
+#include "model/tgrouptreemodel.h"
 #include "ui/ticons.h"
 
 #include <QContextMenuEvent>

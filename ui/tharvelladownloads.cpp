@@ -5,14 +5,14 @@
 #include "core/soundplayer.h"
 #include "core/viewerhandoff.h"
 #include "download/tdownloadhistory.h"
-#include "download/tpageutilityweb.h"
 #include "ui/ifilechooser.h"
 #include "ui/tdownloadcommand.h"
 #include "ui/tfrmmsnmain.h"
 #include "ui/tfrmmsnoptions.h"
 #include "ui/tmaindownloadhost.h"
+#include "web/console/tbrowserconsole.h"
 #include "web/console/tconsolebrowserdata.h"
-#include "web/console/tfrmmsnbrowser.h"
+#include "web/tpageutilityweb.h"
 
 THarvellaDownloads::THarvellaDownloads(const Services& services)
     : m_s(services),
@@ -43,7 +43,7 @@ void THarvellaDownloads::StartDownload()
         m_command->mnuItemStartDownloadClick();
     } catch (const TFileError& error) {
         // The options file could not be written: the command stops there.
-        m_s.prompts.ShowMessageBox(error.message(), IPrompts::mkError, false);
+        m_s.prompts.ShowMessageBox(error.Message(), IPrompts::mkError, false);
     }
 }
 
@@ -56,7 +56,7 @@ bool THarvellaDownloads::OptionsDialog(QWidget* owner)
     try {
         dialog.StoreSettingsControls();
     } catch (const TFileError& error) {
-        m_s.prompts.ShowMessageBox(error.message(), IPrompts::mkError, false);
+        m_s.prompts.ShowMessageBox(error.Message(), IPrompts::mkError, false);
         return false;
     }
     return true;

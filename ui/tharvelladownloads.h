@@ -13,7 +13,7 @@ class SoundPlayer;
 class TDialogFileChooser;
 class TDownloadCommand;
 class TDownloadHistory;
-class TfrmMSNBrowser;
+class TBrowserConsole;
 class TfrmMSNMain;
 class TMainDownloadHost;
 class TPageUtilityWeb;
@@ -34,7 +34,7 @@ public:
         TProfileStore& store;
         IPrompts& prompts;
         IShell& shell;
-        TfrmMSNBrowser& console;
+        TBrowserConsole& console;
         TServiceConfig service;
         TPagePauses pauses;
     };

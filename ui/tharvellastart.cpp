@@ -3,18 +3,18 @@
 #include "core/ishell.h"
 #include "core/translate.h"
 #include "maintenance/window/tmaintenancecommands.h"
-#include "session/tgeneralutilspagesource.h"
 #include "session/tprofilestore.h"
 #include "session/tregistrystore.h"
 #include "session/tsessioncontroller.h"
+#include "ui/tfrmmsnbrowser.h"
 #include "ui/tfrmmsnmain.h"
 #include "ui/tfrmprogress.h"
 #include "ui/tharvelladownloads.h"
 #include "ui/ticons.h"
 #include "ui/twindowprompts.h"
-#include "web/console/tfrmmsnbrowser.h"
-#include "web/tgeneralutils.h"
+#include "web/console/tbrowserconsole.h"
 #include "web/tmsnwininet.h"
+#include "web/tpageutilityweb.h"
 
 #include <QApplication>
 #include <QTimer>
@@ -36,10 +36,10 @@ THarvellaStart::THarvellaStart(const Settings& settings)
     m_main = std::make_unique<TfrmMSNMain>(
         TMainWindowServices{*m_store, *m_prompts, *m_shell, settings.service});
     m_prompts->SetOwner(m_main.get());
-    m_console = std::make_unique<TfrmMSNBrowser>(settings.service, m_shell);
+    m_console = std::make_unique<TBrowserConsole>();
+    m_consoleWindow = std::make_unique<TfrmMSNBrowser>(*m_console, settings.service, m_shell);
     m_sequences = std::make_unique<TPageSequences>(*m_console, settings.pauses);
-    m_pageUtility = std::make_unique<TGeneralUtils>(m_main->Options(), settings.service);
-    m_pages = std::make_unique<TGeneralUtilsPageSource>(*m_pageUtility);
+    m_pages = std::make_unique<TPageUtilityWeb>(m_main->Options(), settings.service);
     m_session = std::make_unique<TSessionController>(
         TSessionController::Services{*m_console, *m_sequences, *m_store, *m_pages, *m_prompts,
                                      *m_shell, *m_main, &EndBrowserSession},
@@ -63,13 +63,13 @@ THarvellaStart::THarvellaStart(const Settings& settings)
 THarvellaStart::~THarvellaStart()
 {
     // The sign-in and the console go before the main window that owns the
-    // options they read.
+    // options they read; the console's window before the console it shows.
     m_maintenance.reset();
     m_downloads.reset();
     m_session.reset();
     m_pages.reset();
-    m_pageUtility.reset();
     m_sequences.reset();
+    m_consoleWindow.reset();
     m_console.reset();
     m_main.reset();
     m_prompts.reset();

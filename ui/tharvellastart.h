@@ -9,12 +9,12 @@
 
 class DesktopShell;
 class IShell;
+class IWebAccess;
+class TBrowserConsole;
 class TfrmMSNBrowser;
 class TfrmMSNMain;
 class TfrmProgress;
 class THarvellaDownloads;
-class TGeneralUtils;
-class TGeneralUtilsPageSource;
 class TMaintenanceCommands;
 class TProfileStore;
 class TRegistryStore;
@@ -24,10 +24,11 @@ class TWindowPrompts;
 // Harvella's windows and the services behind them, in the order the program
 // creates them: the profile store, the prompts with the hidden small progress
 // window, the main window (which loads the options before anything else reads
-// one), the hidden browser console, and the sign-in sequence bound to the
-// main window's "Login" and "Logout", and the download run with the settings
-// dialog behind "Start Download" and "Options", and the configuration export,
-// import and update check of the maintenance commands. Main thread.
+// one), the browser console with its hidden window, the sign-in sequence
+// bound to the main window's "Login" and "Logout", the download run with the
+// settings dialog behind "Start Download" and "Options", and the
+// configuration export, import and update check of the maintenance commands.
+// Main thread.
 class THarvellaStart
 {
 public:
@@ -45,7 +46,8 @@ public:
 
     TfrmMSNMain& MainWindow() { return *m_main; }
     TfrmProgress& Progress();
-    TfrmMSNBrowser& Console() { return *m_console; }
+    TBrowserConsole& Console() { return *m_console; }
+    TfrmMSNBrowser& ConsoleWindow() { return *m_consoleWindow; }
     TProfileStore& Store() { return *m_store; }
     TWindowPrompts& Prompts() { return *m_prompts; }
     TSessionController& Session() { return *m_session; }
@@ -64,10 +66,10 @@ private:
     std::unique_ptr<TProfileStore> m_store;
     std::unique_ptr<TWindowPrompts> m_prompts;
     std::unique_ptr<TfrmMSNMain> m_main;
-    std::unique_ptr<TfrmMSNBrowser> m_console;
+    std::unique_ptr<TBrowserConsole> m_console;
+    std::unique_ptr<TfrmMSNBrowser> m_consoleWindow;
     std::unique_ptr<TPageSequences> m_sequences;
-    std::unique_ptr<TGeneralUtils> m_pageUtility;
-    std::unique_ptr<TGeneralUtilsPageSource> m_pages;
+    std::unique_ptr<IWebAccess> m_pages;
     std::unique_ptr<TSessionController> m_session;
     std::unique_ptr<THarvellaDownloads> m_downloads;
     std::unique_ptr<TMaintenanceCommands> m_maintenance;

@@ -1,5 +1,5 @@
+#include "model/tgrouptreemodel.h"
 #include "ui/tfrmmsnmain.h"
-#include "ui/tgrouptreemodel.h"
 #include "ui/tmainactions.h"
 
 namespace {

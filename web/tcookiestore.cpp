@@ -1,5 +1,7 @@
 #include "web/tcookiestore.h"
 
+#include "web/curlslist.h"
+
 #include <QDateTime>
 
 #include <vector>
@@ -14,11 +16,6 @@ struct CurlGlobal
 {
     CurlGlobal() { curl_global_init(CURL_GLOBAL_DEFAULT); }
     ~CurlGlobal() { curl_global_cleanup(); }
-};
-
-struct SlistFree
-{
-    void operator()(curl_slist* list) const { curl_slist_free_all(list); }
 };
 
 } // namespace
@@ -110,7 +107,7 @@ QList<TCookie> TCookieStore::Cookies() const
         const std::lock_guard lock(m_controlMutex);
         curl_easy_getinfo(m_control.get(), CURLINFO_COOKIELIST, &raw);
     }
-    const std::unique_ptr<curl_slist, SlistFree> lines(raw);
+    const TCurlSlist lines(raw);
     const QDateTime now = QDateTime::currentDateTimeUtc();
     QList<TCookie> cookies;
     for (const curl_slist* line = lines.get(); line; line = line->next) {

@@ -4,6 +4,7 @@
 #include "core/fileerror.h"
 #include "core/tmsndownloadoptions.h"
 #include "web/thtmlreader.h"
+#include "web/tlinkresolver.h"
 #include "web/tmsnwininet.h"
 
 #include <QCoreApplication>
@@ -105,7 +106,9 @@ bool TGeneralUtils::FetchPage(const QString& address, const QString& referer, in
 }
 
 bool TGeneralUtils::FetchFile(const QString& address, const QString& referer, int& status,
-                              const QString& path, QString* contentType) const
+                              const QString& path,
+                              const std::function<bool(const QByteArray&, const QString&)>& check,
+                              bool* rejected) const
 {
     const QString folder = QFileInfo(path).absolutePath();
     if (!QDir().mkpath(folder))
@@ -115,10 +118,11 @@ bool TGeneralUtils::FetchFile(const QString& address, const QString& referer, in
             TMSNWinInet client;
             PrepareClient(client, address, referer, m_options.intTimeOut);
             client.AbortRequested = m_abort;
+            client.OnFileCheck = check;
             const bool ok = client.GetToFile(path);
             code = client.ErrorCode();
-            if (contentType)
-                *contentType = client.ContentType();
+            if (rejected)
+                *rejected = client.FileRejected();
             return ok;
         },
         status);
@@ -139,19 +143,14 @@ void TGeneralUtils::ExtractAbsoluteLinks(const QString& text, const QString& bas
 {
     ExtractLinks(text, list);
     const QString prefix = m_service.BaseRoot() + basePath;
+    const TLinkResolver resolver(prefix, prefix);
     // A long page keeps the windows responsive, but only where windows live.
     const QCoreApplication* app = QCoreApplication::instance();
     const bool pumpMessages = app && QThread::currentThread() == app->thread();
     for (QString& entry : list) {
         if (pumpMessages)
             QCoreApplication::processEvents();
-        const QString upper = entry.toUpper();
-        if (upper == QLatin1String("/") || upper.startsWith(QLatin1String("HTTP://")))
-            continue;
-        if (upper.startsWith(QLatin1Char('/')))
-            entry = prefix + entry;
-        else
-            entry = prefix + QLatin1Char('/') + entry;
+        entry = resolver.Resolve(entry);
     }
 }
 

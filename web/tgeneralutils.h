@@ -42,16 +42,19 @@ public:
     // One GET of address into the file at path, creating its folder first;
     // true when the file is complete. Raises TFileError when the folder or
     // the file cannot be made or written.
-    // contentType, when given, receives the type the server declared.
+    // The check judges the complete file before it takes its name; a file
+    // it refuses is dropped and rejected (when given) is set.
     bool FetchFile(const QString& address, const QString& referer, int& status, const QString& path,
-                   QString* contentType = nullptr) const;
+                   const std::function<bool(const QByteArray&, const QString&)>& check = {},
+                   bool* rejected = nullptr) const;
 
     // The href of every A tag, in document order, as written in the page.
     void ExtractLinks(const QString& text, QStringList& list) const;
     // The src of every IMG tag, in document order, as written.
     void ExtractImageSources(const QString& text, QStringList& list) const;
-    // The links of ExtractLinks with the relative ones made absolute on the
-    // service: base root + basePath + link. "/" and "http://" links stay.
+    // The links of ExtractLinks made absolute on the service (TLinkResolver):
+    // relative and root-relative ones follow base root + basePath; "/" and
+    // "http://" or "https://" links stay.
     void ExtractAbsoluteLinks(const QString& text, const QString& basePath,
                               QStringList& list) const;
 

@@ -2,6 +2,7 @@
 
 #include "core/fileerror.h"
 #include "core/textutil.h"
+#include "web/curlslist.h"
 #include "web/tcookiestore.h"
 #include "web/tpartfile.h"
 
@@ -29,12 +30,6 @@ constexpr long kMaxRedirects = 20;
 // as stalled: a server that trickles a byte now and then must not hold a
 // worker for ever.
 constexpr long kLowSpeedBytesPerSecond = 1024;
-
-struct SlistFree
-{
-    void operator()(curl_slist* list) const { curl_slist_free_all(list); }
-};
-using Slist = std::unique_ptr<curl_slist, SlistFree>;
 
 bool IsSuccess(int status)
 {
@@ -292,6 +287,7 @@ void TMSNWinInet::Reset()
     m_content.clear();
     m_errorText.clear();
     m_errorCode = 0;
+    m_fileRejected = false;
     m_failed = 0;
     m_bytesTotal = 0;
 }
@@ -306,14 +302,6 @@ bool TMSNWinInet::GetToFile(const QString& fileName)
     return Perform(&fileName);
 }
 
-QString TMSNWinInet::ContentType() const
-{
-    for (const QStringView line : QStringView(m_responseHeaders).split(QLatin1Char('\n')))
-        if (line.startsWith(QLatin1String("content-type:"), Qt::CaseInsensitive))
-            return line.mid(13).trimmed().toString();
-    return {};
-}
-
 QString TMSNWinInet::ContentAsString() const
 {
     if (const QByteArray charset = CharsetOf(m_responseHeaders); !charset.isEmpty()) {
@@ -324,6 +312,15 @@ QString TMSNWinInet::ContentAsString() const
     QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
     const QString text = utf8.decode(m_content);
     return utf8.hasError() ? QString::fromLatin1(m_content) : text;
+}
+
+QString TMSNWinInet::ContentType() const
+{
+    for (const QStringView line : QStringView(m_responseHeaders).split(QLatin1Char('\n'))) {
+        if (line.startsWith(QLatin1String("content-type:"), Qt::CaseInsensitive))
+            return line.mid(13).toString().section(QLatin1Char(';'), 0, 0).trimmed();
+    }
+    return {};
 }
 
 bool TMSNWinInet::Fail(int code, const QString& text)
@@ -386,20 +383,38 @@ bool TMSNWinInet::Perform(const QString* fileName)
     if (address.isEmpty())
         return Fail(CURLE_URL_MALFORMAT, kNoConnection);
 
-    CURL* handle = lease.get();
-    Transfer t{*this, handle, fileName};
-    Slist headers;
+    Transfer t{*this, lease.get(), fileName};
+    TCurlSlist headers = RequestHeaders();
+    if (const CURLcode rc = SetUpRequest(t, address, headers.get()); rc != CURLE_OK)
+        return Fail(rc, kNoRequest);
+    const CURLcode rc = curl_easy_perform(t.handle);
+    m_responseHeaders = QString::fromLatin1(t.responseHeaders);
+    m_sentHeaders = QString::fromLatin1(t.sentHeaders);
+    CollectCookies();
+    return TakeResult(t, rc);
+}
+
+TCurlSlist TMSNWinInet::RequestHeaders() const
+{
+    TCurlSlist headers;
     for (const QString& line : m_extraHeaders.split(QLatin1Char('\n'), Qt::SkipEmptyParts)) {
         const QByteArray bytes = line.trimmed().toUtf8();
         if (!bytes.isEmpty())
-            headers.reset(curl_slist_append(headers.release(), bytes.constData()));
+            AppendLine(headers, bytes.constData());
     }
     if (m_openURLOptions.testFlag(ouPragmaNoCache))
-        headers.reset(curl_slist_append(headers.release(), "Pragma: no-cache"));
+        AppendLine(headers, "Pragma: no-cache");
+    return headers;
+}
+
+CURLcode TMSNWinInet::SetUpRequest(Transfer& t, const QByteArray& address,
+                                   curl_slist* headers) const
+{
+    // libcurl copies every text it is given here, so the texts may go after the call.
+    CURL* handle = t.handle;
     const QByteArray agent = m_applicationName.toUtf8();
     const QByteArray referer = m_referer.toUtf8();
     const QByteArray post = m_postData.toUtf8();
-
     CURLcode rc = CURLE_OK;
     const auto set = [&](CURLoption option, auto value) {
         if (rc == CURLE_OK)
@@ -420,7 +435,7 @@ bool TMSNWinInet::Perform(const QString* fileName)
         !(referer.toLower().startsWith("https://") && address.toLower().startsWith("http://")))
         set(CURLOPT_REFERER, referer.constData());
     if (headers)
-        set(CURLOPT_HTTPHEADER, headers.get());
+        set(CURLOPT_HTTPHEADER, headers);
     if (!post.isEmpty()) {
         set(CURLOPT_POSTFIELDSIZE_LARGE, curl_off_t(post.size()));
         set(CURLOPT_COPYPOSTFIELDS, post.constData());
@@ -449,14 +464,11 @@ bool TMSNWinInet::Perform(const QString* fileName)
     set(CURLOPT_DEBUGFUNCTION, &Transfer::OnDebug);
     set(CURLOPT_DEBUGDATA, &t);
     set(CURLOPT_VERBOSE, 1L);
-    if (rc != CURLE_OK)
-        return Fail(rc, kNoRequest);
+    return rc;
+}
 
-    rc = curl_easy_perform(handle);
-    m_responseHeaders = QString::fromLatin1(t.responseHeaders);
-    m_sentHeaders = QString::fromLatin1(t.sentHeaders);
-    CollectCookies();
-
+bool TMSNWinInet::TakeResult(Transfer& t, CURLcode rc)
+{
     if (!t.fileError.isEmpty()) {
         m_failed = 1;
         m_errorText = kInterrupted;
@@ -475,12 +487,17 @@ bool TMSNWinInet::Perform(const QString* fileName)
         m_errorText = kDenied;
         return false;
     }
-    if (rc != CURLE_OK) {
+    if (rc != CURLE_OK)
         return Fail(t.tooLarge ? CURLE_FILESIZE_EXCEEDED : rc, kInterrupted);
-    }
-    if (fileName) {
+    if (t.fileName) {
         if (!t.file && !t.OpenFile())
             throw TFileError(t.fileError);
+        if (OnFileCheck && !OnFileCheck(t.file->Head(), ContentType())) {
+            m_fileRejected = true;
+            m_failed = 1;
+            m_errorText = kDenied;
+            return false;
+        }
         if (!t.file->Commit())
             throw TFileError(t.file->ErrorString());
     }

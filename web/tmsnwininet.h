@@ -1,5 +1,7 @@
 #pragma once
 
+#include "web/curlslist.h"
+
 #include <QByteArray>
 #include <QFlags>
 #include <QObject>
@@ -34,31 +36,14 @@ public:
         ooProxy,
     };
 
-    // Request flags. Only ouNoAutoRedirect (redirects are not followed),
-    // ouPragmaNoCache (sends "Pragma: no-cache") and ouSecure (an address
-    // without "https://" is fetched over TLS all the same) change a request;
-    // the others stand for cache, dialog and certificate behaviours that have
-    // no counterpart here and are kept only as set. Certificate errors are
-    // never ignored.
+    // Request flags. The cache, dialog and certificate flags of other HTTP
+    // clients have no counterpart here and are not offered; certificate
+    // errors are never ignored.
     enum TOpenURLOptionStyle : quint32
     {
-        ouCacheIfNetFail = 1u << 0,
-        ouHyperLink = 1u << 1,
-        ouIgnoreCertCNInvalid = 1u << 2,
-        ouIgnoreCertDateInvalid = 1u << 3,
-        ouIgnoreRedirectToHTTPS = 1u << 4,
-        ouIgnoreRedirectToHTTP = 1u << 5,
-        ouKeepConnection = 1u << 6,
-        ouMustCacheRequest = 1u << 7,
-        ouNeedFile = 1u << 8,
-        ouNoAuth = 1u << 9,
-        ouNoAutoRedirect = 1u << 10,
-        ouNoCacheWrite = 1u << 11,
-        ouNoCookies = 1u << 12,
-        ouNoUI = 1u << 13,
-        ouPragmaNoCache = 1u << 14,
-        ouResyncronize = 1u << 15,
-        ouSecure = 1u << 16,
+        ouNoAutoRedirect = 1u << 10, // redirects are not followed
+        ouPragmaNoCache = 1u << 14,  // sends "Pragma: no-cache"
+        ouSecure = 1u << 16,         // an address without "https://" goes over TLS all the same
     };
     Q_DECLARE_FLAGS(TOpenURLOptions, TOpenURLOptionStyle)
 
@@ -89,6 +74,9 @@ public:
     void SetOpenURLOptions(TOpenURLOptions options) { m_openURLOptions = options; }
     IdleEvent OnIdle;
     HeaderReceivedEvent OnHeaderReceived;
+    // GetToFile: judges the complete body (its first bytes and the declared
+    // content type) before it takes the file's name; false drops it.
+    std::function<bool(const QByteArray& head, const QString& contentType)> OnFileCheck;
     // Asked about once a second during a transfer, also while no byte moves;
     // true breaks the transfer off ("Retrieval Interrupted", ErrorCode
     // CURLE_ABORTED_BY_CALLBACK). Runs on the transfer's thread.
@@ -137,16 +125,22 @@ public:
     // partial file; a non-2xx answer creates nothing. Raises TFileError when
     // the file cannot be created, written or put in place.
     bool GetToFile(const QString& fileName);
-    // The Content-Type the last response declared, or empty.
-    QString ContentType() const;
     // Content as text: in the charset the response names, else UTF-8 when the
     // bytes are valid UTF-8, else Latin-1 (one character per byte).
     QString ContentAsString() const;
+    // The Content-Type of the last response, without parameters; may be empty.
+    QString ContentType() const;
+    // The last GetToFile was complete but OnFileCheck refused it.
+    bool FileRejected() const { return m_fileRejected; }
 
 private:
     struct Transfer;
 
+    // One request: set it up, transfer, then judge the result.
     bool Perform(const QString* fileName);
+    TCurlSlist RequestHeaders() const;
+    CURLcode SetUpRequest(Transfer& t, const QByteArray& address, curl_slist* headers) const;
+    bool TakeResult(Transfer& t, CURLcode rc);
     bool Fail(int code, const QString& text);
     QByteArray EncodedAddress() const;
     void CollectCookies();
@@ -173,6 +167,7 @@ private:
     QString m_sentHeaders;
     QStringList m_cookies;
     int m_errorCode = 0;
+    bool m_fileRejected = false;
     int m_failed = 0;
     QString m_errorText;
     qint64 m_bytesTotal = 0;

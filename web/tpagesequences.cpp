@@ -41,9 +41,9 @@ bool AnnouncesMetaRefresh(const QStringList& lines)
 // How OpenPage and OpenSignInPage differ.
 struct TPageSequences::Style
 {
-    bool boolStopTwice;
-    bool boolResetSilent;
-    const char* strTracePrefix;
+    bool stopTwice;
+    bool resetSilent;
+    const char* tracePrefix;
 };
 
 TPageSequences::TPageSequences(IBrowserConsole& console, const TPagePauses& pauses)
@@ -88,60 +88,11 @@ void TPageSequences::ClickAndCapture(const QString& fieldName, const QString& fi
 
 bool TPageSequences::LoadAndCapture(const QString& address, QStringList& lines, const Style& style)
 {
-    const auto step = [&style](int n) -> QString {
-        return QLatin1String(style.strTracePrefix) + QString::number(n);
-    };
     try {
-        lines.clear();
-        m_console.SetDocumentComplete(false);
-        m_console.Stop();
-        if (style.boolStopTwice)
-            m_console.Stop();
-        if (style.boolResetSilent)
-            m_console.SetSilent(false);
-        m_console.Navigate(address);
-
-        // The browser counts as done once it reports a completed document or
-        // has moved on to another address (a redirect). Idle at the requested
-        // address without a document means the load got lost: load again.
-        int tries = 0;
-        QDeadlineTimer deadline(m_pauses.intWaitLimitMs);
-        for (;;) {
-            Pump();
-            if (m_console.DocumentComplete())
-                break;
-            if (m_console.Busy()) {
-                if (deadline.hasExpired())
-                    throw TWaitExceeded{};
-                continue;
-            }
-            if (!SameText(m_console.LocationURL(), address))
-                break;
-            if (tries > 5) {
-                Trace(kTriesExceeded);
-                return false;
-            }
-            ++tries;
-            m_console.Stop();
-            m_console.SetDocumentComplete(false);
-            m_console.Navigate(address);
-            deadline.setRemainingTime(m_pauses.intWaitLimitMs);
-        }
-
-        Trace(step(1));
-        m_console.CaptureDocument(lines);
-        Trace(step(2));
-        Pause(m_pauses.intSettleMs);
-        Guarded([&] {
-            WaitWhileBusy();
-            Trace(step(3));
-            m_console.CaptureDocument(lines);
-            Trace(step(4));
-        });
-        Trace(step(5));
-        WaitUntil([this] { return m_console.ReadyState() == 4; });
-        m_console.CaptureDocument(lines);
-        Trace(step(6));
+        StartLoad(address, lines, style);
+        if (!WaitForLoad(address))
+            return false;
+        CaptureSettled(lines, style);
         return true;
     } catch (const TWaitExceeded&) {
         Trace(kTriesExceeded);
@@ -149,6 +100,69 @@ bool TPageSequences::LoadAndCapture(const QString& address, QStringList& lines, 
         lines.clear();
         return false;
     }
+}
+
+void TPageSequences::StartLoad(const QString& address, QStringList& lines, const Style& style)
+{
+    lines.clear();
+    m_console.SetDocumentComplete(false);
+    m_console.Stop();
+    if (style.stopTwice)
+        m_console.Stop();
+    if (style.resetSilent)
+        m_console.SetSilent(false);
+    m_console.Navigate(address);
+}
+
+bool TPageSequences::WaitForLoad(const QString& address)
+{
+    // The browser counts as done once it reports a completed document or has
+    // moved on to another address (a redirect). Idle at the requested address
+    // without a document means the load got lost: load again.
+    int tries = 0;
+    QDeadlineTimer deadline(m_pauses.waitLimitMs);
+    for (;;) {
+        Pump();
+        if (m_console.DocumentComplete())
+            return true;
+        if (m_console.Busy()) {
+            if (deadline.hasExpired())
+                throw TWaitExceeded{};
+            continue;
+        }
+        if (!SameText(m_console.LocationURL(), address))
+            return true;
+        if (tries > 5) {
+            Trace(kTriesExceeded);
+            return false;
+        }
+        ++tries;
+        m_console.Stop();
+        m_console.SetDocumentComplete(false);
+        m_console.Navigate(address);
+        deadline.setRemainingTime(m_pauses.waitLimitMs);
+    }
+}
+
+void TPageSequences::CaptureSettled(QStringList& lines, const Style& style)
+{
+    const auto step = [&style](int n) -> QString {
+        return QLatin1String(style.tracePrefix) + QString::number(n);
+    };
+    Trace(step(1));
+    m_console.CaptureDocument(lines);
+    Trace(step(2));
+    Pause(m_pauses.settleMs);
+    Guarded([&] {
+        WaitWhileBusy();
+        Trace(step(3));
+        m_console.CaptureDocument(lines);
+        Trace(step(4));
+    });
+    Trace(step(5));
+    WaitUntil([this] { return m_console.ReadyState() == 4; });
+    m_console.CaptureDocument(lines);
+    Trace(step(6));
 }
 
 void TPageSequences::ClickSteps(const QString& fieldName, const QString& fieldValue,
@@ -166,7 +180,7 @@ void TPageSequences::ClickSteps(const QString& fieldName, const QString& fieldVa
     m_console.Stop();
     m_console.ClickControl(fieldName, fieldValue);
     WaitUntil(settled);
-    Pause(m_pauses.intSettleMs);
+    Pause(m_pauses.settleMs);
     capture(1);
     Guarded([&] {
         WaitWhileBusy();
@@ -174,12 +188,12 @@ void TPageSequences::ClickSteps(const QString& fieldName, const QString& fieldVa
     });
     capture(5);
     if (AnnouncesMetaRefresh(lines))
-        Pause(m_pauses.intSettleMs);
+        Pause(m_pauses.settleMs);
     capture(7);
     if (m_console.Busy())
         WaitUntil(settled);
     capture(9);
-    Pause(m_pauses.intSettleMs);
+    Pause(m_pauses.settleMs);
     Guarded([&] {
         WaitWhileBusy();
         capture(11);
@@ -193,7 +207,7 @@ void TPageSequences::ClickSteps(const QString& fieldName, const QString& fieldVa
 void TPageSequences::Pump()
 {
     try {
-        DelayWithMessages(m_pauses.intPollMs);
+        DelayWithMessages(m_pauses.pollMs);
     } catch (...) {
     }
 }
@@ -208,7 +222,7 @@ void TPageSequences::Pause(int milliseconds)
 
 void TPageSequences::WaitUntil(const std::function<bool()>& done)
 {
-    const QDeadlineTimer deadline(m_pauses.intWaitLimitMs);
+    const QDeadlineTimer deadline(m_pauses.waitLimitMs);
     while (!done()) {
         if (deadline.hasExpired())
             throw TWaitExceeded{};

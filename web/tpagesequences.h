@@ -13,17 +13,17 @@ struct TPagePauses
 {
     // Lets a page that has loaded run its scripts and redirects before the
     // capture; also the extra pause for a page that announces a meta refresh.
-    int intSettleMs = 2000;
+    int settleMs = 2000;
     // Between the two loads of a group's main page by the crawl job.
-    int intSecondLoadMs = 200;
+    int secondLoadMs = 200;
     // Gives the progress window time to show a stop before a row changes.
-    int intStopMs = 500;
+    int stopMs = 500;
     // The longest one wait for the browser may last: a load that is still
     // busy, a document that is not complete, a busy browser after a click.
     // A wait that runs over it ends the sequence like "Tries Exceeded...".
-    int intWaitLimitMs = 60000;
+    int waitLimitMs = 60000;
     // One round of handling events while the sequences poll the browser.
-    int intPollMs = 10;
+    int pollMs = 10;
 };
 
 // The load-and-wait sequences on the browser console: start a load or a
@@ -59,6 +59,11 @@ protected:
 private:
     struct Style;
     bool LoadAndCapture(const QString& address, QStringList& lines, const Style& style);
+    void StartLoad(const QString& address, QStringList& lines, const Style& style);
+    // True once the load has ended; false after the loads allowed were used up.
+    bool WaitForLoad(const QString& address);
+    // Captures, lets the page settle and captures again until it is ready.
+    void CaptureSettled(QStringList& lines, const Style& style);
     void ClickSteps(const QString& fieldName, const QString& fieldValue, QStringList& lines);
     void Pump();
     void WaitUntil(const std::function<bool()>& done);

@@ -16,6 +16,7 @@
 
 namespace {
 
+constexpr qsizetype kHeadBytes = 512;
 // A transfer that moved nothing for this long has long hit its time-out.
 constexpr qint64 kOldLeftoverSecs = 3600;
 
@@ -108,6 +109,8 @@ bool TPartFile::Open()
 
 bool TPartFile::Write(const char* data, qint64 size)
 {
+    if (m_head.size() < kHeadBytes)
+        m_head.append(data, qMin<qint64>(size, kHeadBytes - m_head.size()));
     while (size > 0) {
         const ssize_t written = ::write(m_fd, data, size_t(size));
         if (written < 0) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArray>
 #include <QString>
 
 // A download written under a temporary name in its target's folder and
@@ -33,6 +34,8 @@ public:
     bool Write(const char* data, qint64 size);
     // Closes the temporary file and puts it in place of the target.
     bool Commit();
+    // The first bytes written (at most 512), for a look at what the file is.
+    const QByteArray& Head() const { return m_head; }
     // Why the last step failed.
     const QString& ErrorString() const { return m_error; }
 
@@ -45,4 +48,5 @@ private:
     int m_fd = -1;
     bool m_committed = false;
     QString m_error;
+    QByteArray m_head;
 };

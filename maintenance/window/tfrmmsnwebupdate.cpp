@@ -34,24 +34,24 @@ TfrmMSNWebUpdate::TfrmMSNWebUpdate(IShell& shell, const TServiceConfig& config, 
     setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint);
     resize(299, 244);
 
-    QLabel* heading = addLabel(QStringLiteral("lbHeading"), Tr("Update Notification Center"));
+    QLabel* heading = AddLabel(QStringLiteral("lbHeading"), Tr("Update Notification Center"));
     QFont bold = heading->font();
     bold.setBold(true);
     heading->setFont(bold);
     heading->setAlignment(Qt::AlignCenter);
 
-    QLabel* picture = addLabel(QStringLiteral("imgUpdate"), QString());
+    QLabel* picture = AddLabel(QStringLiteral("imgUpdate"), QString());
     picture->setPixmap(style()->standardIcon(QStyle::SP_BrowserReload).pixmap(32, 32));
     picture->setFixedSize(32, 32);
     picture->setAccessibleName(Tr("Update Notification Center"));
 
     QLabel* currentCaption =
-        addLabel(QStringLiteral("lbCurrentVersionCaption"), Tr("Current Version :"));
-    m_lbCurrentVersion = addLabel(QStringLiteral("lbCurrentVersion"), QStringLiteral("0.0"));
+        AddLabel(QStringLiteral("lbCurrentVersionCaption"), Tr("Current Version :"));
+    m_lbCurrentVersion = AddLabel(QStringLiteral("lbCurrentVersion"), QStringLiteral("0.0"));
     QLabel* installedCaption =
-        addLabel(QStringLiteral("lbInstalledVersionCaption"), Tr("Installed Version :"));
+        AddLabel(QStringLiteral("lbInstalledVersionCaption"), Tr("Installed Version :"));
     m_lbInstalledVersion =
-        addLabel(QStringLiteral("lbInstalledVersion"), TMSNUpdateCheck::InstalledVersionText());
+        AddLabel(QStringLiteral("lbInstalledVersion"), TMSNUpdateCheck::InstalledVersionText());
     m_lbCurrentVersion->setAccessibleName(Tr("Current Version :"));
     m_lbInstalledVersion->setAccessibleName(Tr("Installed Version :"));
 
@@ -87,7 +87,7 @@ TfrmMSNWebUpdate::TfrmMSNWebUpdate(IShell& shell, const TServiceConfig& config, 
     layout->addLayout(buttons);
 }
 
-QLabel* TfrmMSNWebUpdate::addLabel(const QString& name, const QString& text)
+QLabel* TfrmMSNWebUpdate::AddLabel(const QString& name, const QString& text)
 {
     auto* label = new QLabel(text, this);
     label->setObjectName(name);

@@ -42,7 +42,7 @@ private:
     void btCheckClick();
     void btOpenSiteClick();
     void btCloseClick();
-    QLabel* addLabel(const QString& name, const QString& text);
+    QLabel* AddLabel(const QString& name, const QString& text);
 
     IShell& m_shell;
     TMSNUpdateCheck m_check;

@@ -69,8 +69,15 @@ class TestHarvellaCli : public QObject
         return pictures;
     }
 
-    static void start(QProcess& process, const QStringList& arguments, const QString& password)
+    // A data root of its own keeps a run's history away from every other test's.
+    static void start(QProcess& process, const QStringList& arguments, const QString& password,
+                      const QString& dataHome = QString())
     {
+        if (!dataHome.isEmpty()) {
+            QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+            env.insert(QStringLiteral("XDG_DATA_HOME"), dataHome);
+            process.setProcessEnvironment(env);
+        }
         process.start(program(), arguments);
         QVERIFY2(process.waitForStarted(), qPrintable(process.errorString()));
         process.write(password.toUtf8() + '\n');
@@ -90,10 +97,11 @@ class TestHarvellaCli : public QObject
         return run;
     }
 
-    Run run(const QStringList& arguments, const QString& password = kPassword)
+    Run run(const QStringList& arguments, const QString& password = kPassword,
+            const QString& dataHome = QString())
     {
         QProcess process;
-        start(process, arguments, password);
+        start(process, arguments, password, dataHome);
         return finish(process);
     }
 
@@ -130,14 +138,17 @@ private Q_SLOTS:
         m_saveDir = testsupport::FreshFolder(QStringLiteral("save"));
     }
 
-    void downloadsEveryPicture()
+    void downloadsEveryPictureThenNothing()
     {
-        const Run first = run(serviceArgs(m_saveDir) << QStringLiteral("download"));
+        const QString saveDir = testsupport::FreshFolder(QStringLiteral("every"));
+        const QString dataHome = testsupport::FreshFolder(QStringLiteral("every-data"));
+        const Run first =
+            run(serviceArgs(saveDir) << QStringLiteral("download"), kPassword, dataHome);
         QCOMPARE(first.exitStatus, QProcess::NormalExit);
         QVERIFY2(first.exitCode == 0, qPrintable(first.err));
-        const QMap<QString, QByteArray> expected = expectedPictures(m_saveDir);
+        const QMap<QString, QByteArray> expected = expectedPictures(saveDir);
         QCOMPARE(expected.size(), 36);
-        QCOMPARE(testsupport::FilesUnder(m_saveDir), expected.keys());
+        QCOMPARE(testsupport::FilesUnder(saveDir), expected.keys());
         for (auto it = expected.cbegin(); it != expected.cend(); ++it)
             QVERIFY2(testsupport::ReadFile(it.key()) == it.value(), qPrintable(it.key()));
         // One table line per group.
@@ -145,12 +156,11 @@ private Q_SLOTS:
             QVERIFY2(first.out.contains(QRegularExpression(
                          QStringLiteral("(^|\\n)%1 +2 +12 +12 +0 +Completed").arg(group.name))),
                      qPrintable(first.out));
-    }
 
-    void secondRunDownloadsNothing()
-    {
+        // The second run finds every picture in the history.
         const Run second =
-            run(serviceArgs(m_saveDir) << QStringLiteral("--json") << QStringLiteral("download"));
+            run(serviceArgs(saveDir) << QStringLiteral("--json") << QStringLiteral("download"),
+                kPassword, dataHome);
         QVERIFY2(second.exitCode == 0, qPrintable(second.err));
         const QList<QJsonObject> lines = jsonLines(second.out);
         QCOMPARE(lines.size(), m_sim->community().groups.size());
@@ -167,23 +177,24 @@ private Q_SLOTS:
             QCOMPARE(line[u"found"].toInt(), 12);
             QCOMPARE(line[u"dirs"].toInt(), 2);
         }
-        QCOMPARE(testsupport::FilesUnder(m_saveDir).size(), 36);
+        QCOMPARE(testsupport::FilesUnder(saveDir).size(), 36);
     }
 
     // Named groups run in the given order; a name the account lacks ends
     // "Error" without stopping the others.
     void unknownGroup()
     {
-        const Run named = run(serviceArgs(m_saveDir)
-                              << QStringLiteral("--json") << QStringLiteral("download")
-                              << QStringLiteral("NoSuchGroup") << QStringLiteral("Group2"));
+        const Run named = run(serviceArgs(testsupport::FreshFolder(QStringLiteral("named")))
+                                  << QStringLiteral("--json") << QStringLiteral("download")
+                                  << QStringLiteral("NoSuchGroup") << QStringLiteral("Group2"),
+                              kPassword, testsupport::FreshFolder(QStringLiteral("named-data")));
         QCOMPARE(named.exitCode, 1);
         const QList<QJsonObject> lines = jsonLines(named.out);
         QCOMPARE(lines.size(), 2);
         QCOMPARE(lines[0][u"group"].toString(), QStringLiteral("NoSuchGroup"));
         QCOMPARE(lines[0][u"status"].toString(), QStringLiteral("Error"));
         QCOMPARE(lines[1][u"group"].toString(), QStringLiteral("Group2"));
-        QCOMPARE(lines[1][u"status"].toString(), QStringLiteral("OK. No Dups"));
+        QCOMPARE(lines[1][u"status"].toString(), QStringLiteral("Completed"));
         QVERIFY2(named.err.contains(QStringLiteral("NoSuchGroup")), qPrintable(named.err));
     }
 
@@ -266,13 +277,10 @@ private Q_SLOTS:
         m_sim->setFaults(slow);
 
         QProcess process;
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert(QStringLiteral("XDG_DATA_HOME"), dataHome);
-        process.setProcessEnvironment(env);
         start(process,
               serviceArgs(saveDir) << QStringLiteral("--json") << QStringLiteral("--threads")
                                    << QStringLiteral("2") << QStringLiteral("download"),
-              kPassword);
+              kPassword, dataHome);
         const QMap<QString, QByteArray> expected = expectedPictures(saveDir);
         const auto pictureSaved = [&] {
             const QStringList files = testsupport::FilesUnder(saveDir);
@@ -304,10 +312,10 @@ private Q_SLOTS:
             if (!historyFile.endsWith(QStringLiteral(".ini")))
                 continue;
             const std::optional<IniDocument> doc =
-                IniDocument::load(historyFile, nullptr, Qt::CaseSensitive);
+                IniDocument::Load(historyFile, nullptr, Qt::CaseSensitive);
             QVERIFY(doc);
-            for (const QString& section : doc->sections())
-                for (const QString& key : doc->keys(section))
+            for (const QString& section : doc->Sections())
+                for (const QString& key : doc->Keys(section))
                     if (section != QLatin1String("%source")) // the pictures' sources
                         recorded << QDir::cleanPath(TDownloadHistory::UnescapeIniName(key));
         }

@@ -34,7 +34,7 @@ private Q_SLOTS:
         QCOMPARE(defaults.BaseRoot() + QLatin1Char('/'), defaults.strServiceBase);
 
         const IniDocument doc =
-            IniDocument::fromBytes("[Download]\nstrServiceBase=http://wrong/\n"
+            IniDocument::FromBytes("[Download]\nstrServiceBase=http://wrong/\n"
                                    "[Service]\nstrServiceBase=http://groups.test:81\n"
                                    "strLogoutHost=login.test\nstrUpdateServer2=\n");
         TServiceConfig config;

@@ -15,7 +15,5 @@ harvella_add_test(tst_albumwalker SOURCES ${CMAKE_CURRENT_LIST_DIR}/tst_albumwal
   ${download_fake_web} LIBS harvella_download)
 
 # The engine end to end on the service emulator with the real HTTP client.
-if(TARGET groupsim_lib AND EXISTS ${CMAKE_SOURCE_DIR}/web/tgeneralutils.h)
-  harvella_add_test(tst_downloadengine SOURCES ${CMAKE_CURRENT_LIST_DIR}/tst_downloadengine.cpp
-    LIBS harvella_download groupsim_lib)
-endif()
+harvella_add_test(tst_downloadengine SOURCES ${CMAKE_CURRENT_LIST_DIR}/tst_downloadengine.cpp
+  LIBS harvella_download harvella_simtestsupport)

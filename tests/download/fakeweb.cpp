@@ -1,9 +1,9 @@
 #include "tests/download/fakeweb.h"
 
 #include "core/fileerror.h"
+#include "web/tpartfile.h"
 
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
 
 namespace {
@@ -49,7 +49,7 @@ TFetchResult FakeWeb::FetchPage(const QString& address, const QString& referer)
 }
 
 TFetchResult FakeWeb::FetchFile(const QString& address, const QString& referer,
-                                const QString& localPath)
+                                const QString& localPath, const TFileCheck& check)
 {
     const Answer answer = Take(address, referer);
     TFetchResult result;
@@ -61,16 +61,22 @@ TFetchResult FakeWeb::FetchFile(const QString& address, const QString& referer,
         throw TFileError(
             QStringLiteral("Cannot write \"%1\": No space left on device").arg(localPath));
     QDir().mkpath(QFileInfo(localPath).absolutePath());
-    QFile file(localPath);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
-        return result;
+    TPartFile file(localPath);
+    if (!file.Open())
+        throw TFileError(file.ErrorString());
     if (answer.dropAfterHalf) {
-        // Like a broken transfer: part of the body lands, the fetch fails.
-        file.write(answer.body.left(answer.body.size() / 2));
+        // Like a broken transfer: part of the body arrives, the fetch fails.
+        file.Write(answer.body.constData(), answer.body.size() / 2);
         result.status = 56;
         return result;
     }
-    file.write(answer.body);
+    file.Write(answer.body.constData(), answer.body.size());
+    if (check && !check(file.Head(), answer.contentType)) {
+        result.rejected = true;
+        return result;
+    }
+    if (!file.Commit())
+        throw TFileError(file.ErrorString());
     result.ok = true;
     return result;
 }

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "download/iwebaccess.h"
+#include "web/iwebaccess.h"
 
 #include <QByteArray>
 #include <QHash>
@@ -69,8 +69,8 @@ public:
     }
 
     TFetchResult FetchPage(const QString& address, const QString& referer) override;
-    TFetchResult FetchFile(const QString& address, const QString& referer,
-                           const QString& localPath) override;
+    TFetchResult FetchFile(const QString& address, const QString& referer, const QString& localPath,
+                           const TFileCheck& check = {}) override;
     QStringList ExtractLinks(const QString& pageText) override;
     QStringList ExtractImageSources(const QString& pageText) override;
     void SaveDebugText(const QString& relativeName, const QString& text) override;

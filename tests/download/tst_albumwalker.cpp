@@ -1,10 +1,11 @@
 #include "core/fileerror.h"
 #include "core/serviceconfig.h"
 #include "core/tmsndownloadoptions.h"
+#include "core/tstoprequests.h"
 #include "download/iprogresssink.h"
 #include "download/talbumwalker.h"
 #include "download/tdownloadhistory.h"
-#include "download/tstoprequests.h"
+#include "download/tdownloadstatus.h"
 #include "tests/download/fakeweb.h"
 #include "tests/support/sandbox.h"
 
@@ -49,7 +50,7 @@ public:
         Add(QStringLiteral("row %1 %2 %3 %4 %5")
                 .arg(row)
                 .arg(dirs)
-                .arg(status)
+                .arg(DownloadStatusText(status))
                 .arg(done)
                 .arg(found));
     }
@@ -149,7 +150,7 @@ public:
               try {
                   m_result = walker.WalkGroupPictures(0, group);
               } catch (const TFileError& e) {
-                  m_error = e.message();
+                  m_error = e.Message();
               }
               m_done = true;
           })
@@ -272,10 +273,10 @@ private:
     QStringList HistoryPaths(const QString& group)
     {
         QStringList paths;
-        const auto doc = IniDocument::load(m_history->HistoryFilePath(QStringLiteral("u"), group),
+        const auto doc = IniDocument::Load(m_history->HistoryFilePath(QStringLiteral("u"), group),
                                            nullptr, Qt::CaseSensitive);
-        for (const QString& section : doc->sections())
-            for (const QString& key : doc->keys(section))
+        for (const QString& section : doc->Sections())
+            for (const QString& key : doc->Keys(section))
                 if (section != QLatin1String("%source")) // the pictures' sources
                     paths << TDownloadHistory::UnescapeIniName(key);
         paths.sort();
@@ -313,7 +314,7 @@ private Q_SLOTS:
                      {QStringLiteral("snow.msnw")}}};
         c.Publish(*m_web);
         auto walker = Walker();
-        QCOMPARE(Walk(*walker, QStringLiteral(" grp ")), 3);
+        QCOMPARE(Walk(*walker, QStringLiteral(" grp ")), int(dsCompleted));
         QCOMPARE(walker->DirsFound, 3);
         QCOMPARE(walker->FilesFound, 18);
         QCOMPARE(walker->FilesDownloaded, 18);
@@ -351,7 +352,7 @@ private Q_SLOTS:
         const QStringList calls = m_sink->Calls();
         QVERIFY(calls.contains(QStringLiteral("file Downloading From Album sea - Page 1|0")));
         QVERIFY(calls.contains(QStringLiteral("file range 0 2")));
-        QVERIFY(calls.contains(QStringLiteral("row 0 2 2 0 0")));
+        QVERIFY(calls.contains(QStringLiteral("row 0 2 Progress 0 0")));
     }
 
     void secondRunSkipsOrRefetches_data()
@@ -366,12 +367,12 @@ private Q_SLOTS:
         QFETCH(bool, skip);
         Community c{QStringLiteral("grp"), {{QStringLiteral("sun.msnw")}}};
         c.Publish(*m_web);
-        QCOMPARE(Walk(*Walker(), QStringLiteral("grp")), 3);
+        QCOMPARE(Walk(*Walker(), QStringLiteral("grp")), int(dsCompleted));
         const QStringList history = HistoryPaths(QStringLiteral("grp"));
         m_web->ClearLog();
         m_options.boolIgnoreDuplicated = skip;
         auto walker = Walker();
-        QCOMPARE(Walk(*walker, QStringLiteral("grp")), 3);
+        QCOMPARE(Walk(*walker, QStringLiteral("grp")), int(dsCompleted));
         QCOMPARE(ImageRequests(), skip ? 0 : 6);
         QCOMPARE(walker->DuplicateSkipped, skip);
         QCOMPARE(walker->FilesDownloaded, skip ? 0 : 6);
@@ -393,7 +394,7 @@ private Q_SLOTS:
                 m_stop.StopCurrentRequested = true; // pressed while the first picture loads
         });
         auto walker = Walker();
-        QCOMPARE(Walk(*walker, QStringLiteral("grp")), 10);
+        QCOMPARE(Walk(*walker, QStringLiteral("grp")), int(dsSkipped));
         QCOMPARE(ImageRequests(), 1);
         QCOMPARE(walker->FilesDownloaded, 1);
         QCOMPARE(HistoryPaths(QStringLiteral("grp")),
@@ -431,7 +432,7 @@ private Q_SLOTS:
         if (stop) {
             m_stop.StopCurrentRequested = true;
             gate.Open();
-            QCOMPARE(walk.Result(), 10);
+            QCOMPARE(walk.Result(), int(dsSkipped));
             QCOMPARE(ImageRequests(), 3);
             QVERIFY(!m_web->Requests().contains(B + QStringLiteral("grp/sun.msnw?Page=3")));
         } else {
@@ -440,7 +441,7 @@ private Q_SLOTS:
                 QTRY_COMPARE(gate.Passed(), let);
                 QTRY_COMPARE(gate.Held(), std::min(3, 6 - let));
             }
-            QCOMPARE(walk.Result(), 3);
+            QCOMPARE(walk.Result(), int(dsCompleted));
         }
         QCOMPARE(gate.Peak(), 3);
         const QStringList files = FilesOnDisk();
@@ -462,7 +463,7 @@ private Q_SLOTS:
                    {200, "<html><body>Please sign in</body></html>", QStringLiteral("text/html")});
         m_web->Set(missing, {503, {}, {}});
         auto walker = Walker();
-        QCOMPARE(Walk(*walker, QStringLiteral("grp")), 3);
+        QCOMPARE(Walk(*walker, QStringLiteral("grp")), int(dsCompleted));
         QCOMPARE(walker->FilesDownloaded, 1);
         QCOMPARE(FilesOnDisk(), QStringList{m_save + QStringLiteral("grp/sun/p1_3.jpg")});
         QCOMPARE(HistoryPaths(QStringLiteral("grp")), FilesOnDisk());
@@ -476,7 +477,7 @@ private Q_SLOTS:
         c.Publish(*m_web); // the service is well again
         m_web->ClearLog();
         auto again = Walker();
-        QCOMPARE(Walk(*again, QStringLiteral("grp")), 3);
+        QCOMPARE(Walk(*again, QStringLiteral("grp")), int(dsCompleted));
         QCOMPARE(ImageRequests(), 3);
         QCOMPARE(FilesOnDisk().size(), 4);
         QCOMPARE(HistoryPaths(QStringLiteral("grp")), FilesOnDisk());
@@ -506,7 +507,7 @@ private Q_SLOTS:
                     1};
         c.Publish(*m_web);
         auto walker = Walker();
-        QCOMPARE(Walk(*walker, QStringLiteral("..")), 3);
+        QCOMPARE(Walk(*walker, QStringLiteral("..")), int(dsCompleted));
         const QStringList files = FilesOnDisk();
         QCOMPARE(files.size(), 2);
         for (const QString& file : files)
@@ -537,7 +538,7 @@ private Q_SLOTS:
                                                 : B + QStringLiteral("grp/sun.msnw?Page=2");
         m_web->Set(address, {500, "<html>Server Error</html>", QStringLiteral("text/html")});
         auto walker = Walker();
-        QCOMPARE(Walk(*walker, QStringLiteral("grp")), 3);
+        QCOMPARE(Walk(*walker, QStringLiteral("grp")), int(dsCompleted));
         QCOMPARE(walker->FilesFailed, 1);
         QCOMPARE(walker->FailedAddresses, QStringList{address});
         QCOMPARE(walker->FilesDownloaded, failing == QLatin1String("album page 2") ? 2 : 0);
@@ -555,7 +556,7 @@ private Q_SLOTS:
                                 other.AlbumLink(QStringLiteral("moon.msnw")));
         m_web->Page(B + QStringLiteral("Cats/pictures"), page);
         auto walker = Walker();
-        QCOMPARE(Walk(*walker, QStringLiteral("Cats")), 3);
+        QCOMPARE(Walk(*walker, QStringLiteral("Cats")), int(dsCompleted));
         QCOMPARE(walker->DirsFound, 1);
         QCOMPARE(FilesOnDisk(), QStringList{m_save + QStringLiteral("Cats/sun/p1_0.jpg")});
     }
@@ -603,7 +604,7 @@ private Q_SLOTS:
         QVERIFY(old.setFileTime(QDateTime::currentDateTime().addDays(-2),
                                 QFileDevice::FileModificationTime));
         old.close();
-        QCOMPARE(Walk(*Walker(), QStringLiteral("grp")), 3);
+        QCOMPARE(Walk(*Walker(), QStringLiteral("grp")), int(dsCompleted));
         QVERIFY(!QFile::exists(dead));
         QVERIFY(!QFile::exists(earlierVersion));
         QVERIFY(QFile::exists(live));

@@ -1,18 +1,20 @@
 #include "core/soundplayer.h"
 #include "core/tmsndownloadoptions.h"
+#include "core/tstoprequests.h"
 #include "download/iprogresssink.h"
 #include "download/tdownloadhistory.h"
+#include "download/tdownloadstatus.h"
 #include "download/tfilethread.h"
-#include "download/tpageutilityweb.h"
-#include "download/tstoprequests.h"
+#include "tests/support/emulatorsession.h"
 #include "tests/support/sandbox.h"
-#include "tests/web/webenginetest.h"
+#include "tests/support/webenginetest.h"
 #include "tools/groupsim/groupsimserver.h"
 
 #include "web/tpagesequences.h"
-#include <QMap>
+#include "web/tpageutilityweb.h"
 
 #include <QDirIterator>
+#include <QMap>
 
 #include <atomic>
 
@@ -33,7 +35,7 @@ public:
         rows << QStringLiteral("%1: %2 %3 %4 %5")
                     .arg(row)
                     .arg(dirs)
-                    .arg(status)
+                    .arg(DownloadStatusText(status))
                     .arg(downloaded)
                     .arg(found);
     }
@@ -79,23 +81,14 @@ class TestCrawlEndToEnd : public QObject
 
     std::unique_ptr<GroupSimServer> m_sim;
     TServiceConfig m_config;
-    std::unique_ptr<TfrmMSNBrowser> m_console;
+    std::unique_ptr<TBrowserConsole> m_console;
+    bool m_shown = false;
     TMSNDownloadOptions m_options;
     std::unique_ptr<TDownloadHistory> m_history;
     std::unique_ptr<TPageUtilityWeb> m_web;
     SilentSound m_sound;
     TStopRequests m_stop;
     std::atomic<int> m_stopMode{NoStop};
-
-    TPagePauses pauses() const
-    {
-        TPagePauses pauses;
-        pauses.intSettleMs = 300;
-        pauses.intSecondLoadMs = 50;
-        pauses.intStopMs = 50;
-        pauses.intWaitLimitMs = 10000;
-        return pauses;
-    }
 
     // One run over the groups; the rows as the window saw them last.
     QStringList crawl(const QStringList& groups, RowSink& sink)
@@ -109,10 +102,10 @@ class TestCrawlEndToEnd : public QObject
         services.history = m_history.get();
         services.sound = &m_sound;
         services.service = m_config;
-        services.pauses = pauses();
+        services.pauses = testsupport::ShortPauses();
         bool ended = false;
-        auto* job = new TFileThread(QStringLiteral("user@example.com"), false, m_options, groups,
-                                    sink, m_stop, services);
+        auto* job = new TFileThread(QStringLiteral("user@example.com"), m_options, groups, sink,
+                                    m_stop, services);
         connect(job, &TFileThread::RunFinished, this, [&ended] { ended = true; });
         job->start();
         [&] { QTRY_VERIFY_WITH_TIMEOUT(ended, 120000); }();
@@ -147,14 +140,13 @@ private Q_SLOTS:
         m_options.boolEnableSoundEvents = false;
         m_web = std::make_unique<TPageUtilityWeb>(m_options, m_config);
 
-        m_console = std::make_unique<TfrmMSNBrowser>(m_config, nullptr);
-        TPageSequences sequences(*m_console, pauses());
-        QStringList lines;
-        sequences.OpenSignInPage(m_config.strSignInAddress, lines);
-        QVERIFY(m_console->SetFieldValue(QStringLiteral("login"), sizes.login));
-        QVERIFY(m_console->SetFieldValue(QStringLiteral("passwd"), sizes.password));
-        sequences.ClickAndCapture(QStringLiteral("submit1"), QString(), lines);
-        QVERIFY2(m_console->LocationURL().startsWith(m_config.strServiceBase),
+        m_console = std::make_unique<TBrowserConsole>();
+        // The console's window, had it one, follows these requests.
+        QObject::connect(m_console.get(), &TBrowserConsole::ShowRequested,
+                         [this] { m_shown = true; });
+        QObject::connect(m_console.get(), &TBrowserConsole::HideRequested,
+                         [this] { m_shown = false; });
+        QVERIFY2(testsupport::SignInConsole(*m_console, *m_sim, sizes.login, sizes.password),
                  qPrintable(m_console->LocationURL()));
     }
 
@@ -168,10 +160,11 @@ private Q_SLOTS:
             consents += request.target.startsWith(QStringLiteral("/acconsent.msnw?")) ? 1 : 0;
         QCOMPARE(consents, 1);
         // Two photos in each group's album; the last group is behind the warning.
-        QCOMPARE(rows, (QStringList{QStringLiteral("0: 1 3 2 2"), QStringLiteral("1: 1 3 2 2"),
-                                    QStringLiteral("2: 1 3 2 2")}));
+        QCOMPARE(rows, (QStringList{QStringLiteral("0: 1 Completed 2 2"),
+                                    QStringLiteral("1: 1 Completed 2 2"),
+                                    QStringLiteral("2: 1 Completed 2 2")}));
         QCOMPARE(filesUnder(m_options.strSaveDir), 6);
-        QVERIFY(!m_console->isVisible());
+        QVERIFY(!m_shown);
     }
 
     void stops_data()
@@ -180,14 +173,14 @@ private Q_SLOTS:
         QTest::addColumn<QStringList>("rows");
         QTest::addColumn<int>("files");
         QTest::newRow("stop all") << int(StopAll)
-                                  << QStringList{QStringLiteral("0: 1 10 2 2"),
-                                                 QStringLiteral("1: 0 10 0 0"),
-                                                 QStringLiteral("2: 0 10 0 0")}
+                                  << QStringList{QStringLiteral("0: 1 Skipped 2 2"),
+                                                 QStringLiteral("1: 0 Skipped 0 0"),
+                                                 QStringLiteral("2: 0 Skipped 0 0")}
                                   << 2;
         QTest::newRow("stop current")
             << int(StopCurrent)
-            << QStringList{QStringLiteral("0: 1 10 2 2"), QStringLiteral("1: 1 3 2 2"),
-                           QStringLiteral("2: 1 3 2 2")}
+            << QStringList{QStringLiteral("0: 1 Skipped 2 2"), QStringLiteral("1: 1 Completed 2 2"),
+                           QStringLiteral("2: 1 Completed 2 2")}
             << 6;
     }
 
@@ -203,7 +196,7 @@ private Q_SLOTS:
         // The stop may come before or after the first group's files.
         QCOMPARE(last.mid(1), rows.mid(1));
         QVERIFY2(last.first().startsWith(QStringLiteral("0: ")) &&
-                     last.first().section(QLatin1Char(' '), 2, 2) == QStringLiteral("10"),
+                     last.first().section(QLatin1Char(' '), 2, 2) == QStringLiteral("Skipped"),
                  qPrintable(last.first()));
         QVERIFY(filesUnder(m_options.strSaveDir) <= files);
         QVERIFY(!m_stop.StopAllRequested);
@@ -219,7 +212,7 @@ private Q_SLOTS:
         RowSink sink;
         const QStringList rows = crawl({group(1)}, sink);
         m_sim->setFaults({});
-        QCOMPARE(rows, QStringList{QStringLiteral("0: 0 7 0 0")});
+        QCOMPARE(rows, QStringList{QStringLiteral("0: 0 Error 0 0")});
     }
 
     void emptyList()

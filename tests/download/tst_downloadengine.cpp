@@ -3,17 +3,19 @@
 // against the service emulator on loopback with a test session.
 #include "core/serviceconfig.h"
 #include "core/tmsndownloadoptions.h"
+#include "core/tstoprequests.h"
 #include "download/safename.h"
 #include "download/talbumwalker.h"
 #include "download/tdownloadhistory.h"
+#include "download/tdownloadstatus.h"
 #include "download/tmsndlitem.h"
 #include "download/tnullprogresssink.h"
-#include "download/tpageutilityweb.h"
-#include "download/tstoprequests.h"
+#include "tests/support/emulatorsession.h"
 #include "tests/support/sandbox.h"
 #include "tools/groupsim/groupsimserver.h"
 #include "web/tcookie.h"
 #include "web/tcookiestore.h"
+#include "web/tpageutilityweb.h"
 
 #include <QDir>
 #include <QDirIterator>
@@ -61,12 +63,8 @@ private:
         m_server = std::make_unique<GroupSimServer>(std::move(community), options);
         QVERIFY2(m_server->start(), qPrintable(m_server->errorString()));
         m_service.strServiceBase = m_server->serviceBase();
-        TCookie session;
-        session.domain = QUrl(m_server->serviceBase()).host();
-        session.name = QStringLiteral("MSPAuth");
-        session.value = kToken;
         TCookieStore::Instance().Clear();
-        TCookieStore::Instance().AddCookie(session);
+        testsupport::UseServiceSession(*m_server);
     }
 
     struct Outcome
@@ -108,10 +106,10 @@ private:
     {
         QStringList paths;
         const auto doc =
-            IniDocument::load(m_history->HistoryFilePath(QStringLiteral("user@example.com"), group),
+            IniDocument::Load(m_history->HistoryFilePath(QStringLiteral("user@example.com"), group),
                               nullptr, Qt::CaseSensitive);
-        for (const QString& section : doc->sections())
-            for (const QString& key : doc->keys(section))
+        for (const QString& section : doc->Sections())
+            for (const QString& key : doc->Keys(section))
                 if (section != QLatin1String("%source")) // the pictures' sources
                     paths << TDownloadHistory::UnescapeIniName(key);
         paths.sort();
@@ -177,7 +175,7 @@ private Q_SLOTS:
         QCOMPARE(expected.size(), 18);
 
         const Outcome first = Walk(QStringLiteral("hikers"));
-        QCOMPARE(first.result, 3);
+        QCOMPARE(first.result, int(dsCompleted));
         QCOMPARE(first.dirs, 3);
         QCOMPARE(first.found, 18);
         QCOMPARE(first.downloaded, 18);
@@ -189,7 +187,7 @@ private Q_SLOTS:
 
         m_server->clearRequests();
         const Outcome skipping = Walk(QStringLiteral("hikers"));
-        QCOMPARE(skipping.result, 3);
+        QCOMPARE(skipping.result, int(dsCompleted));
         QCOMPARE(ImageRequests(), 0);
         QVERIFY(skipping.duplicateSkipped); // the group ends "OK. No Dups"
         QCOMPARE(skipping.downloaded, 0);
@@ -238,7 +236,7 @@ private Q_SLOTS:
         // The dropped connection and the error status are transient: tried
         // again, they succeed. A web page where a picture belongs is not.
         const Outcome first = Walk(QStringLiteral("hikers"));
-        QCOMPARE(first.result, 3);
+        QCOMPARE(first.result, int(dsCompleted));
         QCOMPARE(first.downloaded, 17);
         QCOMPARE(first.failed, 1);
         QStringList missing = expected;
@@ -276,7 +274,7 @@ private Q_SLOTS:
         });
         const Outcome outcome = Walk(QStringLiteral("hikers"));
         stopper.join();
-        QCOMPARE(outcome.result, 10);
+        QCOMPARE(outcome.result, int(dsSkipped));
         QVERIFY2(sinceStop.elapsed() < 2000, qPrintable(QString::number(sinceStop.elapsed())));
         QCOMPARE(outcome.failed, 0); // broken off on purpose, not failed
         QStringList left;
@@ -304,7 +302,7 @@ private Q_SLOTS:
         Serve(community);
 
         const Outcome outcome = Walk(QStringLiteral("g"));
-        QCOMPARE(outcome.result, 3);
+        QCOMPARE(outcome.result, int(dsCompleted));
         const QStringList onDisk = FilesOnDisk();
         // Names made only of dots reach the server as ".." (the HTTP client
         // reads "%2E" as "."), so those pictures are not served; what matters

@@ -1,6 +1,7 @@
 // The pure parts of the engine: names, addresses, page parsing, status texts.
 #include "core/serviceconfig.h"
 #include "core/tmsndownloadoptions.h"
+#include "core/tstoprequests.h"
 #include "download/safename.h"
 #include "download/talbumwalker.h"
 #include "download/tdownloadhistory.h"
@@ -8,7 +9,6 @@
 #include "download/tmsndlitem.h"
 #include "download/tmsnintlist.h"
 #include "download/tnullprogresssink.h"
-#include "download/tstoprequests.h"
 #include "tests/download/fakeweb.h"
 
 #include <QDir>

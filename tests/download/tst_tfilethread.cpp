@@ -1,9 +1,10 @@
 #include "core/soundplayer.h"
 #include "core/tmsndownloadoptions.h"
+#include "core/tstoprequests.h"
 #include "download/iprogresssink.h"
 #include "download/tdownloadhistory.h"
+#include "download/tdownloadstatus.h"
 #include "download/tfilethread.h"
-#include "download/tstoprequests.h"
 #include "tests/download/fakeweb.h"
 #include "tests/support/sandbox.h"
 #include "tests/web/scriptedconsole.h"
@@ -51,7 +52,7 @@ public:
         note(QStringLiteral("Row %1: %2 %3 %4 %5")
                  .arg(row)
                  .arg(dirs)
-                 .arg(status)
+                 .arg(DownloadStatusText(status))
                  .arg(downloaded)
                  .arg(found));
         while (rowStatus.size() <= row)
@@ -144,13 +145,13 @@ class TestFileThread : public QObject
             services.web = &web;
             services.history = history.get();
             services.sound = &sound;
-            services.pauses.intSettleMs = 1;
-            services.pauses.intSecondLoadMs = 1;
-            services.pauses.intStopMs = 1;
-            services.pauses.intPollMs = 1;
-            services.pauses.intWaitLimitMs = 1000;
-            auto* job = new TFileThread(QStringLiteral(" user "), false, options, groups, sink,
-                                        stop, services);
+            services.pauses.settleMs = 1;
+            services.pauses.secondLoadMs = 1;
+            services.pauses.stopMs = 1;
+            services.pauses.pollMs = 1;
+            services.pauses.waitLimitMs = 1000;
+            auto* job =
+                new TFileThread(QStringLiteral(" user "), options, groups, sink, stop, services);
             connect(job, &TFileThread::RunFinished, context, [this] {
                 if (QThread::currentThread() != QCoreApplication::instance()->thread())
                     ++endedOffThread;
@@ -186,7 +187,7 @@ private Q_SLOTS:
 
         for (const char* group : {"g1", "adult", "g3"})
             QVERIFY2(world.walked(QLatin1String(group)), group);
-        QCOMPARE(world.sink.rowStatus, (QList<int>{3, 3, 3}));
+        QCOMPARE(world.sink.rowStatus, (QList<int>{dsCompleted, dsCompleted, dsCompleted}));
         QCOMPARE(scripts, QStringList{QStringLiteral("javascript:iagree(document.adultcontent)")});
         QCOMPARE(world.console.calls.count(QStringLiteral("Check cbConsent 1")), 1);
         QCOMPARE(world.console.controls, kDownloadRunControls);
@@ -217,14 +218,15 @@ private Q_SLOTS:
         QTest::addColumn<QStringList>("played");
         const QString ok = QStringLiteral("ok.wav");
         const QString error = QStringLiteral("error.wav");
-        QTest::newRow("stop all") << true << true << QList<int>{10, 10, 10}
+        QTest::newRow("stop all") << true << true << QList<int>{dsSkipped, dsSkipped, dsSkipped}
                                   << QStringList{QStringLiteral("g1")} << QStringList{error, ok};
         QTest::newRow("stop current")
-            << false << true << QList<int>{10, 3, 3}
+            << false << true << QList<int>{dsSkipped, dsCompleted, dsCompleted}
             << QStringList{QStringLiteral("g1"), QStringLiteral("g2"), QStringLiteral("g3")}
             << QStringList{error, ok, ok, ok};
-        QTest::newRow("stop all, sounds off") << true << false << QList<int>{10, 10, 10}
-                                              << QStringList{QStringLiteral("g1")} << QStringList{};
+        QTest::newRow("stop all, sounds off")
+            << true << false << QList<int>{dsSkipped, dsSkipped, dsSkipped}
+            << QStringList{QStringLiteral("g1")} << QStringList{};
     }
 
     void stops()
@@ -255,7 +257,7 @@ private Q_SLOTS:
         QVERIFY(!world.stop.StopCurrentRequested);
         QCOMPARE(world.sound.played(), played);
         if (all) // a passed-over group only changes its row
-            QCOMPARE(world.sink.rows(2), QStringList{QStringLiteral("Row 2: 0 10 0 0")});
+            QCOMPARE(world.sink.rows(2), QStringList{QStringLiteral("Row 2: 0 Skipped 0 0")});
     }
 
     void groupPageThatCannotBeOpened()
@@ -265,9 +267,9 @@ private Q_SLOTS:
         world.addGroup(QStringLiteral("g3"));
         world.run(this, {QStringLiteral("g1"), QStringLiteral("gone"), QStringLiteral("g3")});
 
-        QCOMPARE(world.sink.rowStatus, (QList<int>{3, 7, 3}));
-        QCOMPARE(world.sink.rows(1),
-                 (QStringList{QStringLiteral("Row 1: 0 1 0 0"), QStringLiteral("Row 1: 0 7 0 0")}));
+        QCOMPARE(world.sink.rowStatus, (QList<int>{dsCompleted, dsError, dsCompleted}));
+        QCOMPARE(world.sink.rows(1), (QStringList{QStringLiteral("Row 1: 0 Starting 0 0"),
+                                                  QStringLiteral("Row 1: 0 Error 0 0")}));
         QVERIFY(!world.walked(QStringLiteral("gone")));
         // Two attempts of seven loads each, and no sound for the group.
         QCOMPARE(world.console.loadsOf(page(QStringLiteral("gone"))), 14);
@@ -283,10 +285,10 @@ private Q_SLOTS:
         world.addGroup(QStringLiteral("g2"));
         world.web.Set(page(QStringLiteral("g1/pictures")), {500, "<html>Server Error", {}});
         world.run(this, {QStringLiteral("g1"), QStringLiteral("g2")});
-        QCOMPARE(world.sink.rowStatus, (QList<int>{13, 3}));
+        QCOMPARE(world.sink.rowStatus, (QList<int>{dsIncomplete, dsCompleted}));
         const QStringList calls = world.sink.calls;
         QVERIFY(calls.indexOf(QStringLiteral("Failed 0: 1")) <
-                calls.indexOf(QStringLiteral("Row 0: 0 13 0 0")));
+                calls.indexOf(QStringLiteral("Row 0: 0 Incomplete 0 0")));
         QVERIFY(calls.contains(QStringLiteral("Failed 1: 0")));
         QCOMPARE(testsupport::ReadFile(
                      world.history->FailedListPath(QStringLiteral("user"), QStringLiteral("g1"))),
@@ -324,7 +326,7 @@ private Q_SLOTS:
 
         world.run(this, groups);
 
-        QCOMPARE(world.sink.rowStatus, (QList<int>{3, 1}));
+        QCOMPARE(world.sink.rowStatus, (QList<int>{dsCompleted, dsStarting}));
         QVERIFY(!world.walked(QStringLiteral("g3")));
         QVERIFY(
             !world.sink.calls.contains(QStringLiteral("GroupStatus Finished with all groups|3")));

@@ -1,9 +1,9 @@
 #include "core/iviewerhandoff.h"
 #include "core/tmsndownloadoptions.h"
+#include "core/tstoprequests.h"
 #include "download/tdownloadhistory.h"
 #include "download/tmsndlitem.h"
 #include "download/tmsndlmanager.h"
-#include "download/tstoprequests.h"
 #include "tests/download/fakeweb.h"
 #include "tests/support/sandbox.h"
 

@@ -18,11 +18,11 @@ namespace {
 
 void CheckRewrite(const IniDocument& doc)
 {
-    const QByteArray written = doc.toBytes();
-    FUZZ_CHECK(IniDocument::fromBytes(written).toBytes() == written);
-    for (const QString& section : doc.sections())
-        for (const QString& key : doc.keys(section))
-            FUZZ_CHECK(doc.value(section, key).has_value());
+    const QByteArray written = doc.ToBytes();
+    FUZZ_CHECK(IniDocument::FromBytes(written).ToBytes() == written);
+    for (const QString& section : doc.Sections())
+        for (const QString& key : doc.Keys(section))
+            FUZZ_CHECK(doc.Value(section, key).has_value());
 }
 
 void CheckOptions(const IniDocument& doc)
@@ -48,9 +48,9 @@ void CheckHistoryEntry(IniDocument doc, const QString& input)
     const QString key = TDownloadHistory::EscapeIniName(path);
     FUZZ_CHECK(TDownloadHistory::UnescapeIniName(section) == album);
     FUZZ_CHECK(TDownloadHistory::UnescapeIniName(key) == path);
-    doc.setValue(section, key, QStringLiteral("y"));
-    const IniDocument reread = IniDocument::fromBytes(doc.toBytes());
-    FUZZ_CHECK(reread.value(section, key) == QStringLiteral("y"));
+    doc.SetValue(section, key, QStringLiteral("y"));
+    const IniDocument reread = IniDocument::FromBytes(doc.ToBytes());
+    FUZZ_CHECK(reread.Value(section, key) == QStringLiteral("y"));
 }
 
 } // namespace
@@ -58,7 +58,7 @@ void CheckHistoryEntry(IniDocument doc, const QString& input)
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
     const QByteArray bytes(reinterpret_cast<const char*>(data), qsizetype(size));
-    const IniDocument doc = IniDocument::fromBytes(bytes);
+    const IniDocument doc = IniDocument::FromBytes(bytes);
     CheckRewrite(doc);
     CheckOptions(doc);
     CheckHistoryEntry(doc, QString::fromUtf8(bytes.left(512)));

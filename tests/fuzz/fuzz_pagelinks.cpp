@@ -6,15 +6,15 @@
 
 #include "core/serviceconfig.h"
 #include "core/tmsndownloadoptions.h"
+#include "core/tstoprequests.h"
 #include "download/safename.h"
 #include "download/talbumwalker.h"
 #include "download/tdownloadhistory.h"
 #include "download/tmsndlitem.h"
 #include "download/tnullprogresssink.h"
-#include "download/tpageutilityweb.h"
-#include "download/tstoprequests.h"
 #include "tests/fuzz/fuzzcheck.h"
 #include "web/tgeneralutils.h"
+#include "web/tpageutilityweb.h"
 
 #include <QDir>
 #include <QString>

@@ -1,5 +1,6 @@
 #include "tests/groupsim/simhttp.h"
 #include "tests/groupsim/simwalker.h"
+#include "tools/groupsim/groupsimfaultplan.h"
 #include "tools/groupsim/groupsimimage.h"
 #include "tools/groupsim/groupsimserver.h"
 
@@ -764,6 +765,37 @@ private Q_SLOTS:
         QVERIFY(statuses(8) != first);
         QCOMPARE(GroupSimFaultPlan::Draw(7, QStringLiteral("/a?b"), 1),
                  GroupSimFaultPlan::Draw(7, QStringLiteral("/a?b"), 1));
+    }
+
+    // What a real server does to the waits: each address waits the latency
+    // give or take the jitter, a share of them the slow wait, and the same
+    // address the same on every pass.
+    void answerDelays()
+    {
+        GroupSimFaults faults;
+        faults.latencyMs = 20;
+        faults.jitterMs = 10;
+        faults.slowAnswerRate = 0.03;
+        faults.slowAnswerMs = 300;
+        const GroupSimFaultPlan plan(faults);
+        int slow = 0;
+        QSet<int> waits;
+        for (int i = 0; i < 2000; ++i) {
+            const QString target = QStringLiteral("/Group1/p%1.msnw?action=ShowPhoto").arg(i);
+            const int wait = plan.latencyMs(target);
+            QCOMPARE(plan.latencyMs(target), wait);
+            if (wait == faults.slowAnswerMs)
+                ++slow;
+            else
+                QVERIFY2(wait >= 10 && wait <= 30, qPrintable(QString::number(wait)));
+            waits.insert(wait);
+        }
+        QVERIFY2(slow > 30 && slow < 90, qPrintable(QString::number(slow))); // about 60
+        QVERIFY(waits.size() > 15);
+
+        GroupSimFaults even;
+        even.latencyMs = 20;
+        QCOMPARE(GroupSimFaultPlan(even).latencyMs(QStringLiteral("/Group1/pictures")), 20);
     }
 
     void requestLog()

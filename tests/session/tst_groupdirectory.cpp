@@ -1,48 +1,47 @@
 #include "core/serviceconfig.h"
 #include "session/groupdirectory.h"
-#include "session/igrouppagesource.h"
-#include "tests/session/linkstandin.h"
+#include "web/iwebaccess.h"
 
 #include <QRegularExpression>
 #include <QtTest>
 
 namespace {
 
-// A page source over one scripted answer. Its link extraction takes the href
-// values of the page and makes them absolute the way the page utility does.
-class ScriptedPageSource : public IGroupPageSource
+// A web of one scripted page. Its link reader takes the href values as written.
+class ScriptedPageSource : public IWebAccess
 {
 public:
-    explicit ScriptedPageSource(const TServiceConfig& service) : m_service(service) {}
+    explicit ScriptedPageSource(const TServiceConfig&) {}
 
     bool ok = true;
     QString page;
     QStringList fetched;
     QStringList debugNames;
 
-    bool FetchPage(const QString& address, const QString& referer, int& status,
-                   QString& text) override
+    TFetchResult FetchPage(const QString& address, const QString& referer) override
     {
         fetched << address << referer;
-        status = ok ? 200 : 404;
-        text = ok ? page : QString();
-        return ok;
+        TFetchResult result;
+        result.ok = ok;
+        result.status = ok ? 200 : 404;
+        result.text = ok ? page : QString();
+        return result;
     }
-
-    void SaveDebugText(const QString& name, const QString&) override { debugNames << name; }
-
-    void ExtractAbsoluteLinks(const QString& text, const QString& basePath,
-                              QStringList& list) override
+    TFetchResult FetchFile(const QString&, const QString&, const QString&,
+                           const TFileCheck&) override
+    {
+        return {};
+    }
+    QStringList ExtractLinks(const QString& text) override
     {
         static const QRegularExpression href(QStringLiteral("href=\"([^\"]*)\""));
         QStringList hrefs;
         for (const auto& match : href.globalMatch(text))
             hrefs << match.captured(1);
-        list = MakeLinksAbsolute(hrefs, m_service.BaseRoot() + basePath);
+        return hrefs;
     }
-
-private:
-    TServiceConfig m_service;
+    QStringList ExtractImageSources(const QString&) override { return {}; }
+    void SaveDebugText(const QString& name, const QString&) override { debugNames << name; }
 };
 
 TServiceConfig service()
@@ -104,6 +103,21 @@ private Q_SLOTS:
         QFETCH(QString, link);
         QFETCH(QString, name);
         QCOMPARE(GroupNameOfLink(link, service()), name);
+    }
+
+    void anHttpsServiceFindsItsGroups()
+    {
+        TServiceConfig https = service();
+        https.strServiceBase = QStringLiteral("https://groups.example.test/");
+        QCOMPARE(GroupNameOfLink(QStringLiteral("https://groups.example.test/tea"), https),
+                 QStringLiteral("tea"));
+        ScriptedPageSource source(https);
+        source.page = QStringLiteral("<a href=\"/alpha\"></a><a href=\"beta\"></a>"
+                                     "<a href=\"https://groups.example.test/gamma\"></a>");
+        QStringList list;
+        ReadMyGroups(source, https, QString(), list);
+        QCOMPARE(list, (QStringList{QStringLiteral("alpha"), QStringLiteral("beta"),
+                                    QStringLiteral("gamma")}));
     }
 
     void readMyGroups_data()

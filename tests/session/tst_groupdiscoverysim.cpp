@@ -1,10 +1,11 @@
 #include "core/serviceconfig.h"
 #include "core/tmsndownloadoptions.h"
 #include "session/groupdirectory.h"
-#include "session/tgeneralutilspagesource.h"
+#include "tests/support/emulatorsession.h"
 #include "tools/groupsim/groupsimserver.h"
 #include "web/tcookiestore.h"
 #include "web/tgeneralutils.h"
+#include "web/tpageutilityweb.h"
 
 #include <QFile>
 #include <QUrl>
@@ -45,8 +46,7 @@ private Q_SLOTS:
         service.strServiceBase = sim.serviceBase();
         TMSNDownloadOptions downloadOptions;
         downloadOptions.boolDebugDownloads = true;
-        TGeneralUtils utils(downloadOptions, service);
-        TGeneralUtilsPageSource source(utils);
+        TPageUtilityWeb source(downloadOptions, service);
 
         // Signed out, the service answers with the sign-in page: no groups.
         TCookieStore::Instance().Clear();
@@ -57,12 +57,7 @@ private Q_SLOTS:
         // Signed in: sub-pages, "/" endings, ";", Home, search, contact,
         // another host, "https://" and a script link yield nothing; a group
         // listed twice comes twice.
-        const QString token = sim.sessionCookie();
-        TCookie session;
-        session.domain = QUrl(sim.serviceBase()).host();
-        session.name = token.section(QLatin1Char('='), 0, 0);
-        session.value = token.section(QLatin1Char('='), 1);
-        TCookieStore::Instance().AddCookie(session);
+        testsupport::UseServiceSession(sim);
         ReadMyGroups(source, service, sim.passportBase(), groups);
         QCOMPARE(groups, (QStringList{QStringLiteral("Alpha"), QStringLiteral("beta"),
                                       QStringLiteral("Alpha")}));

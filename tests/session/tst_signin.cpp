@@ -1,18 +1,19 @@
 #include "cli/tclisigninhost.h"
 #include "core/tmsndownloadoptions.h"
-#include "session/tgeneralutilspagesource.h"
+#include "model/tgrouptreemodel.h"
 #include "session/tprofilestore.h"
 #include "session/tregistrystore.h"
 #include "session/tsessioncontroller.h"
+#include "tests/support/emulatorsession.h"
 #include "tests/support/recordingshell.h"
 #include "tests/support/scriptedprompts.h"
-#include "tests/web/webenginetest.h"
+#include "tests/support/webenginetest.h"
 #include "tools/groupsim/groupsimserver.h"
-#include "ui/tgrouptreemodel.h"
 #include "web/tcookiestore.h"
 #include "web/tgeneralutils.h"
 #include "web/tmsnwininet.h"
 #include "web/tpagesequences.h"
+#include "web/tpageutilityweb.h"
 
 #include <QTcpServer>
 
@@ -56,12 +57,11 @@ class TestSignIn : public QObject
     std::unique_ptr<GroupSimServer> m_sim;
     TServiceConfig m_config;
     TMSNDownloadOptions m_options;
-    std::unique_ptr<TfrmMSNBrowser> m_console;
+    std::unique_ptr<TBrowserConsole> m_console;
     std::unique_ptr<TPageSequences> m_sequences;
     std::unique_ptr<TRegistryStore> m_registry;
     std::unique_ptr<TProfileStore> m_store;
-    std::unique_ptr<TGeneralUtils> m_utils;
-    std::unique_ptr<TGeneralUtilsPageSource> m_pages;
+    std::unique_ptr<TPageUtilityWeb> m_pages;
     testsupport::ScriptedPrompts m_prompts;
     RecordingShell m_shell;
     std::unique_ptr<TGroupTreeModel> m_tree;
@@ -103,18 +103,12 @@ private Q_SLOTS:
         m_config.strLogoutHost = m_sim->logoutHost();
         m_options.boolEnableSoundEvents = false;
 
-        TPagePauses pauses;
-        pauses.intSettleMs = 300;
-        pauses.intSecondLoadMs = 50;
-        pauses.intStopMs = 50;
-        pauses.intWaitLimitMs = 10000;
-        m_console = std::make_unique<TfrmMSNBrowser>(m_config, &m_shell);
-        m_sequences = std::make_unique<TPageSequences>(*m_console, pauses);
+        m_console = std::make_unique<TBrowserConsole>();
+        m_sequences = std::make_unique<TPageSequences>(*m_console, testsupport::ShortPauses());
         m_registry = std::make_unique<TRegistryStore>();
         m_store = std::make_unique<TProfileStore>(*m_registry);
-        m_utils = std::make_unique<TGeneralUtils>(m_options, m_config);
-        m_utils->SetFirstRetryPause(10);
-        m_pages = std::make_unique<TGeneralUtilsPageSource>(*m_utils);
+        m_pages = std::make_unique<TPageUtilityWeb>(m_options, m_config);
+        m_pages->SetFirstRetryPause(10);
         m_tree = std::make_unique<TGroupTreeModel>(*m_store, m_prompts, m_shell,
                                                    m_config.strServiceBase);
         m_host = std::make_unique<TCliSignInHost>(*m_tree);
@@ -230,7 +224,12 @@ private Q_SLOTS:
 
     void goodAccountListsItsGroups()
     {
+        // A refused sign-in first: the good one clears its count.
+        m_prompts.QueueMessageAnswer(false);
+        QVERIFY(!signIn(QStringLiteral("wrong"), false));
         QVERIFY(m_session->FailedSignInCount() > 0);
+        m_prompts.Clear();
+        m_sim->clearRequests();
         QVERIFY(signIn(kPassword, false));
         QCOMPARE(m_session->Result(), TSessionController::srSignedIn);
         QCOMPARE(m_session->FailedSignInCount(), 0);
@@ -330,6 +329,8 @@ private Q_SLOTS:
 
     void cancelledSignOut()
     {
+        QVERIFY(signIn(kPassword, false));
+        m_sim->clearRequests();
         QVERIFY(serviceSessionCookies().contains(QStringLiteral("MSPAuth")));
         m_prompts.QueueMessageAnswer(false);
         m_session->Logout();
@@ -342,6 +343,7 @@ private Q_SLOTS:
         QTest::addColumn<bool>("signedIn");
         QTest::addColumn<bool>("serviceDown");
         QTest::newRow("signed in") << true << false;
+        // Signed out already: the sign-out runs all the same.
         QTest::newRow("second time") << false << false;
         // Only the program itself can drop the session then.
         QTest::newRow("service pages fail") << true << true;
@@ -351,9 +353,12 @@ private Q_SLOTS:
     {
         QFETCH(bool, signedIn);
         QFETCH(bool, serviceDown);
-        if (signedIn) {
-            QVERIFY(signIn(kPassword, false));
-            QVERIFY(serviceSessionCookies().contains(QStringLiteral("MSPAuth")));
+        QVERIFY(signIn(kPassword, false));
+        QVERIFY(serviceSessionCookies().contains(QStringLiteral("MSPAuth")));
+        if (!signedIn) {
+            m_prompts.QueueMessageAnswer(true);
+            m_session->Logout();
+            QCOMPARE(serviceSessionCookies(), QStringList());
         }
         if (serviceDown) {
             GroupSimFaults faults;

@@ -9,8 +9,6 @@ harvella_add_test(tst_progresswindow GUI SOURCES ${CMAKE_CURRENT_LIST_DIR}/tst_p
 harvella_add_test(tst_downloadcommand GUI SOURCES ${CMAKE_CURRENT_LIST_DIR}/tst_downloadcommand.cpp
   ${CMAKE_CURRENT_LIST_DIR}/../download/fakeweb.cpp LIBS harvella_ui)
 # The run from "Start Download" on the service emulator through the real console.
-if(TARGET groupsim_lib)
-  harvella_add_test(tst_downloadrunendtoend GUI
-    SOURCES ${CMAKE_CURRENT_LIST_DIR}/tst_downloadrunendtoend.cpp
-    LIBS harvella_ui harvella_console groupsim_lib)
-endif()
+harvella_add_test(tst_downloadrunendtoend GUI BROWSER
+  SOURCES ${CMAKE_CURRENT_LIST_DIR}/tst_downloadrunendtoend.cpp
+  LIBS harvella_ui harvella_console harvella_simtestsupport)

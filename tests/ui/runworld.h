@@ -121,11 +121,11 @@ public:
         services.web = &web;
         services.history = history.get();
         services.sound = &sound;
-        services.pauses.intSettleMs = 1;
-        services.pauses.intSecondLoadMs = 1;
-        services.pauses.intStopMs = 1;
-        services.pauses.intPollMs = 1;
-        services.pauses.intWaitLimitMs = 2000;
+        services.pauses.settleMs = 1;
+        services.pauses.secondLoadMs = 1;
+        services.pauses.stopMs = 1;
+        services.pauses.pollMs = 1;
+        services.pauses.waitLimitMs = 2000;
         return services;
     }
 

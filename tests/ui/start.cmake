@@ -1,2 +1,2 @@
-harvella_add_test(tst_programstart GUI SOURCES ${CMAKE_CURRENT_LIST_DIR}/tst_programstart.cpp
-  LIBS harvella_ui harvella_console harvella_uitestsupport)
+harvella_add_test(tst_programstart GUI BROWSER SOURCES ${CMAKE_CURRENT_LIST_DIR}/tst_programstart.cpp
+  LIBS harvella_ui harvella_uitestsupport)

@@ -1,9 +1,9 @@
 #pragma once
 
 #include "core/tmsndownloadoptions.h"
+#include "model/tgrouptreemodel.h"
 #include "ui/idownloadhost.h"
 #include "ui/ifilechooser.h"
-#include "ui/tgrouptreemodel.h"
 
 #include <QWidget>
 

@@ -1,4 +1,5 @@
 #include "core/datafolders.h"
+#include "model/tgrouptreemodel.h"
 #include "session/tregistrystore.h"
 #include "tests/support/recordingshell.h"
 #include "tests/support/scriptedprompts.h"
@@ -10,7 +11,6 @@
 #include "ui/tfrmmsnchooseoptions.h"
 #include "ui/tfrmmsnprogressxx.h"
 #include "ui/tfrmmsnreorder.h"
-#include "ui/tgrouptreemodel.h"
 
 #include <QCheckBox>
 #include <QFile>

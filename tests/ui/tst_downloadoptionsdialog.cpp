@@ -1,5 +1,6 @@
 #include "core/ishell.h"
 #include "core/tmsndownloadoptions.h"
+#include "model/tgrouptreemodel.h"
 #include "session/tregistrystore.h"
 #include "tests/support/recordingshell.h"
 #include "tests/support/sandbox.h"
@@ -10,7 +11,6 @@
 #include "ui/ifilechooser.h"
 #include "ui/tfrmmsnchooseoptions.h"
 #include "ui/tfrmmsnreorder.h"
-#include "ui/tgrouptreemodel.h"
 #include "ui/treorderlist.h"
 
 #include <QCheckBox>

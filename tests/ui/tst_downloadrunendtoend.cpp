@@ -1,21 +1,23 @@
 #include "core/iviewerhandoff.h"
 #include "core/soundplayer.h"
 #include "download/tdownloadhistory.h"
-#include "download/tpageutilityweb.h"
 #include "session/tregistrystore.h"
+#include "tests/support/emulatorsession.h"
 #include "tests/support/recordingshell.h"
 #include "tests/support/sandbox.h"
 #include "tests/support/scriptedprompts.h"
+#include "tests/support/webenginetest.h"
 #include "tests/ui/memorygroupstore.h"
 #include "tests/ui/stepper.h"
 #include "tests/ui/testdownloadhost.h"
-#include "tests/web/webenginetest.h"
 #include "tools/groupsim/groupsimserver.h"
 #include "ui/tdownloadcommand.h"
 #include "ui/tfrmmsnchooseoptions.h"
 #include "ui/tfrmmsnprogressxx.h"
 #include "web/tpagesequences.h"
+#include "web/tpageutilityweb.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QMutex>
 #include <QPushButton>
@@ -119,7 +121,7 @@ class TestDownloadRunEndToEnd : public QObject
     Gate m_gate;
     std::unique_ptr<GroupSimServer> m_sim;
     TServiceConfig m_config;
-    std::unique_ptr<TfrmMSNBrowser> m_console;
+    std::unique_ptr<TBrowserConsole> m_console;
     std::unique_ptr<TRegistryStore> m_store;
     testsupport::ScriptedPrompts m_prompts;
     testsupport::RecordingShell m_shell;
@@ -175,19 +177,8 @@ private Q_SLOTS:
         m_config.strSignInAddress = m_sim->signInAddress();
         m_config.strLogoutHost = m_sim->logoutHost();
 
-        TPagePauses pauses;
-        pauses.intSettleMs = 300;
-        pauses.intSecondLoadMs = 50;
-        pauses.intStopMs = 50;
-        pauses.intWaitLimitMs = 10000;
-        m_console = std::make_unique<TfrmMSNBrowser>(m_config, nullptr);
-        TPageSequences sequences(*m_console, pauses);
-        QStringList lines;
-        sequences.OpenSignInPage(m_config.strSignInAddress, lines);
-        QVERIFY(m_console->SetFieldValue(QStringLiteral("login"), sizes.login));
-        QVERIFY(m_console->SetFieldValue(QStringLiteral("passwd"), sizes.password));
-        sequences.ClickAndCapture(QStringLiteral("submit1"), QString(), lines);
-        QVERIFY2(m_console->LocationURL().startsWith(m_config.strServiceBase),
+        m_console = std::make_unique<TBrowserConsole>();
+        QVERIFY2(testsupport::SignInConsole(*m_console, *m_sim, sizes.login, sizes.password),
                  qPrintable(m_console->LocationURL()));
 
         const QString folder = testsupport::FreshFolder(QStringLiteral("run"));
@@ -208,7 +199,7 @@ private Q_SLOTS:
         crawl.history = m_history.get();
         crawl.sound = &m_sound;
         crawl.service = m_config;
-        crawl.pauses = pauses;
+        crawl.pauses = testsupport::ShortPauses();
         m_command = std::make_unique<TDownloadCommand>(
             *m_host,
             TDownloadCommand::Services{m_prompts, m_shell, m_chooser, *m_store, &m_viewer, crawl});
@@ -319,5 +310,5 @@ private Q_SLOTS:
     }
 };
 
-HARVELLA_WEBENGINE_TEST_MAIN(TestDownloadRunEndToEnd)
+HARVELLA_WEBENGINE_TEST_MAIN_APP(QApplication, TestDownloadRunEndToEnd)
 #include "tst_downloadrunendtoend.moc"

@@ -1,5 +1,5 @@
+#include "model/tgrouptreemodel.h"
 #include "tests/ui/windowfixture.h"
-#include "ui/tgrouptreemodel.h"
 #include "ui/tgrouptreewidget.h"
 #include "ui/tmainactions.h"
 

@@ -1,7 +1,7 @@
 #include "core/datafolders.h"
+#include "model/tgrouptreemodel.h"
 #include "tests/ui/windowfixture.h"
 #include "ui/tfrmprogress.h"
-#include "ui/tgrouptreemodel.h"
 #include "ui/tgrouptreewidget.h"
 #include "ui/tmainactions.h"
 

@@ -1,19 +1,20 @@
+#include "model/tgrouptreemodel.h"
 #include "session/tprofilestore.h"
 #include "session/tsessioncontroller.h"
 #include "tests/support/recordingshell.h"
 #include "tests/support/sandbox.h"
+#include "tests/support/webenginetest.h"
 #include "tests/ui/modalanswers.h"
-#include "tests/web/webenginetest.h"
 #include "tools/groupsim/groupsimserver.h"
 #include "ui/tfrmmsnmain.h"
 #include "ui/tfrmprogress.h"
-#include "ui/tgrouptreemodel.h"
 #include "ui/tgrouptreewidget.h"
 #include "ui/tharvellastart.h"
 #include "ui/tmainactions.h"
 
 #include <QAbstractButton>
 #include <QAction>
+#include <QApplication>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -99,10 +100,10 @@ private Q_SLOTS:
         settings.service.strServiceBase = m_sim->serviceBase();
         settings.service.strSignInAddress = m_sim->signInAddress();
         settings.service.strLogoutHost = m_sim->logoutHost();
-        settings.pauses.intSettleMs = 300;
-        settings.pauses.intSecondLoadMs = 50;
-        settings.pauses.intStopMs = 50;
-        settings.pauses.intWaitLimitMs = 10000;
+        settings.pauses.settleMs = 300;
+        settings.pauses.secondLoadMs = 50;
+        settings.pauses.stopMs = 50;
+        settings.pauses.waitLimitMs = 10000;
         settings.shell = &m_shell;
         m_start = std::make_unique<THarvellaStart>(settings);
         m_answers = std::make_unique<ModalAnswers>();
@@ -248,5 +249,5 @@ private Q_SLOTS:
     }
 };
 
-HARVELLA_WEBENGINE_TEST_MAIN(TestMainWindowSignIn)
+HARVELLA_WEBENGINE_TEST_MAIN_APP(QApplication, TestMainWindowSignIn)
 #include "tst_mainwindowsignin.moc"

@@ -3,10 +3,10 @@
 #include "session/tregistrystore.h"
 #include "tests/support/sandbox.h"
 #include "tests/ui/modalanswers.h"
+#include "ui/tfrmmsnbrowser.h"
 #include "ui/tfrmmsnmain.h"
 #include "ui/tfrmprogress.h"
 #include "ui/tharvellastart.h"
-#include "web/console/tfrmmsnbrowser.h"
 
 #include <QApplication>
 #include <QDir>
@@ -39,8 +39,8 @@ private Q_SLOTS:
         QCOMPARE(start.MainWindow().Options().intThreadCount, 4);
         QVERIFY(!start.Progress().isVisible());
         QCOMPARE(start.Progress().windowTitle(), QStringLiteral("Progress..."));
-        QVERIFY(!start.Console().isVisible());
-        QCOMPARE(start.Console().windowTitle(), QStringLiteral("Console - Harvella"));
+        QVERIFY(!start.ConsoleWindow().isVisible());
+        QCOMPARE(start.ConsoleWindow().windowTitle(), QStringLiteral("Console - Harvella"));
 
         // The message loop runs until the main window closes, hidden console or
         // not; the close question is answered with OK.

@@ -2,8 +2,7 @@ harvella_add_test(tst_pagesequences SOURCES ${CMAKE_CURRENT_LIST_DIR}/tst_pagese
   ${CMAKE_CURRENT_LIST_DIR}/scriptedconsole.h ${CMAKE_CURRENT_LIST_DIR}/tracerecorder.h
   LIBS harvella_web)
 
-find_package(PkgConfig REQUIRED)
-pkg_check_modules(CONSOLE_HTTPLIB REQUIRED IMPORTED_TARGET cpp-httplib)
-harvella_add_test(tst_browserconsole GUI SOURCES ${CMAKE_CURRENT_LIST_DIR}/tst_browserconsole.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/pageserver.h ${CMAKE_CURRENT_LIST_DIR}/consolepages.h ${CMAKE_CURRENT_LIST_DIR}/webenginetest.h
-  LIBS harvella_console PkgConfig::CONSOLE_HTTPLIB)
+# The console's engine and its window on pages of a loopback server.
+harvella_add_test(tst_browserconsole GUI BROWSER SOURCES ${CMAKE_CURRENT_LIST_DIR}/tst_browserconsole.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/consolepages.h
+  LIBS harvella_console harvella_ui harvella_httptestsupport)

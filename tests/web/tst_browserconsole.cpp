@@ -1,12 +1,14 @@
 #include "core/textutil.h"
+#include "tests/support/loopbackserver.h"
 #include "tests/support/recordingshell.h"
+#include "tests/support/webenginetest.h"
 #include "tests/web/consolepages.h"
-#include "tests/web/pageserver.h"
 #include "tests/web/tracerecorder.h"
-#include "tests/web/webenginetest.h"
+#include "ui/tfrmmsnbrowser.h"
 #include "web/tmsnwininet.h"
 #include "web/tpagesequences.h"
 
+#include <QApplication>
 #include <QLineEdit>
 #include <QMenuBar>
 #include <QNetworkCookie>
@@ -43,11 +45,11 @@ protected:
 TPagePauses testPauses()
 {
     TPagePauses pauses;
-    pauses.intWaitLimitMs = 8000;
+    pauses.waitLimitMs = 8000;
     return pauses;
 }
 
-QString formState(TfrmMSNBrowser& console)
+QString formState(TBrowserConsole& console)
 {
     return console
         .EvaluateScript(QStringLiteral(
@@ -65,8 +67,9 @@ class TestBrowserConsole : public QObject
 {
     Q_OBJECT
 
-    PageServer m_server;
-    std::unique_ptr<TfrmMSNBrowser> m_console;
+    testsupport::LoopbackServer m_server;
+    std::unique_ptr<TBrowserConsole> m_console;
+    std::unique_ptr<TfrmMSNBrowser> m_window;
     std::unique_ptr<RecordingSequences> m_sequences;
     std::atomic<bool> m_finished{false};
     RecordingShell m_shell;
@@ -139,8 +142,9 @@ private Q_SLOTS:
         TServiceConfig config;
         config.strServiceBase = url("/");
         config.strWebSite = QStringLiteral("http://127.0.0.9/maker/");
-        m_console = std::make_unique<TfrmMSNBrowser>(config, &m_shell);
-        m_console->show();
+        m_console = std::make_unique<TBrowserConsole>();
+        m_window = std::make_unique<TfrmMSNBrowser>(*m_console, config, &m_shell);
+        m_window->show();
         m_sequences = std::make_unique<RecordingSequences>(*m_console, testPauses());
     }
 
@@ -243,9 +247,9 @@ private Q_SLOTS:
     void redirectIsCapturedWithoutReload()
     {
         QStringList lines;
-        const int before = m_server.Hits(QStringLiteral("/redirect"));
+        const int before = m_server.HitsOf(QStringLiteral("/redirect"));
         QVERIFY(m_sequences->OpenPage(url("/redirect"), lines));
-        QCOMPARE(m_server.Hits(QStringLiteral("/redirect")), before + 1);
+        QCOMPARE(m_server.HitsOf(QStringLiteral("/redirect")), before + 1);
         QVERIFY(lines.join(QString()).contains(QStringLiteral("target page")));
         QCOMPARE(m_console->LocationURL(), url("/target"));
     }
@@ -257,7 +261,7 @@ private Q_SLOTS:
         QVERIFY(!m_sequences->OpenPage(url("/broken"), lines));
         QVERIFY(lines.isEmpty());
         QVERIFY(traces.texts().contains(QStringLiteral("Tries Exceeded...")));
-        QCOMPARE(m_server.Hits(QStringLiteral("/broken")), 7);
+        QCOMPARE(m_server.HitsOf(QStringLiteral("/broken")), 7);
     }
 
     void clickedPageWithMetaRefresh()
@@ -279,8 +283,8 @@ private Q_SLOTS:
 
     void window()
     {
-        QCOMPARE(m_console->windowTitle(), QStringLiteral("Console - Harvella"));
-        auto* tools = m_console->findChild<QToolBar*>(QStringLiteral("TBMain"));
+        QCOMPARE(m_window->windowTitle(), QStringLiteral("Console - Harvella"));
+        auto* tools = m_window->findChild<QToolBar*>(QStringLiteral("TBMain"));
         QVERIFY(tools);
         QStringList buttons;
         for (QAction* action : tools->actions())
@@ -288,8 +292,9 @@ private Q_SLOTS:
         QCOMPARE(buttons.join(QLatin1Char(',')),
                  QStringLiteral("Back,Forward,Stop,Refresh,Home,Group List"));
 
+        QVERIFY(open("/noforms"));
         QVERIFY(open("/anchors"));
-        auto* address = m_console->findChild<QLineEdit*>(QStringLiteral("IEAddressMain"));
+        auto* address = m_window->findChild<QLineEdit*>(QStringLiteral("IEAddressMain"));
         QVERIFY(address && address->isReadOnly());
         QCOMPARE(address->text(), url("/anchors"));
         QVERIFY(tools->actions().at(0)->isEnabled()); // back to the earlier pages
@@ -298,7 +303,7 @@ private Q_SLOTS:
         tools->actions().at(4)->trigger();
         QTRY_COMPARE(m_console->LocationURL(), url("/mygroups"));
 
-        const QList<QAction*> menus = m_console->menuBar()->actions();
+        const QList<QAction*> menus = m_window->menuBar()->actions();
         QCOMPARE(menus.size(), 1);
         QCOMPARE(menus.first()->text(), QStringLiteral("Console"));
         const QList<QAction*> entries = menus.first()->menu()->actions();
@@ -314,9 +319,9 @@ private Q_SLOTS:
 
         // Closing only hides the console; it keeps its page.
         m_console->ShowConsole();
-        QVERIFY(m_console->isVisible());
+        QVERIFY(m_window->isVisible());
         entries.at(3)->trigger();
-        QVERIFY(!m_console->isVisible());
+        QVERIFY(!m_window->isVisible());
         QCOMPARE(m_console->LocationURL(), url("/mygroups"));
         m_console->ShowConsole();
     }
@@ -383,8 +388,8 @@ private Q_SLOTS:
         QFETCH(QString, trace);
 
         TPagePauses pauses;
-        pauses.intSettleMs = 300;
-        pauses.intWaitLimitMs = 5000;
+        pauses.settleMs = 300;
+        pauses.waitLimitMs = 5000;
         TPageSequences sequences(*m_console, pauses);
         m_console->SetScriptLimit(5000);
         TraceRecorder traces;
@@ -403,9 +408,10 @@ private Q_SLOTS:
     {
         m_finished = true;
         m_sequences.reset();
+        m_window.reset();
         m_console.reset();
     }
 };
 
-HARVELLA_WEBENGINE_TEST_MAIN(TestBrowserConsole)
+HARVELLA_WEBENGINE_TEST_MAIN_APP(QApplication, TestBrowserConsole)
 #include "tst_browserconsole.moc"

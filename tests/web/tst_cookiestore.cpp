@@ -1,5 +1,5 @@
+#include "tests/support/loopbackserver.h"
 #include "tests/support/sandbox.h"
-#include "tests/web/loopbackserver.h"
 #include "web/tcookiestore.h"
 #include "web/tmsnwininet.h"
 

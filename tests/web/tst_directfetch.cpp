@@ -1,5 +1,6 @@
 #include "core/fileerror.h"
 #include "core/tmsndownloadoptions.h"
+#include "tests/support/emulatorsession.h"
 #include "tests/support/sandbox.h"
 #include "tools/groupsim/groupsimimage.h"
 #include "tools/groupsim/groupsimserver.h"
@@ -35,16 +36,6 @@ private:
     const GroupSimAlbum& Album() const { return Group(0).albums.first(); }
     const GroupSimPhoto& Photo() const { return Album().photos.first(); }
     QString Image() const { return m_sim->urls().image(Group(0), Album(), Photo()); }
-
-    // What the console mirrors into the store after signing in.
-    void AddServiceCookie(const QString& nameValue)
-    {
-        TCookie cookie;
-        cookie.domain = QUrl(m_sim->serviceBase()).host();
-        cookie.name = nameValue.section(QLatin1Char('='), 0, 0);
-        cookie.value = nameValue.section(QLatin1Char('='), 1);
-        TCookieStore::Instance().AddCookie(cookie);
-    }
 
     QStringList FolderEntries() const
     {
@@ -99,7 +90,7 @@ private Q_SLOTS:
 
     void theSharedSessionOpensEveryPage()
     {
-        AddServiceCookie(m_sim->sessionCookie());
+        testsupport::UseServiceSession(*m_sim);
         const TGeneralUtils utils(m_options, Service());
         int status = 0;
         QString text;
@@ -120,7 +111,7 @@ private Q_SLOTS:
 
     void adultGroupsNeedTheConsentToo()
     {
-        AddServiceCookie(m_sim->sessionCookie());
+        testsupport::UseServiceSession(*m_sim);
         const TGeneralUtils utils(m_options, Service());
         const GroupSimGroup& adult = Group(1);
         QVERIFY(adult.adult);
@@ -128,7 +119,7 @@ private Q_SLOTS:
         QString text;
         QVERIFY(utils.FetchPage(m_sim->urls().pictures(adult), QString(), status, text));
         QVERIFY(text.contains(QLatin1String("cbConsent")));
-        AddServiceCookie(GroupSimServer::consentCookie());
+        testsupport::AddServiceCookie(*m_sim, GroupSimServer::consentCookie());
         QVERIFY(utils.FetchPage(m_sim->urls().pictures(adult), QString(), status, text));
         QVERIFY(text.contains(QLatin1String("?albumlist=")));
     }
@@ -150,7 +141,7 @@ private Q_SLOTS:
     void faultsLeaveNoPartialFile()
     {
         QFETCH(int, fault);
-        AddServiceCookie(m_sim->sessionCookie());
+        testsupport::UseServiceSession(*m_sim);
         GroupSimFaults faults;
         faults.failImages.append({Photo().fileName, -1, GroupSimFault(fault)});
         m_sim->setFaults(faults);
@@ -174,7 +165,7 @@ private Q_SLOTS:
 
     void parallelWorkersShareTheSession()
     {
-        AddServiceCookie(m_sim->sessionCookie());
+        testsupport::UseServiceSession(*m_sim);
         const TServiceConfig service = Service();
         std::atomic<int> good{0};
         std::vector<std::thread> workers;

@@ -1,8 +1,8 @@
 #include "core/datafolders.h"
 #include "core/fileerror.h"
 #include "core/tmsndownloadoptions.h"
+#include "tests/support/loopbackserver.h"
 #include "tests/support/sandbox.h"
-#include "tests/web/loopbackserver.h"
 #include "web/tcookiestore.h"
 #include "web/tgeneralutils.h"
 
@@ -247,8 +247,9 @@ private Q_SLOTS:
         QTest::newRow("Http kept") << "/g"
                                    << "hTtP://o/"
                                    << "hTtP://o/";
-        QTest::newRow("https prefixed") << ""
-                                        << "https://s/x" << at("/https://s/x");
+        QTest::newRow("https kept") << ""
+                                    << "https://s/x"
+                                    << "https://s/x";
         QTest::newRow("javascript prefixed") << ""
                                              << "javascript:iagree(document.adultcontent)"
                                              << at("/javascript:iagree(document.adultcontent)");

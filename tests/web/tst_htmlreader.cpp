@@ -140,11 +140,14 @@ private Q_SLOTS:
     void brokenPagesDoNotStopTheReader()
     {
         QFETCH(QByteArray, bytes);
-        // Nothing to compare: the reader must come back, whatever the page.
-        const QString page = QString::fromUtf8(bytes);
-        THtmlReader::AnchorTargets(page);
-        THtmlReader::ImageSources(page);
-        THtmlReader::AnchorTargets(QString::fromLatin1(bytes));
+        // The reader comes back whatever the page, and finds no more links
+        // and pictures than the page has tags for.
+        for (const QString& page : {QString::fromUtf8(bytes), QString::fromLatin1(bytes)}) {
+            QVERIFY(THtmlReader::AnchorTargets(page).size() <=
+                    page.count(QLatin1String("<a"), Qt::CaseInsensitive));
+            QVERIFY(THtmlReader::ImageSources(page).size() <=
+                    page.count(QLatin1String("<im"), Qt::CaseInsensitive));
+        }
     }
 };
 

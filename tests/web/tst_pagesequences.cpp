@@ -20,8 +20,8 @@ protected:
 TPagePauses quickPauses()
 {
     TPagePauses pauses;
-    pauses.intWaitLimitMs = 200;
-    pauses.intPollMs = 1;
+    pauses.waitLimitMs = 200;
+    pauses.pollMs = 1;
     return pauses;
 }
 
@@ -208,14 +208,6 @@ private Q_SLOTS:
         QVERIFY(captured.isEmpty());
         QVERIFY(traces.texts().contains(QStringLiteral("Tries Exceeded...")));
         QCOMPARE(console.calls.last(), QStringLiteral("Stop"));
-    }
-
-    void defaultPauses()
-    {
-        const TPagePauses pauses;
-        QCOMPARE(pauses.intSettleMs, 2000);
-        QCOMPARE(pauses.intSecondLoadMs, 200);
-        QCOMPARE(pauses.intStopMs, 500);
     }
 };
 

@@ -1,7 +1,7 @@
 #include "core/fileerror.h"
+#include "tests/support/loopbackserver.h"
+#include "tests/support/rawreplyserver.h"
 #include "tests/support/sandbox.h"
-#include "tests/web/loopbackserver.h"
-#include "tests/web/rawreplyserver.h"
 #include "web/tcookiestore.h"
 #include "web/tmsnwininet.h"
 

@@ -4,6 +4,7 @@
 
 #include <QUrl>
 
+#include <algorithm>
 #include <utility>
 
 GroupSimFaultPlan::GroupSimFaultPlan(GroupSimFaults faults) : m_faults(std::move(faults)) {}
@@ -27,6 +28,21 @@ int GroupSimFaultPlan::latencyMs() const
 {
     std::lock_guard lock(m_mutex);
     return m_faults.latencyMs;
+}
+
+int GroupSimFaultPlan::latencyMs(const QString& target) const
+{
+    std::lock_guard lock(m_mutex);
+    // Draws of their own, apart from the fault decisions' counts.
+    const int attempt = m_attempts.value(target);
+    if (m_faults.slowAnswerRate > 0 &&
+        Draw(m_faults.seed ^ 0x51, target, attempt) < m_faults.slowAnswerRate)
+        return m_faults.slowAnswerMs;
+    if (m_faults.jitterMs <= 0)
+        return m_faults.latencyMs;
+    const double draw = Draw(m_faults.seed ^ 0x17, target, attempt);
+    const int offset = static_cast<int>((draw * 2 - 1) * m_faults.jitterMs);
+    return std::max(0, m_faults.latencyMs + offset);
 }
 
 GroupSimFaultChoice GroupSimFaultPlan::decide(const QString& target, bool isImagePath,

@@ -19,6 +19,9 @@ public:
     void setFaults(const GroupSimFaults& faults);
     GroupSimFaults faults() const;
     int latencyMs() const;
+    // The wait before the answer to target: the latency with its jitter, or
+    // the wait of a slow answer.
+    int latencyMs(const QString& target) const;
 
     // `target` is the request's path and query as sent; `imageFileName` is
     // the photo's file name when the request would be served a picture.

@@ -57,6 +57,12 @@ struct GroupSimFaults
 {
     quint64 seed = 1;
     int latencyMs = 0; ///< added to every request of both hosts
+    // What a real server's answers do: each answer's wait varies by up to
+    // jitterMs either side of latencyMs, and a share of answers waits
+    // slowAnswerMs instead. Drawn from the seed and the address like the faults.
+    int jitterMs = 0;
+    double slowAnswerRate = 0;
+    int slowAnswerMs = 300;
     GroupSimFaultScope scope = GroupSimFaultScope::Images;
     double errorRate = 0;
     int errorStatus = 500;

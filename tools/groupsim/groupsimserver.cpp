@@ -297,7 +297,7 @@ bool GroupSimServer::pause(int ms)
 void GroupSimServer::handle(const httplib::Request& request, httplib::Response& response,
                             bool passport)
 {
-    const int latency = m_plan.latencyMs();
+    const int latency = m_plan.latencyMs(QString::fromStdString(request.target));
     if (latency > 0 && !pause(latency)) {
         response.status = 503;
         return;

@@ -36,6 +36,9 @@ const Switch kSwitches[] = {
     {"test-session", "token", "Accept the cookie MSPAuth=<token> as signed in (off by default)."},
     {"seed", "n", "Seed of the fault decisions (default 1)."},
     {"latency", "ms", "Delay before every answer."},
+    {"jitter", "ms", "Each answer's delay varies by up to this much either side of --latency."},
+    {"slow-answer-rate", "r", "Share of answers that wait --slow-answer-ms instead."},
+    {"slow-answer-ms", "ms", "Delay of a slow answer (default 300)."},
     {"fault-scope", "images|all", "Which requests may fail (default images)."},
     {"error-rate", "r", "Share of requests answered with --error-status."},
     {"error-status", "code", "Status of injected errors (default 500)."},
@@ -145,6 +148,9 @@ GroupSimFaults faultsFrom(const QCommandLineParser& parser)
     GroupSimFaults faults;
     faults.seed = static_cast<quint64>(number(parser, "seed", 1));
     faults.latencyMs = static_cast<int>(number(parser, "latency", 0));
+    faults.jitterMs = static_cast<int>(number(parser, "jitter", 0));
+    faults.slowAnswerRate = rate(parser, "slow-answer-rate");
+    faults.slowAnswerMs = static_cast<int>(number(parser, "slow-answer-ms", faults.slowAnswerMs));
     const QString scope = parser.value(QStringLiteral("fault-scope"));
     if (!scope.isEmpty() && scope != QLatin1String("images") && scope != QLatin1String("all"))
         fail(QStringLiteral("--fault-scope is images or all"));

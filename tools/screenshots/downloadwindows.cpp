@@ -5,14 +5,14 @@
 #include "core/tmsndownloadoptions.h"
 #include "download/tdownloadhistory.h"
 #include "download/tdownloadstatus.h"
-#include "download/tpageutilityweb.h"
+#include "model/tgrouptreemodel.h"
 #include "session/igroupstatestore.h"
 #include "session/tregistrystore.h"
 #include "ui/ifilechooser.h"
 #include "ui/tfrmmsnchooseoptions.h"
 #include "ui/tfrmmsnoptions.h"
 #include "ui/tfrmmsnprogressxx.h"
-#include "ui/tgrouptreemodel.h"
+#include "web/tpageutilityweb.h"
 
 #include <QTreeWidget>
 

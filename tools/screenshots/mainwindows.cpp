@@ -2,12 +2,12 @@
 
 #include "core/iprompts.h"
 #include "core/ishell.h"
+#include "model/tgrouptreemodel.h"
 #include "session/tprofilestore.h"
 #include "session/tregistrystore.h"
 #include "ui/tfrmcommondlg.h"
 #include "ui/tfrmmsnmain.h"
 #include "ui/tfrmmsnprofiles.h"
-#include "ui/tgrouptreemodel.h"
 #include "ui/tgrouptreewidget.h"
 #include "ui/twindowprompts.h"
 

@@ -1,6 +1,6 @@
 #include "web/console/tconsolebrowserdata.h"
 
-#include "web/console/tfrmmsnbrowser.h"
+#include "web/console/tbrowserconsole.h"
 
 #include <QWebEngineHistory>
 #include <QWebEnginePage>

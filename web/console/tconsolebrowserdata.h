@@ -2,7 +2,7 @@
 
 #include "web/ibrowserdata.h"
 
-class TfrmMSNBrowser;
+class TBrowserConsole;
 
 // The console's browser profile as the settings dialog clears it: the HTTP
 // cache of the profile, and its visited links together with the back and
@@ -10,11 +10,11 @@ class TfrmMSNBrowser;
 class TConsoleBrowserData : public IBrowserData
 {
 public:
-    explicit TConsoleBrowserData(TfrmMSNBrowser& console) : m_console(console) {}
+    explicit TConsoleBrowserData(TBrowserConsole& console) : m_console(console) {}
 
     void ClearCache() override;
     void ClearHistory() override;
 
 private:
-    TfrmMSNBrowser& m_console;
+    TBrowserConsole& m_console;
 };

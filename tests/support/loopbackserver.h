@@ -35,6 +35,9 @@ public:
     LoopbackServer& operator=(const LoopbackServer&) = delete;
 
     httplib::Server& Http() { return m_server; }
+    // Shorthands for Http().Get: a fixed page, or a handler of one path.
+    void Page(const std::string& path, const std::string& html);
+    void Route(const std::string& path, httplib::Server::Handler handler);
     void Start();
 
     int Port() const { return m_port; }
@@ -42,6 +45,8 @@ public:
     QString Url(const QString& path) const;
 
     std::vector<Hit> Hits() const;
+    // Requests for one path so far.
+    int HitsOf(const QString& path) const;
     // Connections the requests came over so far.
     std::size_t Connections() const;
 

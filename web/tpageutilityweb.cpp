@@ -1,6 +1,6 @@
-#include "download/tpageutilityweb.h"
+#include "web/tpageutilityweb.h"
 
-#include "download/tstoprequests.h"
+#include "core/tstoprequests.h"
 #include "web/tgeneralutils.h"
 
 TPageUtilityWeb::TPageUtilityWeb(const TMSNDownloadOptions& options, const TServiceConfig& service,
@@ -26,11 +26,11 @@ TFetchResult TPageUtilityWeb::FetchPage(const QString& address, const QString& r
 }
 
 TFetchResult TPageUtilityWeb::FetchFile(const QString& address, const QString& referer,
-                                        const QString& localPath)
+                                        const QString& localPath, const TFileCheck& check)
 {
     TFetchResult result;
     result.ok =
-        Utility().FetchFile(address, referer, result.status, localPath, &result.contentType);
+        Utility().FetchFile(address, referer, result.status, localPath, check, &result.rejected);
     return result;
 }
 

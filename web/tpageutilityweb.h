@@ -1,7 +1,7 @@
 #pragma once
 
 #include "core/serviceconfig.h"
-#include "download/iwebaccess.h"
+#include "web/iwebaccess.h"
 
 #include <atomic>
 
@@ -9,9 +9,9 @@ class TMSNDownloadOptions;
 class TGeneralUtils;
 struct TStopRequests;
 
-// The download engine's web over the page utility: each call uses a page
-// utility and an HTTP client of its own, so any number of threads may call
-// at once. Requests carry the signed-in session of the shared cookie store.
+// The engine's web over the page utility: each call uses a page utility and
+// an HTTP client of its own, so any number of threads may call at once.
+// Requests carry the signed-in session of the shared cookie store.
 class TPageUtilityWeb : public IWebAccess
 {
 public:
@@ -24,8 +24,8 @@ public:
 
     TFetchResult FetchPage(const QString& address, const QString& referer) override;
     // Raises TFileError when the file cannot be created or written.
-    TFetchResult FetchFile(const QString& address, const QString& referer,
-                           const QString& localPath) override;
+    TFetchResult FetchFile(const QString& address, const QString& referer, const QString& localPath,
+                           const TFileCheck& check = {}) override;
     QStringList ExtractLinks(const QString& pageText) override;
     QStringList ExtractImageSources(const QString& pageText) override;
     void SaveDebugText(const QString& relativeName, const QString& text) override;

@@ -3,7 +3,7 @@
 #include "session/tregistrystore.h"
 #include "tests/support/sandbox.h"
 #include "tests/support/scriptedprompts.h"
-#include "ui/tgrouptreemodel.h"
+#include "model/tgrouptreemodel.h"
 
 #include "tests/support/recordingshell.h"
 #include <QSignalSpy>

@@ -1,4 +1,4 @@
-#include "ui/tgrouptreemodel.h"
+#include "model/tgrouptreemodel.h"
 
 #include "core/iprompts.h"
 #include "core/ishell.h"
@@ -13,7 +13,7 @@ namespace {
 
 const QString kFreshState = QStringLiteral("C:N");
 
-TGroupTreeModel::Line rootLine(const QString& text)
+TGroupTreeModel::Line RootLine(const QString& text)
 {
     TGroupTreeModel::Line line;
     line.text = text;
@@ -30,7 +30,7 @@ TGroupTreeModel::TGroupTreeModel(IGroupStateStore& store, IPrompts& prompts, ISh
     : QObject(parent), m_store(store), m_prompts(prompts), m_shell(shell),
       m_serviceBase(serviceBase)
 {
-    m_lines.append(rootLine(LoginHint()));
+    m_lines.append(RootLine(LoginHint()));
 }
 
 QString TGroupTreeModel::LoginHint()
@@ -48,7 +48,7 @@ bool TGroupTreeModel::IsRootLine(int line) const
     return line >= 0 && line < LineCount() && IsRootLine(m_lines[line].text);
 }
 
-bool TGroupTreeModel::isGroupLine(int line) const
+bool TGroupTreeModel::IsGroupLine(int line) const
 {
     return line >= 0 && line < LineCount() && !IsRootLine(m_lines[line].text);
 }
@@ -69,7 +69,7 @@ QString TGroupTreeModel::CurrentGroupName() const
 }
 
 // Selecting from the program raises the same event as the user's selection.
-void TGroupTreeModel::setSelected(int line, bool selected)
+void TGroupTreeModel::SetSelected(int line, bool selected)
 {
     if (line < 0 || line >= LineCount())
         return;
@@ -80,7 +80,7 @@ void TGroupTreeModel::setSelected(int line, bool selected)
     ItemSelectedChange(line, selected);
 }
 
-void TGroupTreeModel::setCurrent(int line)
+void TGroupTreeModel::SetCurrent(int line)
 {
     if (m_current == line)
         return;
@@ -95,15 +95,15 @@ void TGroupTreeModel::ItemSelectedChange(int line, bool selected)
     m_lines[line].selected = selected;
     // A line whose selection was just removed becomes current as well.
     if (!IsRootLine(line))
-        setCurrent(line);
+        SetCurrent(line);
 }
 
 void TGroupTreeModel::ItemChecked(int line, bool checked)
 {
-    if (!isGroupLine(line))
+    if (!IsGroupLine(line))
         return;
-    setChecked(line, checked);
-    setCurrent(line);
+    SetChecked(line, checked);
+    SetCurrent(line);
 }
 
 void TGroupTreeModel::SetFocusedLine(int line)
@@ -114,7 +114,7 @@ void TGroupTreeModel::SetFocusedLine(int line)
     Q_EMIT FocusedLineChanged(line);
 }
 
-void TGroupTreeModel::setChecked(int line, bool checked)
+void TGroupTreeModel::SetChecked(int line, bool checked)
 {
     if (m_lines[line].checked == checked)
         return;
@@ -122,7 +122,7 @@ void TGroupTreeModel::setChecked(int line, bool checked)
     Q_EMIT LineChanged(line);
 }
 
-void TGroupTreeModel::applyState(Line& line, const QString& state) const
+void TGroupTreeModel::ApplyState(Line& line, const QString& state) const
 {
     line.checked = ContainsText(state, QStringLiteral("C"));
     line.favourite = ContainsText(state, QStringLiteral("F")) ? kFavouriteMark : kPlainMark;
@@ -132,7 +132,7 @@ void TGroupTreeModel::ApplyGroupState(int line, const QString& state)
 {
     if (line < 0 || line >= LineCount())
         return;
-    applyState(m_lines[line], state);
+    ApplyState(m_lines[line], state);
     Q_EMIT LineChanged(line);
 }
 
@@ -140,8 +140,8 @@ void TGroupTreeModel::LoadGroupTree(const QStringList& names)
 {
     m_lines.clear();
     m_focused = -1;
-    setCurrent(-1);
-    m_lines.append(rootLine(QLatin1Char('<') + m_userName + QLatin1Char('>')));
+    SetCurrent(-1);
+    m_lines.append(RootLine(QLatin1Char('<') + m_userName + QLatin1Char('>')));
 
     QStringList sorted = names;
     std::stable_sort(sorted.begin(), sorted.end(), [](const QString& a, const QString& b) {
@@ -152,13 +152,13 @@ void TGroupTreeModel::LoadGroupTree(const QStringList& names)
             continue;
         Line line;
         line.text = name;
-        applyState(line, m_store.ReadGroupState(m_userName, name).value_or(kFreshState));
+        ApplyState(line, m_store.ReadGroupState(m_userName, name).value_or(kFreshState));
         line.icon = line.favourite == kFavouriteMark ? iconStar : iconGroup;
         m_lines.append(line);
     }
     Q_EMIT LinesReset();
     if (names.size() > 1)
-        setSelected(1, true);
+        SetSelected(1, true);
 }
 
 void TGroupTreeModel::SaveGroupState(int line)
@@ -193,11 +193,11 @@ void TGroupTreeModel::ClearGroupTree()
 {
     m_lines.clear();
     m_focused = -1;
-    setCurrent(-1);
+    SetCurrent(-1);
     Q_EMIT LinesReset();
 }
 
-void TGroupTreeModel::setAllChecks(bool checked, bool favouritesOnly)
+void TGroupTreeModel::SetAllChecks(bool checked, bool favouritesOnly)
 {
     for (Line& line : m_lines) {
         if (!IsRootLine(line.text) && (!favouritesOnly || line.favourite == kFavouriteMark))
@@ -208,12 +208,12 @@ void TGroupTreeModel::setAllChecks(bool checked, bool favouritesOnly)
 
 void TGroupTreeModel::CheckGroups(bool favouritesOnly)
 {
-    setAllChecks(true, favouritesOnly);
+    SetAllChecks(true, favouritesOnly);
 }
 
 void TGroupTreeModel::UncheckGroups(bool favouritesOnly)
 {
-    setAllChecks(false, favouritesOnly);
+    SetAllChecks(false, favouritesOnly);
 }
 
 void TGroupTreeModel::InvertChecks()
@@ -245,7 +245,7 @@ void TGroupTreeModel::UncheckSelectedGroups()
 
 void TGroupTreeModel::MarkFavourite(int line)
 {
-    if (!isGroupLine(line) || m_lines[line].favourite == kFavouriteMark)
+    if (!IsGroupLine(line) || m_lines[line].favourite == kFavouriteMark)
         return;
     m_lines[line].favourite = kFavouriteMark;
     m_lines[line].icon = iconStar;
@@ -254,14 +254,14 @@ void TGroupTreeModel::MarkFavourite(int line)
 
 void TGroupTreeModel::UnmarkFavourite(int line)
 {
-    if (!isGroupLine(line) || m_lines[line].favourite == kPlainMark)
+    if (!IsGroupLine(line) || m_lines[line].favourite == kPlainMark)
         return;
     m_lines[line].favourite = kPlainMark;
     m_lines[line].icon = iconGroup;
     Q_EMIT LineChanged(line);
 }
 
-int TGroupTreeModel::setChecksStartingWith(const QString& prefix, bool checked)
+int TGroupTreeModel::SetChecksStartingWith(const QString& prefix, bool checked)
 {
     const QString start = TrimControl(prefix);
     int count = 0;
@@ -277,15 +277,15 @@ int TGroupTreeModel::setChecksStartingWith(const QString& prefix, bool checked)
 
 int TGroupTreeModel::CheckGroupsStartingWith(const QString& prefix)
 {
-    return setChecksStartingWith(prefix, true);
+    return SetChecksStartingWith(prefix, true);
 }
 
 int TGroupTreeModel::UncheckGroupsStartingWith(const QString& prefix)
 {
-    return setChecksStartingWith(prefix, false);
+    return SetChecksStartingWith(prefix, false);
 }
 
-void TGroupTreeModel::promptStartingWith(bool checked)
+void TGroupTreeModel::PromptStartingWith(bool checked)
 {
     QString answer;
     if (!m_prompts.ShowInputBox(Tr("Partial Group Name"), Tr("Enter the Start Text"), answer))
@@ -293,7 +293,7 @@ void TGroupTreeModel::promptStartingWith(bool checked)
     answer = TrimControl(answer);
     if (answer.isEmpty())
         return;
-    const int count = setChecksStartingWith(answer, checked);
+    const int count = SetChecksStartingWith(answer, checked);
     if (count <= 0) {
         m_prompts.ShowMessageBox(Tr("No Groups available"), IPrompts::mkError, false);
         return;
@@ -304,12 +304,12 @@ void TGroupTreeModel::promptStartingWith(bool checked)
 
 void TGroupTreeModel::PromptCheckGroupsStartingWith()
 {
-    promptStartingWith(true);
+    PromptStartingWith(true);
 }
 
 void TGroupTreeModel::PromptUncheckGroupsStartingWith()
 {
-    promptStartingWith(false);
+    PromptStartingWith(false);
 }
 
 void TGroupTreeModel::FindGroup()
@@ -325,7 +325,7 @@ void TGroupTreeModel::FindGroup()
     // The scan starts at the root line, so the user name finds it.
     for (int i = 0; i < LineCount(); ++i) {
         if (ContainsText(m_lines[i].text, m_lastSearch)) {
-            setSelected(i, true);
+            SetSelected(i, true);
             Q_EMIT ScrollToLine(i);
             Q_EMIT FocusRequested();
             SetFocusedLine(i);
@@ -346,9 +346,9 @@ void TGroupTreeModel::FindNext()
     // No wrap to the top: the search ends at the last line.
     for (int i = m_focused + 1; i < LineCount(); ++i) {
         if (ContainsText(m_lines[i].text, m_lastSearch)) {
-            setSelected(m_focused, false);
+            SetSelected(m_focused, false);
             Q_EMIT ScrollToLine(i);
-            setSelected(i, true);
+            SetSelected(i, true);
             SetFocusedLine(i);
             Q_EMIT FocusRequested();
             return;
@@ -371,8 +371,8 @@ void TGroupTreeModel::AddGroup()
     const int added = LineCount() - 1;
     Q_EMIT LineInserted(added);
     Q_EMIT ScrollToLine(added);
-    setSelected(added, true);
-    setChecked(added, true);
+    SetSelected(added, true);
+    SetChecked(added, true);
     SaveGroupState(added);
 }
 
@@ -391,15 +391,15 @@ void TGroupTreeModel::DeleteGroup()
                                   IPrompts::mkConfirmation, true))
         return;
     m_store.DeleteGroupState(m_userName, m_lines[m_focused].text);
-    removeLine(m_focused);
+    RemoveLine(m_focused);
 }
 
-void TGroupTreeModel::removeLine(int line)
+void TGroupTreeModel::RemoveLine(int line)
 {
     m_lines.removeAt(line);
     Q_EMIT LineRemoved(line);
     if (m_current == line)
-        setCurrent(-1);
+        SetCurrent(-1);
     else if (m_current > line)
         --m_current;
     if (m_focused >= line) {
@@ -408,20 +408,20 @@ void TGroupTreeModel::removeLine(int line)
     }
 }
 
-void TGroupTreeModel::openGroupPage(int line)
+void TGroupTreeModel::OpenGroupPage(int line)
 {
     m_shell.Open(m_serviceBase + m_lines[line].text + QLatin1Char('/'));
 }
 
 void TGroupTreeModel::OpenGroupInBrowser()
 {
-    if (isGroupLine(m_focused))
-        openGroupPage(m_focused);
+    if (IsGroupLine(m_focused))
+        OpenGroupPage(m_focused);
 }
 
 void TGroupTreeModel::DblClick()
 {
     if (m_focused >= 0 && m_focused < LineCount() &&
         !StartsText(m_lines[m_focused].text, QStringLiteral("<")))
-        openGroupPage(m_focused);
+        OpenGroupPage(m_focused);
 }

@@ -5,13 +5,13 @@
 #include "ui/tfrmmsnmain.h"
 #include "ui/tharvelladownloads.h"
 #include "ui/tharvellastart.h"
-#include "web/console/tfrmmsnbrowser.h"
+#include "web/console/tbrowserconsole.h"
 
 #include <QApplication>
 
 int main(int argc, char* argv[])
 {
-    TfrmMSNBrowser::PrepareEngine();
+    TBrowserConsole::PrepareEngine();
     QApplication app(argc, argv);
     PrepareHarvellaApplication();
     // One Harvella at a time: a second start brings the first to the front

@@ -111,16 +111,16 @@ Q_SIGNALS:
     void FocusRequested();
 
 private:
-    bool isGroupLine(int line) const;
-    void setSelected(int line, bool selected);
-    void setCurrent(int line);
-    void setChecked(int line, bool checked);
-    void applyState(Line& line, const QString& state) const;
-    void setAllChecks(bool checked, bool favouritesOnly);
-    int setChecksStartingWith(const QString& prefix, bool checked);
-    void promptStartingWith(bool checked);
-    void removeLine(int line);
-    void openGroupPage(int line);
+    bool IsGroupLine(int line) const;
+    void SetSelected(int line, bool selected);
+    void SetCurrent(int line);
+    void SetChecked(int line, bool checked);
+    void ApplyState(Line& line, const QString& state) const;
+    void SetAllChecks(bool checked, bool favouritesOnly);
+    int SetChecksStartingWith(const QString& prefix, bool checked);
+    void PromptStartingWith(bool checked);
+    void RemoveLine(int line);
+    void OpenGroupPage(int line);
 
     IGroupStateStore& m_store;
     IPrompts& m_prompts;

@@ -1,37 +1,29 @@
 #pragma once
 
-#include "core/serviceconfig.h"
 #include "web/ibrowserconsole.h"
 
-#include <QMainWindow>
+#include <QObject>
 #include <QVariant>
 
-#include <memory>
 #include <optional>
 
-class IShell;
-class QAction;
-class QLineEdit;
-class QProgressBar;
 class QWebEnginePage;
 class QWebEngineProfile;
-class QWebEngineView;
 class TCookieMirror;
 
-// The browser console: the window that hosts the embedded browser through
-// which the service's pages are signed into and read. It keeps a browser
-// profile of its own on disk, so the signed-in session survives hiding and
-// restarts. Created hidden at program start; closing it only hides it. Main
-// thread.
-class TfrmMSNBrowser : public QMainWindow, public IBrowserConsole
+// The browser console's engine: the operations the sign-in, the page
+// sequences and the crawl job drive, on a browser page of its own. It keeps a
+// browser profile of its own on disk, so the signed-in session survives
+// restarts, and mirrors that profile's cookies into the HTTP client's shared
+// store. It holds no window: harvella-cli and the tests run it as it is, and
+// Harvella's console window (ui/) shows its page and follows its show and
+// hide requests. Main thread.
+class TBrowserConsole : public QObject, public IBrowserConsole
 {
     Q_OBJECT
 public:
-    // The service addresses come from the options file; the shell opens the
-    // home pages of the "Console" menu (the desktop's when none is given).
-    explicit TfrmMSNBrowser(QWidget* parent = nullptr);
-    TfrmMSNBrowser(const TServiceConfig& config, IShell* shell, QWidget* parent = nullptr);
-    ~TfrmMSNBrowser() override;
+    explicit TBrowserConsole(QObject* parent = nullptr);
+    ~TBrowserConsole() override;
 
     // Settles what the browser engine needs from the process before its first
     // object exists: its sandbox is turned off only when the program runs as
@@ -59,8 +51,10 @@ public:
     bool ListAnchorTargets(QStringList& targets) override;
     bool DocumentComplete() const override { return m_documentComplete; }
     void SetDocumentComplete(bool complete) override { m_documentComplete = complete; }
-    void ShowConsole() override;
-    void HideConsole() override;
+    // A window that shows the console follows these requests; without one
+    // they change nothing.
+    void ShowConsole() override { Q_EMIT ShowRequested(); }
+    void HideConsole() override { Q_EMIT HideRequested(); }
 
     bool Silent() const { return m_silent; }
     TDownloadControls DownloadOptions() const { return m_controls; }
@@ -76,34 +70,23 @@ public:
     QWebEngineProfile* Profile() const { return m_profile; }
     // Keeps the profile's cookies and the HTTP client's shared store equal.
     TCookieMirror* CookieMirror() const { return m_mirror; }
-    QWebEnginePage* Page() const;
+    QWebEnginePage* Page() const { return m_page; }
 
 Q_SIGNALS:
     // A document has completed, also one loaded by a click or a script.
-    void documentCompleted();
-
-protected:
-    void closeEvent(class QCloseEvent* event) override;
+    void DocumentCompleted();
+    // A load started or ended, or the address changed.
+    void StateChanged();
+    void ShowRequested();
+    void HideRequested();
 
 private:
-    void BuildWindow();
-    void BuildMenu();
     void ConnectPage();
-    void ShowAddress();
-    void SetAnimation(bool running);
-    void UpdateHistoryButtons();
     bool RunFormScript(const QString& script);
 
-    TServiceConfig m_config;
-    std::unique_ptr<IShell> m_ownShell;
-    IShell* m_shell = nullptr;
     QWebEngineProfile* m_profile = nullptr;
     TCookieMirror* m_mirror = nullptr;
-    QWebEngineView* m_view = nullptr;
-    QLineEdit* m_address = nullptr;
-    QProgressBar* m_animation = nullptr;
-    QAction* m_back = nullptr;
-    QAction* m_forward = nullptr;
+    QWebEnginePage* m_page = nullptr;
 
     bool m_silent = true;
     TDownloadControls m_controls = kConsoleDefaultControls;

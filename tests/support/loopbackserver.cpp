@@ -1,6 +1,8 @@
-#include "tests/web/loopbackserver.h"
+#include "tests/support/loopbackserver.h"
 
 #include "web/tcookiestore.h"
+
+#include <algorithm>
 
 namespace testsupport {
 
@@ -33,6 +35,18 @@ LoopbackServer::~LoopbackServer()
         m_thread.join();
 }
 
+void LoopbackServer::Page(const std::string& path, const std::string& html)
+{
+    m_server.Get(path, [html](const httplib::Request&, httplib::Response& response) {
+        response.set_content(html, "text/html");
+    });
+}
+
+void LoopbackServer::Route(const std::string& path, httplib::Server::Handler handler)
+{
+    m_server.Get(path, std::move(handler));
+}
+
 void LoopbackServer::Start()
 {
     // The socket listens once bound, so clients may connect at once.
@@ -54,6 +68,14 @@ std::vector<LoopbackServer::Hit> LoopbackServer::Hits() const
 {
     const std::lock_guard lock(m_mutex);
     return m_hits;
+}
+
+int LoopbackServer::HitsOf(const QString& path) const
+{
+    const std::string wanted = path.toStdString();
+    const std::lock_guard lock(m_mutex);
+    return int(std::count_if(m_hits.cbegin(), m_hits.cend(),
+                             [&](const Hit& hit) { return hit.path == wanted; }));
 }
 
 std::size_t LoopbackServer::Connections() const

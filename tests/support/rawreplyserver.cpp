@@ -1,4 +1,4 @@
-#include "tests/web/rawreplyserver.h"
+#include "tests/support/rawreplyserver.h"
 
 #include <QtGlobal>
 

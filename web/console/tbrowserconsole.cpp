@@ -1,0 +1,227 @@
+#include "web/console/tbrowserconsole.h"
+
+#include "core/datafolders.h"
+#include "core/textutil.h"
+#include "core/trace.h"
+#include "web/console/tconsolepage.h"
+#include "web/console/tconsolescripts.h"
+#include "web/console/tcookiemirror.h"
+#include "web/tcookiestore.h"
+
+#include <QCoreApplication>
+#include <QDeadlineTimer>
+#include <QEventLoop>
+#include <QPointer>
+#include <QTimer>
+#include <QWebEngineProfile>
+#include <QWebEngineSettings>
+
+#include <unistd.h>
+
+namespace {
+
+const QString kJavaScriptScheme = QStringLiteral("javascript:");
+
+} // namespace
+
+void TBrowserConsole::PrepareEngine()
+{
+    // The engine's sandbox cannot start for the root user; anybody else keeps it.
+    if (geteuid() == 0 && !qEnvironmentVariableIsSet("QTWEBENGINE_DISABLE_SANDBOX"))
+        qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
+    if (!QCoreApplication::instance())
+        QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+}
+
+void TBrowserConsole::PrepareHeadlessEngine()
+{
+    if (!qEnvironmentVariableIsSet("QTWEBENGINE_CHROMIUM_FLAGS"))
+        qputenv("QTWEBENGINE_CHROMIUM_FLAGS",
+                "--disable-gpu --disable-dev-shm-usage --disable-background-networking "
+                "--disable-component-update --disable-sync --disable-domain-reliability "
+                "--no-pings");
+    PrepareEngine();
+}
+
+TBrowserConsole::TBrowserConsole(QObject* parent) : QObject(parent)
+{
+    PrepareEngine();
+    m_profile = new QWebEngineProfile(QStringLiteral("Console"), this);
+    const QString storage =
+        DataRootFolder(AppDataForm::FallbackToProgram) + QStringLiteral("/Browser");
+    m_profile->setPersistentStoragePath(storage);
+    m_profile->setCachePath(storage + QStringLiteral("/Cache"));
+
+    m_mirror = new TCookieMirror(m_profile->cookieStore(), TCookieStore::Instance(), this);
+    m_page = new TConsolePage(m_profile, this);
+    ConnectPage();
+    SetDownloadOptions(kConsoleDefaultControls);
+}
+
+TBrowserConsole::~TBrowserConsole()
+{
+    // The page must go before the profile it was made with.
+    delete m_page;
+    m_page = nullptr;
+}
+
+void TBrowserConsole::ConnectPage()
+{
+    connect(m_page, &QWebEnginePage::loadStarted, this, [this] {
+        m_navigationPending = false;
+        m_loading = true;
+        Q_EMIT StateChanged();
+    });
+    // The end of a load that Stop or a new navigation cut short may arrive
+    // after the next Navigate: only the start of a load ends the wait for it.
+    connect(m_page, &QWebEnginePage::loadFinished, this, [this](bool ok) {
+        m_loading = false;
+        if (ok) {
+            m_hasDocument = true;
+            m_documentComplete = true;
+        }
+        Q_EMIT StateChanged();
+        if (ok)
+            Q_EMIT DocumentCompleted();
+    });
+    connect(m_page, &QWebEnginePage::urlChanged, this, [this](const QUrl& url) {
+        if (!url.isEmpty())
+            m_hasDocument = true;
+        Q_EMIT StateChanged();
+    });
+}
+
+void TBrowserConsole::Navigate(const QString& address)
+{
+    if (StartsText(address, kJavaScriptScheme)) {
+        const QString script =
+            QUrl::fromPercentEncoding(address.mid(kJavaScriptScheme.size()).toUtf8());
+        m_page->runJavaScript(script);
+        return;
+    }
+    const QUrl url(address);
+    if (!url.isValid())
+        return;
+    m_navigationPending = true;
+    m_page->load(url);
+    Q_EMIT StateChanged();
+}
+
+void TBrowserConsole::Stop()
+{
+    m_navigationPending = false;
+    m_page->triggerAction(QWebEnginePage::Stop);
+}
+
+bool TBrowserConsole::Busy() const
+{
+    return m_navigationPending || m_loading;
+}
+
+QString TBrowserConsole::LocationURL() const
+{
+    return m_page->url().toString();
+}
+
+int TBrowserConsole::ReadyState() const
+{
+    return Busy() ? 1 : 4;
+}
+
+void TBrowserConsole::SetDownloadOptions(TDownloadControls controls)
+{
+    m_controls = controls;
+    QWebEngineSettings* settings = m_page->settings();
+    settings->setAttribute(QWebEngineSettings::AutoLoadImages,
+                           controls.testFlag(TDownloadControl::Images));
+    settings->setAttribute(QWebEngineSettings::PlaybackRequiresUserGesture,
+                           !(controls & (TDownloadControl::Videos | TDownloadControl::BgSounds)));
+    settings->setAttribute(QWebEngineSettings::PluginsEnabled,
+                           controls.testFlag(TDownloadControl::Plugins));
+    settings->setAttribute(QWebEngineSettings::JavascriptEnabled, true);
+}
+
+std::optional<QVariant> TBrowserConsole::EvaluateScript(const QString& script)
+{
+    // The result may come after the wait has given up, or never (the page
+    // navigated away): it then lands in the shared slot and nobody reads it.
+    struct Slot
+    {
+        std::optional<QVariant> result;
+        QPointer<QEventLoop> loop;
+    };
+    auto slot = std::make_shared<Slot>();
+    QEventLoop loop;
+    slot->loop = &loop;
+    m_page->runJavaScript(script, [slot](const QVariant& result) {
+        slot->result = result;
+        if (slot->loop)
+            slot->loop->quit();
+    });
+    if (!slot->result) {
+        QTimer::singleShot(m_scriptLimitMs, &loop, &QEventLoop::quit);
+        loop.exec();
+    }
+    slot->loop = nullptr;
+    if (!slot->result)
+        Trace(QStringLiteral("Script gave no result in time"));
+    return slot->result;
+}
+
+bool TBrowserConsole::CaptureDocument(QStringList& lines)
+{
+    if (!m_hasDocument)
+        return false;
+    const std::optional<QVariant> markup = EvaluateScript(ConsoleScripts::DocumentMarkup());
+    if (!markup || markup->typeId() != QMetaType::QString)
+        return false;
+    QString text = markup->toString();
+    text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    lines = text.split(QLatin1Char('\n'));
+    return true;
+}
+
+bool TBrowserConsole::CaptureDocumentWhenReady(QStringList& lines)
+{
+    const QDeadlineTimer deadline(m_readyLimitMs);
+    while (ReadyState() != 4) {
+        if (deadline.hasExpired())
+            return false;
+        QEventLoop loop;
+        QTimer::singleShot(10, &loop, &QEventLoop::quit);
+        loop.exec();
+    }
+    return CaptureDocument(lines);
+}
+
+bool TBrowserConsole::RunFormScript(const QString& script)
+{
+    const std::optional<QVariant> result = EvaluateScript(script);
+    return result && result->toBool();
+}
+
+bool TBrowserConsole::SetFieldValue(const QString& fieldName, const QString& value)
+{
+    return RunFormScript(ConsoleScripts::SetFieldValue(fieldName, value));
+}
+
+bool TBrowserConsole::SetCheckBox(const QString& fieldName, bool checked)
+{
+    return RunFormScript(ConsoleScripts::SetCheckBox(fieldName, checked));
+}
+
+bool TBrowserConsole::ClickControl(const QString& fieldName, const QString& fieldValue)
+{
+    return RunFormScript(ConsoleScripts::ClickControl(fieldName, fieldValue));
+}
+
+bool TBrowserConsole::ListAnchorTargets(QStringList& targets)
+{
+    targets.clear();
+    if (m_hasDocument) {
+        const std::optional<QVariant> hrefs = EvaluateScript(ConsoleScripts::AnchorTargets());
+        if (hrefs)
+            targets = hrefs->toStringList();
+    }
+    return targets.isEmpty();
+}

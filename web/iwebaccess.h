@@ -1,0 +1,53 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+
+struct TStopRequests;
+
+// The outcome of one request. Failures never raise: ok is false and status
+// holds the HTTP status or the failed connection step's error code.
+struct TFetchResult
+{
+    bool ok = false;
+    int status = 0;
+    QString text;          // pages only: whatever was received, even after a failure
+    QString contentType;   // as the server declared it; may be empty
+    bool rejected = false; // files only: complete, but the check refused it
+};
+
+// Judges a downloaded file before it takes its name: its first bytes (at
+// most 512) and the declared content type. False keeps the file away.
+using TFileCheck = std::function<bool(const QByteArray& head, const QString& contentType)>;
+
+// What the engine needs of the web: direct fetches that carry the signed-in
+// session, the link readers, and the debug copies. The page utility stands
+// behind it in the programs (TPageUtilityWeb); tests give it scripted
+// stand-ins. The walker and its workers call it from several threads at
+// once, group discovery from the main thread, so implementations must be
+// thread-safe.
+class IWebAccess
+{
+public:
+    virtual ~IWebAccess() = default;
+
+    virtual TFetchResult FetchPage(const QString& address, const QString& referer) = 0;
+    // Saves the response body under localPath, creating its folders. The body
+    // is written under a temporary name beside it and takes the name only
+    // when it is complete and the check (when given) accepts it; otherwise
+    // nothing is left under localPath and an earlier file there stays.
+    virtual TFetchResult FetchFile(const QString& address, const QString& referer,
+                                   const QString& localPath, const TFileCheck& check = {}) = 0;
+    // The href of every anchor / the src of every image, in document order, as written.
+    virtual QStringList ExtractLinks(const QString& pageText) = 0;
+    virtual QStringList ExtractImageSources(const QString& pageText) = 0;
+    // A copy of a page under the debug folder; does nothing unless debug copies are on.
+    virtual void SaveDebugText(const QString& relativeName, const QString& text) = 0;
+    // The run's stop requests, or null: while one is set, running transfers
+    // break off within about a second. The crawl job sets them for its run
+    // and clears them at its end. A web without real transfers ignores them.
+    virtual void SetStopRequests(const TStopRequests* stop) { static_cast<void>(stop); }
+};
