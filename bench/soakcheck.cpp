@@ -15,7 +15,7 @@
 // Exit status 0 when every count but expected and saved is 0.
 
 #include "core/inidocument.h"
-#include "download/safename.h"
+#include "core/safename.h"
 #include "download/tdownloadhistory.h"
 #include "tools/groupsim/groupsimcommunity.h"
 #include "tools/groupsim/groupsimimage.h"

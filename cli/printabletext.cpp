@@ -1,6 +1,6 @@
 #include "cli/printabletext.h"
 
-#include "download/safename.h"
+#include "core/safename.h"
 
 QString PrintableText(const QString& text)
 {

@@ -2,13 +2,13 @@
 
 #include "core/fileerror.h"
 
+#include "core/safename.h"
 #include "core/textutil.h"
 #include "core/tmsndownloadoptions.h"
 #include "core/trace.h"
 #include "core/translate.h"
 #include "core/tstoprequests.h"
 #include "download/iprogresssink.h"
-#include "download/safename.h"
 #include "download/tdownloadhistory.h"
 #include "download/tdownloadservices.h"
 #include "download/tdownloadstatus.h"

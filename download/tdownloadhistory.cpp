@@ -2,7 +2,7 @@
 
 #include "core/datafolders.h"
 #include "core/fileerror.h"
-#include "download/safename.h"
+#include "core/safename.h"
 
 #include <QDir>
 #include <QFile>

@@ -3,10 +3,10 @@
 #include "core/fileerror.h"
 
 #include "core/iviewerhandoff.h"
+#include "core/safename.h"
 #include "core/textutil.h"
 #include "core/tmsndownloadoptions.h"
 #include "core/tstoprequests.h"
-#include "download/safename.h"
 #include "download/tdownloadhistory.h"
 #include "web/iwebaccess.h"
 

@@ -2,6 +2,7 @@
 
 #include "core/datafolders.h"
 #include "core/fileerror.h"
+#include "core/safename.h"
 #include "core/tmsndownloadoptions.h"
 #include "web/thtmlreader.h"
 #include "web/tlinkresolver.h"
@@ -19,24 +20,6 @@ const QString TGeneralUtils::UserAgent =
     QStringLiteral("Mozilla/4.0 (compatible; MSIE 6.0; Win32)");
 
 namespace {
-
-// The longest file name most file systems take, in bytes.
-constexpr qsizetype kMaxNameBytes = 255;
-
-// One part of a debug name as a plain name: no control characters, no
-// parent or current folder, at most 255 bytes.
-QString SafePart(const QString& part)
-{
-    QString name;
-    for (const QChar c : part)
-        if (c.unicode() >= 32 && c.unicode() != 127)
-            name += c;
-    if (name == QLatin1String(".") || name == QLatin1String(".."))
-        name = QStringLiteral("_");
-    while (name.toUtf8().size() > kMaxNameBytes)
-        name.chop(1);
-    return name;
-}
 
 void PrepareClient(TMSNWinInet& client, const QString& address, const QString& referer, int timeOut)
 {
@@ -184,14 +167,12 @@ void TGeneralUtils::SaveDebugLines(const QString& name, const QStringList& lines
 
 QString TGeneralUtils::DebugFilePath(const QString& name)
 {
+    // The folders of the name stay; each part follows the rule of saved pictures.
     QStringList parts;
     for (const QString& part : QString(name)
                                    .replace(QLatin1Char('\\'), QLatin1Char('/'))
-                                   .split(QLatin1Char('/'), Qt::SkipEmptyParts)) {
-        const QString safe = SafePart(part);
-        if (!safe.isEmpty())
-            parts.append(safe);
-    }
+                                   .split(QLatin1Char('/'), Qt::SkipEmptyParts))
+        parts.append(SafePathSegment(part));
     if (parts.isEmpty())
         return {};
     return DebugFolder() + QLatin1Char('/') + parts.join(QLatin1Char('/'));

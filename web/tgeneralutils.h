@@ -64,7 +64,8 @@ public:
     void SaveDebugText(const QString& name, const QString& text) const;
     void SaveDebugLines(const QString& name, const QStringList& lines) const;
     // Where a debug copy of that name goes: always inside DebugFolder(), with
-    // every part of the name made a plain file or folder name.
+    // every part of the name made safe as a saved picture's name is
+    // (SafePathSegment).
     static QString DebugFilePath(const QString& name);
 
 private:

@@ -1,10 +1,10 @@
 // The download engine end to end: the album walker, the manager and its
 // workers and the history over the real page utility and HTTP client,
 // against the service emulator on loopback with a test session.
+#include "core/safename.h"
 #include "core/serviceconfig.h"
 #include "core/tmsndownloadoptions.h"
 #include "core/tstoprequests.h"
-#include "download/safename.h"
 #include "download/talbumwalker.h"
 #include "download/tdownloadhistory.h"
 #include "download/tdownloadstatus.h"

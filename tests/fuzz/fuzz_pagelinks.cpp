@@ -4,10 +4,10 @@
 // group name, the rest the page. Whatever the page says, the path of a
 // picture stays inside the save folder.
 
+#include "core/safename.h"
 #include "core/serviceconfig.h"
 #include "core/tmsndownloadoptions.h"
 #include "core/tstoprequests.h"
-#include "download/safename.h"
 #include "download/talbumwalker.h"
 #include "download/tdownloadhistory.h"
 #include "download/tmsndlitem.h"

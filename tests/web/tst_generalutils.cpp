@@ -302,8 +302,14 @@ private Q_SLOTS:
                                                     << "_/_/evil.html";
         QTest::newRow("absolute stays inside") << "/etc/passwd"
                                                << "etc/passwd";
+        // Each part follows the rule of saved pictures' names.
         QTest::newRow("control characters") << "a\u0001b\nc.html"
-                                            << "abc.html";
+                                            << "a_b_c.html";
+        QTest::newRow("direction controls") << "g\\photo\u202elmth.exe"
+                                            << "g/photolmth.exe";
+        QTest::newRow("long name keeps its extension")
+            << QString(QString(300, QLatin1Char('n')) + QStringLiteral(".html"))
+            << QString(QString(250, QLatin1Char('n')) + QStringLiteral(".html"));
         QTest::newRow("doubled separators") << "g\\\\a//p.html"
                                             << "g/a/p.html";
     }

@@ -1,4 +1,4 @@
-#include "download/safename.h"
+#include "core/safename.h"
 
 #include <QTextBoundaryFinder>
 

@@ -2,8 +2,9 @@
 
 #include <QString>
 
-// Names that come from the service's pages (group, album and file names)
-// become single path segments: separators and control characters turn into
+// Names that come from the service's pages (group, album and file names,
+// and the parts of a debug copy's name) become single path segments: separators and control
+// characters turn into
 // "_", "." and ".." and the empty name into "_", and the UTF-8 form is cut to
 // at most 255 bytes without splitting a character. Characters that change the
 // direction of the text around them (U+202E makes "photo\u202egpj.exe" read
