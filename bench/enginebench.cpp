@@ -143,5 +143,6 @@ int main(int argc, char* argv[])
     std::printf("result=%d threads=%d seconds=%.2f found=%d saved=%d peak_rss_kib=%ld\n", result,
                 options.intThreadCount, seconds, walker.FilesFound, walker.FilesDownloaded,
                 PeakResidentKiB());
-    return result == 3 && walker.FilesDownloaded == walker.FilesFound ? 0 : 1;
+    // A second pass saves nothing new and still succeeds.
+    return result == 3 && walker.FilesFailed == 0 ? 0 : 1;
 }

@@ -67,8 +67,10 @@ aria2() {
   awk '{ print; printf "  out=%05d\n", NR }' "$1" >"$WORK/aria2.txt"
   local t
   t=$(now)
-  aria2c -j9 -i "$WORK/aria2.txt" --header="Cookie: MSPAuth=$TOKEN" -d "$dir" \
-    --allow-overwrite=true --auto-file-renaming=false --console-log-level=error \
+  # Its fastest setting (bench/http): one connection per file and no
+  # control file written before every body.
+  aria2c -j9 -x1 --auto-save-interval=0 -i "$WORK/aria2.txt" --header="Cookie: MSPAuth=$TOKEN" \
+    -d "$dir" --allow-overwrite=true --auto-file-renaming=false --console-log-level=error \
     --summary-interval=0 -q || echo "aria2c reported errors"
   SECONDS_TAKEN=$(since "$t")
   echo "aria2c -j9 over $(wc -l <"$1") addresses seconds=$SECONDS_TAKEN files=$(find "$dir" -type f | wc -l)"
@@ -111,7 +113,9 @@ start_sim 80 --latency 20
 engine rss 9
 stop_sim
 
-# The HTTP client's own benchmark lives beside this one.
+# The HTTP client's own benchmark lives beside this one (BENCH_ENGINE_ONLY=1
+# leaves it and the viewer's out).
+[ -n "${BENCH_ENGINE_ONLY:-}" ] && exit 0
 if [ -x "$(dirname "$0")/http/run.sh" ]; then
   echo "== HTTP client (bench/http)"
   "$(dirname "$0")/http/run.sh" "$BUILD"

@@ -14,6 +14,7 @@
 #include "download/tdownloadstatus.h"
 #include "download/tmsndlmanager.h"
 #include "download/tmsnintlist.h"
+#include "download/ttransferslots.h"
 #include "web/iwebaccess.h"
 #include "web/tlinkresolver.h"
 #include "web/tpartfile.h"
@@ -22,6 +23,7 @@
 #include <QFileInfo>
 #include <QSet>
 
+#include <algorithm>
 #include <limits>
 
 namespace {
@@ -46,6 +48,11 @@ TAlbumWalker::TAlbumWalker(const TMSNDownloadOptions& options, const TServiceCon
     : m_options(options), m_service(service), m_web(web), m_history(history), m_viewer(viewer),
       m_sink(sink), m_stop(stop)
 {
+}
+
+TAlbumWalker::~TAlbumWalker()
+{
+    TerminateBatches();
 }
 
 void TAlbumWalker::ResetGroupCounters()
@@ -201,6 +208,21 @@ int TAlbumWalker::WalkGroupPictures(int groupIndex, const QString& groupName)
 {
     CurrentGroup = groupName.trimmed();
     m_groupSaved = 0;
+    m_slots = std::make_unique<TTransferSlots>(std::clamp(m_options.intThreadCount, 1, 9));
+    try {
+        const int result = WalkListPages(groupIndex);
+        FinishBatches(groupIndex);
+        return result;
+    } catch (...) {
+        // The run ends: what still loads finishes, nothing new starts.
+        TerminateBatches();
+        m_pending.clear();
+        throw;
+    }
+}
+
+int TAlbumWalker::WalkListPages(int groupIndex)
+{
     const QString group = CurrentGroup;
     QString address = GroupAddress() + QStringLiteral("/pictures");
     QString pageText = FetchCountingFailure(groupIndex, address, GroupAddress());
@@ -232,6 +254,8 @@ int TAlbumWalker::WalkGroupPictures(int groupIndex, const QString& groupName)
         }
         if (nextPage == -1 || nextPage == currentPage)
             break;
+        // The list pages keep their place after every picture of the page before.
+        FinishBatches(groupIndex);
         const QString referer = address;
         address = GroupAddress() + QStringLiteral("/pictures?Page=") + QString::number(nextPage);
         pageText = FetchCountingFailure(groupIndex, address, referer);
@@ -246,6 +270,8 @@ int TAlbumWalker::WalkAlbum(int groupIndex, const QString& albumLink)
 {
     const QString album = AlbumNameFromUrl(albumLink);
     const QString segment = AlbumSegmentFromUrl(albumLink);
+    if (m_stop.AnyRequested())
+        return dsSkipped;
     m_sink.SetFileStatus(
         FormatText(Tr("Downloading From Album %s - Page %d"), {album, QStringLiteral("1")}), 0);
     // What a killed run left in the album's folder goes before new files come.
@@ -271,6 +297,8 @@ int TAlbumWalker::WalkAlbum(int groupIndex, const QString& albumLink)
             Trace(QStringLiteral("Breaking the look..."));
             return dsCompleted;
         }
+        if (m_stop.AnyRequested())
+            return dsSkipped;
         const QString address = GroupAddress() + QLatin1Char('/') + segment +
                                 QStringLiteral("?Page=") + QString::number(nextPage);
         pageText = FetchCountingFailure(groupIndex, address, pageReferer);
@@ -291,47 +319,107 @@ void TAlbumWalker::DownloadPhotoBatch(int groupIndex, const QString& groupName,
         return;
     const int count = int(photoLinks.size());
     FilesFound += count;
+    if (!m_slots)
+        m_slots = std::make_unique<TTransferSlots>(std::clamp(m_options.intThreadCount, 1, 9));
     TDownloadServices services;
     services.web = &m_web;
     services.history = &m_history;
     services.viewer = m_viewer;
     services.stop = &m_stop;
-    TMSNDLManager manager(UserName, groupName, albumName, referer, photoLinks, m_options, services);
-    manager.Start();
+    services.slots = m_slots.get();
+    PendingBatch batch;
+    batch.manager = std::make_unique<TMSNDLManager>(UserName, groupName, albumName, referer,
+                                                    photoLinks, m_options, services);
+    batch.groupName = groupName;
+    batch.albumName = albumName;
+    batch.pageNumber = pageNumber;
+    batch.count = count;
+    batch.manager->Start();
+    m_pending.push_back(std::move(batch));
     m_sink.SetFileRange(0, count - 1);
+    WaitForBatches(groupIndex, false);
+}
 
+void TAlbumWalker::WaitForBatches(int groupIndex, bool untilDrained)
+{
     QElapsedTimer sinceStatus;
     sinceStatus.start();
     for (;;) {
-        if (manager.WaitFinished(kStopCheckMs))
-            break;
+        RecordDrainedBatches(groupIndex);
+        if (m_pending.empty())
+            return;
+        const PendingBatch& newest = m_pending.back();
+        if (untilDrained) {
+            const TMSNDLManager& oldest = *m_pending.front().manager;
+            // Running workers are never cut off; the drain wakes when the last one ends.
+            if (oldest.WaitFinished(kStopCheckMs) && oldest.WaitDrained(kStopCheckMs))
+                continue;
+        } else if (newest.manager->WaitAllStarted(kStopCheckMs)) {
+            RecordDrainedBatches(groupIndex);
+            return;
+        }
         if (m_stop.AnyRequested()) {
-            manager.Terminate();
-            break;
+            TerminateBatches();
+            untilDrained = true;
         }
         if (sinceStatus.elapsed() >= m_statusIntervalMs) {
-            const int done = manager.DoneCount();
+            const int done = newest.manager->DoneCount();
             m_sink.SetFileStatus(
                 FormatText(QStringLiteral("Downloading From Album %s (Page - %d) - File %d of %d "),
-                           {albumName, QString::number(pageNumber), QString::number(done),
-                            QString::number(count)}),
+                           {newest.albumName, QString::number(newest.pageNumber),
+                            QString::number(done), QString::number(newest.count)}),
                 done);
             m_sink.UpdateGroupRow(groupIndex, DirsFound, dsProgress, FilesDownloaded, FilesFound);
             sinceStatus.restart();
         }
     }
-    // Running workers are never cut off; the drain wakes when the last one ends.
-    manager.WaitDrained(-1);
+}
 
-    FilesDownloaded += manager.SavedCount();
-    DuplicateSkipped = manager.LastSkippedDuplicate();
-    AddFailures(groupIndex, manager.FailedAddresses());
-    m_history.RecordDownloadedFiles(UserName, groupName, albumName.trimmed(), manager.SavedPaths());
-    m_groupSaved += manager.SavedCount();
-    Trace(QStringLiteral("Total Files are : ") + QString::number(m_groupSaved));
+void TAlbumWalker::RecordDrainedBatches(int groupIndex)
+{
+    QString localError;
+    const auto recordHead = [&] {
+        while (!m_pending.empty()) {
+            PendingBatch& oldest = m_pending.front();
+            if (!oldest.manager->Finished() || oldest.manager->RunningCount() > 0)
+                return;
+            PendingBatch batch = std::move(oldest);
+            m_pending.pop_front();
+            const QString error = RecordBatch(groupIndex, batch);
+            if (localError.isEmpty())
+                localError = error;
+        }
+    };
+    recordHead();
+    if (localError.isEmpty())
+        return;
     // A picture that cannot be written (a full disk, a save folder without
     // rights) ends the run like any other local file error, after what was
     // saved has been recorded: every further picture would fail the same way.
-    if (const QString error = manager.LocalFileError(); !error.isEmpty())
-        throw TFileError(error);
+    TerminateBatches();
+    for (PendingBatch& later : m_pending) {
+        later.manager->WaitFinished(-1);
+        later.manager->WaitDrained(-1);
+    }
+    recordHead();
+    throw TFileError(localError);
+}
+
+QString TAlbumWalker::RecordBatch(int groupIndex, PendingBatch& batch)
+{
+    const TMSNDLManager& manager = *batch.manager;
+    FilesDownloaded += manager.SavedCount();
+    DuplicateSkipped = manager.LastSkippedDuplicate();
+    AddFailures(groupIndex, manager.FailedAddresses());
+    m_history.RecordDownloadedFiles(UserName, batch.groupName, batch.albumName.trimmed(),
+                                    manager.SavedPaths());
+    m_groupSaved += manager.SavedCount();
+    Trace(QStringLiteral("Total Files are : ") + QString::number(m_groupSaved));
+    return manager.LocalFileError();
+}
+
+void TAlbumWalker::TerminateBatches()
+{
+    for (PendingBatch& batch : m_pending)
+        batch.manager->Terminate();
 }

@@ -5,17 +5,26 @@
 #include <QString>
 #include <QStringList>
 
+#include <deque>
+#include <memory>
+
 class IProgressSink;
 class IViewerHandoff;
 class IWebAccess;
 class TDownloadHistory;
+class TMSNDLManager;
 class TMSNDownloadOptions;
+class TTransferSlots;
 class TmsnIntList;
 struct TStopRequests;
 
 // Turns one group into downloads: reads the group's picture-list pages and
 // every album's pages over HTTP, hands each album page's photo links as one
 // batch to a download manager, and records the saved files in the history.
+// The next album page is read as soon as every link of the current batch has
+// a worker, so a slow last picture never holds up the transfers behind it;
+// one shared bound of intThreadCount covers all batches in flight, and each
+// batch is recorded, in the order the batches began, once it has drained.
 // It belongs to the crawl job, which holds the group's counters here, resets
 // them at each group's start and implements the progress sink. Runs on the
 // crawl job's thread; the main thread must run its event loop meanwhile.
@@ -25,6 +34,10 @@ public:
     TAlbumWalker(const TMSNDownloadOptions& options, const TServiceConfig& service, IWebAccess& web,
                  TDownloadHistory& history, IViewerHandoff* viewer, IProgressSink& sink,
                  const TStopRequests& stop);
+    // Running workers finish; nothing new starts.
+    ~TAlbumWalker();
+    TAlbumWalker(const TAlbumWalker&) = delete;
+    TAlbumWalker& operator=(const TAlbumWalker&) = delete;
 
     // The crawl job's state for the group being walked.
     QString UserName;
@@ -48,15 +61,18 @@ public:
     // Fills albumLinks with the page's album links (first appearance, no
     // repeats ignoring case) and returns the next list page, or -1.
     int ExtractAlbumLinks(int currentPage, const QString& pageText, QStringList& albumLinks);
-    // Walks one album; dsCompleted, or dsSkipped when a stop request was seen.
+    // Walks one album; dsCompleted, or dsSkipped when a stop request was
+    // seen. Its last batches may still run when it returns; the group's walk
+    // waits for them.
     int WalkAlbum(int groupIndex, const QString& albumLink);
     // Fills photoLinks with the album page's photo-page links and returns the
     // next album page, or -1.
     int ExtractPhotoLinks(int currentPage, const QString& albumName, QStringList& photoLinks,
                           const QString& pageText);
-    // Runs one download manager over the links, waits until it has drained
-    // and records what it saved. Raises TFileError when the history cannot be
-    // written.
+    // Starts one download manager over the links and waits until each link
+    // has its worker; the batches before it are recorded as they drain.
+    // Raises TFileError when the history cannot be written or a picture
+    // cannot be saved (after recording every batch in flight).
     void DownloadPhotoBatch(int groupIndex, const QString& groupName, const QStringList& photoLinks,
                             const QString& referer, const QString& albumName, int pageNumber);
 
@@ -74,6 +90,28 @@ public:
     void SetStatusInterval(int milliseconds) { m_statusIntervalMs = milliseconds; }
 
 private:
+    struct PendingBatch
+    {
+        std::unique_ptr<TMSNDLManager> manager;
+        QString groupName;
+        QString albumName;
+        int pageNumber = 0;
+        int count = 0;
+    };
+
+    // Refreshes the status while waiting until the newest batch has handed
+    // out every link, or until every batch has drained.
+    void WaitForBatches(int groupIndex, bool untilDrained);
+    // Records the batches at the head of the queue that have drained.
+    void RecordDrainedBatches(int groupIndex);
+    // Its counters and history entries; returns its local file error.
+    QString RecordBatch(int groupIndex, PendingBatch& batch);
+    void FinishBatches(int groupIndex) { WaitForBatches(groupIndex, true); }
+    // No batch starts another worker; the running ones end by themselves.
+    void TerminateBatches();
+    // The group's list pages and their albums.
+    int WalkListPages(int groupIndex);
+
     QString GroupAddress() const; // B + G
     // True when the link leads into the current group: B + G followed by
     // "/", "?" or its end, so a group "Cats" never takes "CatsAndDogs".
@@ -93,4 +131,6 @@ private:
     const TStopRequests& m_stop;
     int m_statusIntervalMs = 2000;
     int m_groupSaved = 0;
+    std::unique_ptr<TTransferSlots> m_slots;
+    std::deque<PendingBatch> m_pending;
 };

@@ -3,6 +3,7 @@
 #include "core/tmsndownloadoptions.h"
 #include "core/tstoprequests.h"
 #include "download/tmsndlitem.h"
+#include "download/ttransferslots.h"
 
 #include <QCoreApplication>
 #include <QObject>
@@ -44,9 +45,14 @@ void TMSNDLManager::Start()
 
 void TMSNDLManager::Terminate()
 {
-    std::lock_guard lock(m_mutex);
-    m_terminateRequested = true;
-    m_changed.notify_all();
+    {
+        std::lock_guard lock(m_mutex);
+        m_terminateRequested = true;
+        m_changed.notify_all();
+    }
+    // The scheduler may be waiting for a slot another batch holds.
+    if (m_services.slots)
+        m_services.slots->Wake();
 }
 
 bool TMSNDLManager::StopRequested() const
@@ -62,8 +68,13 @@ void TMSNDLManager::Run()
             if (m_runningCount == 0)
                 break;
         } else if (m_runningCount < m_workerLimit) {
-            if (!StartNextWorker())
+            if (!TakeSharedSlot(lock))
+                continue;
+            if (!StartNextWorker()) {
+                if (m_services.slots)
+                    m_services.slots->Release();
                 break;
+            }
             continue;
         }
         // Every end of a worker and every terminate request wakes this wait;
@@ -72,6 +83,18 @@ void TMSNDLManager::Run()
     }
     m_finished = true;
     m_changed.notify_all();
+}
+
+bool TMSNDLManager::TakeSharedSlot(std::unique_lock<std::mutex>& lock)
+{
+    if (!m_services.slots || m_services.slots->TryAcquire())
+        return true;
+    // A slot frees when a worker of any batch ends; its end, a terminate and
+    // the stop check interval all end the wait.
+    lock.unlock();
+    m_services.slots->WaitForFree(std::chrono::milliseconds(100));
+    lock.lock();
+    return false;
 }
 
 bool TMSNDLManager::StartNextWorker()
@@ -95,6 +118,8 @@ bool TMSNDLManager::StartNextWorker()
     m_items.push_back(std::move(item));
     ++m_nextIndex;
     ++m_runningCount;
+    if (m_nextIndex >= m_photoLinks.size())
+        m_changed.notify_all(); // the walker may read the next page now
     m_peakRunning = std::max(m_peakRunning, m_runningCount);
     return true;
 }
@@ -104,6 +129,8 @@ void TMSNDLManager::ItemDone(TMSNDLItem& item)
     std::lock_guard lock(m_mutex);
     ++m_doneCount;
     --m_runningCount;
+    if (m_services.slots)
+        m_services.slots->Release();
     m_lastSkippedDuplicate = item.SkippedDuplicate();
     if (item.Saved()) {
         ++m_savedCount;
@@ -195,4 +222,20 @@ bool TMSNDLManager::WaitDrained(int timeoutMs) const
         return true;
     }
     return m_changed.wait_for(lock, std::chrono::milliseconds(timeoutMs), drained);
+}
+
+bool TMSNDLManager::AllStarted() const
+{
+    return m_finished || m_nextIndex >= m_photoLinks.size();
+}
+
+bool TMSNDLManager::WaitAllStarted(int timeoutMs) const
+{
+    std::unique_lock lock(m_mutex);
+    const auto started = [this] { return AllStarted(); };
+    if (timeoutMs < 0) {
+        m_changed.wait(lock, started);
+        return true;
+    }
+    return m_changed.wait_for(lock, std::chrono::milliseconds(timeoutMs), started);
 }

@@ -59,6 +59,9 @@ public:
     // Wait at most timeoutMs; true when the condition holds.
     bool WaitFinished(int timeoutMs) const;
     bool WaitDrained(int timeoutMs) const;
+    // Every link has been handed to a worker, or none will be any more (a
+    // stop, a terminate, a thread that could not start).
+    bool WaitAllStarted(int timeoutMs) const;
 
     // A worker's end; main thread, once per worker.
     void ItemDone(TMSNDLItem& item);
@@ -68,6 +71,10 @@ private:
     bool StopRequested() const; // caller holds m_mutex
     // Caller holds m_mutex; false when no thread could be started.
     bool StartNextWorker();
+    // Caller holds `lock`; waits for a shared slot with the lock released.
+    // False when none was free within the wait.
+    bool TakeSharedSlot(std::unique_lock<std::mutex>& lock);
+    bool AllStarted() const; // caller holds m_mutex
 
     const QString m_userName;
     const QString m_groupName;

@@ -11,6 +11,7 @@
 #include "session/tprofilestore.h"
 #include "web/ibrowserconsole.h"
 #include "web/iwebaccess.h"
+#include "web/tlinkresolver.h"
 #include "web/tpagesequences.h"
 
 #include <QUrl>
@@ -108,9 +109,7 @@ bool TSessionController::SubmitSignIn(const QString& userName, const QString& pa
     // The password is typed only into the configured sign-in page: a page
     // that sent the console elsewhere must not receive it.
     const QString at = m_s.console.LocationURL();
-    const bool webPage =
-        StartsText(at, QStringLiteral("http://")) || StartsText(at, QStringLiteral("https://"));
-    if (webPage && !SameOrigin(at, m_service.strSignInAddress)) {
+    if (TLinkResolver::IsWebAddress(at) && !SameOrigin(at, m_service.strSignInAddress)) {
         Trace(QStringLiteral("Sign-in page not on the sign-in host: ") + at);
         m_s.prompts.ShowMessageBox(Tr(kSignInWrongHost) + QLatin1Char('\n') + at, IPrompts::mkError,
                                    false);

@@ -11,8 +11,13 @@
 
 #include <QDir>
 #include <QDirIterator>
+#include <QScopeGuard>
 #include <QtTest>
 
+#include <algorithm>
+#include <atomic>
+#include <condition_variable>
+#include <mutex>
 #include <thread>
 
 namespace {
@@ -135,6 +140,103 @@ struct Community
     }
 };
 
+// Walks on a thread of its own, as the crawl job does, while the test's
+// thread runs the event loop that carries the workers' ends.
+class BackgroundWalk
+{
+public:
+    BackgroundWalk(TAlbumWalker& walker, const QString& group)
+        : m_thread([this, &walker, group] {
+              try {
+                  m_result = walker.WalkGroupPictures(0, group);
+              } catch (const TFileError& e) {
+                  m_error = e.Message();
+              }
+              m_done = true;
+          })
+    {
+    }
+    // A test that failed half way still lets the walk end: its workers'
+    // ends arrive through this thread's event loop.
+    ~BackgroundWalk()
+    {
+        if (m_thread.joinable()) {
+            QTest::qWaitFor([this] { return m_done.load(); }, 60000);
+            m_thread.join();
+        }
+    }
+
+    int Result(QString* error = nullptr)
+    {
+        if (!QTest::qWaitFor([this] { return m_done.load(); }, 60000))
+            qFatal("the walk did not end");
+        m_thread.join();
+        if (error)
+            *error = m_error;
+        return m_result;
+    }
+
+private:
+    std::atomic<bool> m_done{false};
+    int m_result = -1;
+    QString m_error;
+    std::thread m_thread;
+};
+
+// Holds every picture request until the test lets it pass, and counts the
+// requests held at the same time.
+class PictureGate
+{
+public:
+    void Hold()
+    {
+        std::unique_lock lock(m_mutex);
+        ++m_held;
+        m_peak = std::max(m_peak, m_held);
+        m_changed.wait(lock, [this] { return m_open || m_passes > 0; });
+        if (!m_open)
+            --m_passes;
+        --m_held;
+        ++m_passed;
+    }
+    void Let()
+    {
+        std::lock_guard lock(m_mutex);
+        ++m_passes;
+        m_changed.notify_all();
+    }
+    void Open()
+    {
+        std::lock_guard lock(m_mutex);
+        m_open = true;
+        m_changed.notify_all();
+    }
+    int Held() const
+    {
+        std::lock_guard lock(m_mutex);
+        return m_held;
+    }
+    int Passed() const
+    {
+        std::lock_guard lock(m_mutex);
+        return m_passed;
+    }
+    int Peak() const
+    {
+        std::lock_guard lock(m_mutex);
+        return m_peak;
+    }
+
+private:
+    mutable std::mutex m_mutex;
+    std::condition_variable m_changed;
+    int m_held = 0;
+    int m_peak = 0;
+    int m_passes = 0;
+    int m_passed = 0;
+    bool m_open = false;
+};
+
 } // namespace
 
 class TestAlbumWalker : public QObject
@@ -160,25 +262,10 @@ private:
         return walker;
     }
 
-    // Walks on a thread of its own, as the crawl job does, while this thread
-    // runs the event loop that carries the workers' ends.
     int Walk(TAlbumWalker& walker, const QString& group, QString* error = nullptr)
     {
-        std::atomic<bool> done{false};
-        int result = -1;
-        std::thread crawl([&] {
-            try {
-                result = walker.WalkGroupPictures(0, group);
-            } catch (const TFileError& e) {
-                if (error)
-                    *error = e.Message();
-            }
-            done = true;
-        });
-        if (!QTest::qWaitFor([&] { return done.load(); }, 60000))
-            qFatal("the walk did not end");
-        crawl.join();
-        return result;
+        BackgroundWalk walk(walker, group);
+        return walk.Result(error);
     }
 
     QStringList FilesOnDisk() const { return testsupport::FilesUnder(m_save); }
@@ -314,6 +401,53 @@ private Q_SLOTS:
                  QStringList{m_save + QStringLiteral("grp/sun/p1_0.jpg")});
         QVERIFY2(!m_web->Requests().contains(c.AlbumLink(QStringLiteral("sea.msnw"))),
                  "the next album is not walked");
+    }
+
+    void batchesOverlapWithinTheThreadBound_data()
+    {
+        QTest::addColumn<bool>("stop");
+        QTest::newRow("drained") << false;
+        QTest::newRow("stopped during the overlap") << true;
+    }
+
+    // Three album pages of two photos under three threads: the slot the
+    // first page leaves free goes to the second page's first photo, never
+    // one more.
+    void batchesOverlapWithinTheThreadBound()
+    {
+        QFETCH(bool, stop);
+        Community c{QStringLiteral("grp"), {{QStringLiteral("sun.msnw")}}, 3, 2};
+        c.Publish(*m_web);
+        PictureGate gate;
+        m_web->SetHook([&gate](const QString& address) {
+            if (address.contains(QStringLiteral("_Secure/")))
+                gate.Hold();
+        });
+        auto walker = Walker();
+        BackgroundWalk walk(*walker, QStringLiteral("grp"));
+        // A failed check must not leave the walk held for ever.
+        const auto release = qScopeGuard([&gate] { gate.Open(); });
+        QTRY_COMPARE(gate.Held(), 3);
+        QVERIFY(m_web->Requests().contains(B + QStringLiteral("grp/sun.msnw?Page=2")));
+        if (stop) {
+            m_stop.StopCurrentRequested = true;
+            gate.Open();
+            QCOMPARE(walk.Result(), int(dsSkipped));
+            QCOMPARE(ImageRequests(), 3);
+            QVERIFY(!m_web->Requests().contains(B + QStringLiteral("grp/sun.msnw?Page=3")));
+        } else {
+            for (int let = 1; let <= 6; ++let) {
+                gate.Let();
+                QTRY_COMPARE(gate.Passed(), let);
+                QTRY_COMPARE(gate.Held(), std::min(3, 6 - let));
+            }
+            QCOMPARE(walk.Result(), int(dsCompleted));
+        }
+        QCOMPARE(gate.Peak(), 3);
+        const QStringList files = FilesOnDisk();
+        QCOMPARE(files.size(), stop ? 3 : 6);
+        QCOMPARE(walker->FilesDownloaded, files.size());
+        QCOMPARE(HistoryPaths(QStringLiteral("grp")), files);
     }
 
     void failedPicturesAreCompletedByTheNextRun()

@@ -33,10 +33,12 @@ struct DialogFixture
         answers = std::make_unique<ModalAnswers>();
     }
 
-    // Waits until every queued answer was given; fails on a dialog nobody expected.
+    // Waits until every queued answer was given; fails on a dialog nobody
+    // expected. The bound is generous: a loaded machine may take seconds to
+    // show a chain of boxes.
     void WaitForAnswers()
     {
-        QTRY_VERIFY2(answers->Done(), qPrintable(answers->Seen().join(u'\n')));
+        QTRY_VERIFY2_WITH_TIMEOUT(answers->Done(), qPrintable(answers->Seen().join(u'\n')), 30000);
         QVERIFY2(answers->Unexpected().isEmpty(), qPrintable(answers->Unexpected().join(u'\n')));
     }
 

@@ -5,6 +5,8 @@
 #include "tests/web/consolepages.h"
 #include "tests/web/tracerecorder.h"
 #include "ui/tfrmmsnbrowser.h"
+#include "web/tcookie.h"
+#include "web/tcookiestore.h"
 #include "web/tmsnwininet.h"
 #include "web/tpagesequences.h"
 
@@ -358,6 +360,36 @@ private Q_SLOTS:
         const QString console = consoleCookies();
         QVERIFY(!console.contains(QStringLiteral("fromFetch")));
         QVERIFY(console.contains(QStringLiteral("kept=1")));
+    }
+
+    // A direct fetch set "turn=1" and, before the console reported that
+    // cookie back, another one set "turn=2": the late report must not take
+    // the newer value's place in the shared store.
+    void anEchoNeverRestoresAnOlderValue()
+    {
+        TCookieStore& shared = TCookieStore::Instance();
+        const QUrl origin(url("/"));
+        TCookie newer;
+        newer.domain = origin.host();
+        newer.name = QStringLiteral("turn");
+        newer.value = QStringLiteral("2");
+        QNetworkCookie older("turn", "1");
+        older.setPath(QStringLiteral("/"));
+        QSignalSpy added(m_console->Profile()->cookieStore(), &QWebEngineCookieStore::cookieAdded);
+
+        shared.NotifyCookieSet(older, origin);
+        shared.AddCookie(newer);
+        // The mirror sees each report before the spy does.
+        QTRY_VERIFY(std::any_of(added.cbegin(), added.cend(), [](const QList<QVariant>& args) {
+            const auto cookie = args.first().value<QNetworkCookie>();
+            return cookie.name() == "turn" && cookie.value() == "1";
+        }));
+        const QList<TCookie> cookies = shared.Cookies();
+        const auto turn = std::find_if(cookies.cbegin(), cookies.cend(),
+                                       [](const TCookie& c) { return c.name == u"turn"; });
+        QVERIFY(turn != cookies.cend());
+        QCOMPARE(turn->value, QStringLiteral("2"));
+        shared.RemoveCookie(newer.domain, newer.path, newer.name);
     }
 
     void badInput_data()

@@ -25,6 +25,12 @@ QUrl OriginOf(const TCookie& cookie)
     return origin;
 }
 
+QString EchoKey(const TCookie& cookie)
+{
+    return cookie.domain.toLower() + QLatin1Char('\t') + cookie.path + QLatin1Char('\t') +
+           cookie.name + QLatin1Char('\t') + cookie.value;
+}
+
 } // namespace
 
 TCookieMirror::TCookieMirror(QWebEngineCookieStore* browser, TCookieStore& shared, QObject* parent)
@@ -70,17 +76,33 @@ TCookieMirror::~TCookieMirror()
 
 void TCookieMirror::BrowserAdded(const QNetworkCookie& cookie)
 {
-    m_shared.AddCookie(TCookie::FromNetworkCookie(cookie));
+    const TCookie added = TCookie::FromNetworkCookie(cookie);
+    const auto echo = m_pendingEchoes.find(EchoKey(added));
+    if (echo != m_pendingEchoes.end()) {
+        // The shared store had this value first and may hold a newer one now.
+        if (--*echo == 0)
+            m_pendingEchoes.erase(echo);
+        return;
+    }
+    m_shared.AddCookie(added);
 }
 
 void TCookieMirror::BrowserRemoved(const QNetworkCookie& cookie)
 {
     const TCookie gone = TCookie::FromNetworkCookie(cookie);
-    m_shared.RemoveCookie(gone.domain, gone.path, gone.name);
+    m_shared.RemoveCookie(gone.domain, gone.path, gone.name, gone.value);
 }
 
 void TCookieMirror::FetchSet(const QNetworkCookie& cookie, const QUrl& origin)
 {
+    TCookie echo = TCookie::FromNetworkCookie(cookie, origin.host());
+    if (cookie.path().isEmpty()) {
+        // The browser gives a cookie without a path the folder of its origin.
+        const QString path = origin.path();
+        const qsizetype slash = path.lastIndexOf(QLatin1Char('/'));
+        echo.path = slash > 0 ? path.left(slash) : QStringLiteral("/");
+    }
+    ++m_pendingEchoes[EchoKey(echo)];
     m_browser->setCookie(cookie, origin);
 }
 

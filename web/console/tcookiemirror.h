@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QHash>
 #include <QObject>
 
 class QNetworkCookie;
@@ -14,6 +15,11 @@ class TCookieStore;
 // set on direct fetches (on any thread) reach the console through its event
 // loop. The end of the browser session drops the console's session cookies
 // too. Lives on the main thread, beside the console.
+//
+// The browser reports back every cookie the mirror gives it, late, after
+// further direct fetches may have changed it again: such echoes are
+// recognised and dropped, and a removal goes through only while the shared
+// store still holds the removed value, so an older value is never restored.
 class TCookieMirror : public QObject
 {
     Q_OBJECT
@@ -31,4 +37,7 @@ private:
     TCookieStore& m_shared;
     int m_listener = 0;
     int m_sessionHook = 0;
+    // Cookies handed to the browser whose report has not come back yet,
+    // keyed by domain, path, name and value.
+    QHash<QString, int> m_pendingEchoes;
 };
