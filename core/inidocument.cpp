@@ -28,7 +28,10 @@ IniDocument IniDocument::FromBytes(const QByteArray& data, Qt::CaseSensitivity k
     if (!rawLines.isEmpty() && rawLines.last().isEmpty())
         rawLines.removeLast(); // the terminator of the last line
     for (QByteArray raw : rawLines) {
-        if (raw.endsWith('\r'))
+        // Every carriage return at the end goes, not only the one of a CR LF
+        // ending: one left behind would turn the line ending the document is
+        // written with into CR LF, and the next read would differ.
+        while (raw.endsWith('\r'))
             raw.chop(1);
         const QByteArray trimmed = raw.trimmed();
         if (isHeader(trimmed)) {
