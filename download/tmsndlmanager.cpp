@@ -1,5 +1,6 @@
 #include "download/tmsndlmanager.h"
 
+#include "core/threadhandover.h"
 #include "core/tmsndownloadoptions.h"
 #include "core/tstoprequests.h"
 #include "download/tmsndlitem.h"
@@ -104,8 +105,14 @@ bool TMSNDLManager::StartNextWorker()
                                              m_services);
     try {
         item->Start([this](TMSNDLItem& ended) {
+            HandOverRelease(&ended);
             QMetaObject::invokeMethod(
-                m_mainThreadContext, [this, &ended] { ItemDone(ended); }, Qt::QueuedConnection);
+                m_mainThreadContext,
+                [this, &ended] {
+                    HandOverAcquire(&ended);
+                    ItemDone(ended);
+                },
+                Qt::QueuedConnection);
         });
     } catch (const std::system_error& error) {
         // The system is out of threads: the run ends with the reason instead
