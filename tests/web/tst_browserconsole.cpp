@@ -304,6 +304,9 @@ private Q_SLOTS:
         // Home loads the service's group list page.
         tools->actions().at(4)->trigger();
         QTRY_COMPARE(m_console->LocationURL(), url("/mygroups"));
+        // The address changes when the load starts; the next test's page must
+        // not meet this load's end.
+        QTRY_VERIFY_WITH_TIMEOUT(!m_console->Busy(), 30000);
 
         const QList<QAction*> menus = m_window->menuBar()->actions();
         QCOMPARE(menus.size(), 1);
