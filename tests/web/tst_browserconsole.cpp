@@ -304,6 +304,9 @@ private Q_SLOTS:
         // Home loads the service's group list page.
         tools->actions().at(4)->trigger();
         QTRY_COMPARE(m_console->LocationURL(), url("/mygroups"));
+        // The address changes when the load starts; the next test's page must
+        // not meet this load's end.
+        QTRY_VERIFY_WITH_TIMEOUT(!m_console->Busy(), 30000);
 
         const QList<QAction*> menus = m_window->menuBar()->actions();
         QCOMPARE(menus.size(), 1);
@@ -419,11 +422,14 @@ private Q_SLOTS:
         QFETCH(int, result);
         QFETCH(QString, trace);
 
+        // Pages that must open get a bound a loaded machine cannot reach;
+        // the others are there to reach it.
+        const int limitMs = result == 1 ? 30000 : 5000;
         TPagePauses pauses;
         pauses.settleMs = 300;
-        pauses.waitLimitMs = 5000;
+        pauses.waitLimitMs = limitMs;
         TPageSequences sequences(*m_console, pauses);
-        m_console->SetScriptLimit(5000);
+        m_console->SetScriptLimit(limitMs);
         TraceRecorder traces;
         QStringList lines;
         const bool opened = sequences.OpenPage(m_server.Url(page), lines);
