@@ -16,8 +16,13 @@ void GroupSimRequestLog::append(const GroupSimRequest& request)
 
 QList<GroupSimRequest> GroupSimRequestLog::entries() const
 {
+    // A copy of its own, made under the lock: a shared copy would be detached
+    // by the reader outside the lock, reading the entries while a serving
+    // thread that found the list no longer shared moves them to grow it.
     std::lock_guard lock(m_mutex);
-    return m_entries;
+    QList<GroupSimRequest> copy = m_entries;
+    copy.detach();
+    return copy;
 }
 
 void GroupSimRequestLog::clear()
