@@ -440,10 +440,11 @@ private Q_SLOTS:
               serviceArgs(testsupport::FreshFolder(QStringLiteral("interrupted")))
                   << QStringLiteral("download"),
               kPassword);
-        QTRY_VERIFY_WITH_TIMEOUT(
-            std::any_of(m_sim->requests().cbegin(), m_sim->requests().cend(),
-                        [](const GroupSimRequest& r) { return r.target.contains(u"ShowPhoto"); }),
-            120000);
+        QTRY_VERIFY_WITH_TIMEOUT(std::ranges::any_of(m_sim->requests(),
+                                                     [](const GroupSimRequest& r) {
+                                                         return r.target.contains(u"ShowPhoto");
+                                                     }),
+                                 120000);
         const auto pid = pid_t(process.processId());
         // Signals of one kind do not queue: the second goes once the first was taken.
         const auto interruptPending = [pid] {

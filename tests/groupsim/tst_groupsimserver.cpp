@@ -500,8 +500,8 @@ private Q_SLOTS:
             seen.append(picture.album + QLatin1Char('|') + picture.fileName);
         QCOMPARE(seen, expected);
 
-        const int photoPages = static_cast<int>(std::count_if(
-            sim.requests().cbegin(), sim.requests().cend(), [](const GroupSimRequest& request) {
+        const int photoPages = static_cast<int>(
+            std::ranges::count_if(sim.requests(), [](const GroupSimRequest& request) {
                 return request.target.contains(QLatin1String("action=ShowPhoto"));
             }));
         QCOMPARE(photoPages, sim.community().photoCount());
