@@ -319,8 +319,6 @@ void TAlbumWalker::DownloadPhotoBatch(int groupIndex, const QString& groupName,
         return;
     const int count = int(photoLinks.size());
     FilesFound += count;
-    if (!m_slots)
-        m_slots = std::make_unique<TTransferSlots>(std::clamp(m_options.intThreadCount, 1, 9));
     TDownloadServices services;
     services.web = &m_web;
     services.history = &m_history;

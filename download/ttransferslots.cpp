@@ -35,9 +35,3 @@ void TTransferSlots::Wake()
     }
     m_changed.notify_all();
 }
-
-int TTransferSlots::InUse() const
-{
-    std::lock_guard lock(m_mutex);
-    return m_inUse;
-}

@@ -20,11 +20,9 @@ public:
     // Ends every current WaitForFree, so a stopped batch sees its stop at once.
     void Wake();
 
-    int InUse() const;
-
 private:
     const int m_capacity;
-    mutable std::mutex m_mutex;
+    std::mutex m_mutex;
     std::condition_variable m_changed;
     int m_inUse = 0;
     unsigned m_wakes = 0;
