@@ -51,18 +51,30 @@ QString GroupNameOfLink(const QString& link, const TServiceConfig& service)
     return name;
 }
 
+bool IsSignedInPage(const QString& text)
+{
+    return ContainsText(text, QStringLiteral("/logout.asp?"));
+}
+
 bool ReadMyGroups(IWebAccess& web, const TServiceConfig& service, const QString& referer,
                   QStringList& list)
 {
-    const TFetchResult page = web.FetchPage(MyGroupsAddress(service), referer);
-    if (!page.ok)
-        return false;
-    web.SaveDebugText(QStringLiteral("myGroups.html"), page.text);
-    list.clear();
     const TLinkResolver resolver(service.BaseRoot(), service.BaseRoot());
-    for (const QString& href : web.ExtractLinks(page.text)) {
-        if (const QString name = GroupNameOfLink(resolver.Resolve(href), service); !name.isEmpty())
-            list << name;
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        const TFetchResult page = web.FetchPage(MyGroupsAddress(service), referer);
+        if (!page.ok)
+            return false;
+        web.SaveDebugText(QStringLiteral("myGroups.html"), page.text);
+        QStringList names;
+        for (const QString& href : web.ExtractLinks(page.text)) {
+            if (const QString name = GroupNameOfLink(resolver.Resolve(href), service);
+                !name.isEmpty())
+                names << name;
+        }
+        if (!names.isEmpty() || IsSignedInPage(page.text)) {
+            list = names;
+            return true;
+        }
     }
-    return true;
+    return false;
 }

@@ -19,7 +19,7 @@
 namespace {
 
 const QString kRefusedMarker = QStringLiteral("/uilogin.srf");
-const QString kSignedInMarker = QStringLiteral("/logout.asp?");
+constexpr int kLandingReloads = 2;
 
 // Same scheme, host and port, ignoring letter case.
 bool SameOrigin(const QString& address, const QString& reference)
@@ -134,8 +134,24 @@ bool TSessionController::SubmitSignIn(const QString& userName, const QString& pa
     // success. The service sends a refused sign-in back to its sign-in form;
     // anywhere else (an error page, a page that never loaded) the outcome is
     // unknown, which is a failure too, but not a refusal of the account.
-    const QString landed = m_s.console.LocationURL();
-    if (ContainsText(m_pageBuffer.join(QLatin1Char('\n')), kSignedInMarker)) {
+    QString landed = m_s.console.LocationURL();
+    const auto signedInPage = [this] {
+        return IsSignedInPage(m_pageBuffer.join(QLatin1Char('\n')));
+    };
+    // The account is most likely signed in when only the page it was sent on
+    // to failed (an error page, a broken connection): that page is loaded
+    // again, twice at most, before the outcome counts as unknown. The form is
+    // never sent a second time.
+    for (int reload = 0;
+         reload < kLandingReloads && !signedInPage() && !ContainsText(landed, kRefusedMarker) &&
+         TLinkResolver::IsWebAddress(landed);
+         ++reload) {
+        Trace(QStringLiteral("Sign-in landing page loaded again: ") + landed);
+        m_s.sequences.OpenPageWithRetry(landed, m_pageBuffer);
+        SaveDebugLines(QStringLiteral("afterButtonClick.html"));
+        landed = m_s.console.LocationURL();
+    }
+    if (signedInPage()) {
         m_failedSignIns = 0;
         return true;
     }

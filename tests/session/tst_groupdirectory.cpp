@@ -120,37 +120,49 @@ private Q_SLOTS:
                                     QStringLiteral("gamma")}));
     }
 
+    // A page without a group counts as an empty list only when it is a
+    // signed-in page; anything else is asked for once more, then unread.
     void readMyGroups_data()
     {
         QTest::addColumn<QString>("page");
         QTest::addColumn<QStringList>("groups");
+        QTest::addColumn<bool>("read");
         QTest::newRow("relative links")
             << "<a href=\"/alpha\">a</a><a href=\"beta\">b</a><a href=\"/\">root</a>"
-            << QStringList{QStringLiteral("alpha"), QStringLiteral("beta")};
+            << QStringList{QStringLiteral("alpha"), QStringLiteral("beta")} << true;
         QTest::newRow("noise and order")
             << "<a href=\"http://groups.example.test/zeta\"></a><a href=\"/Home\"></a>"
                "<a href=\"/mygroups\"></a><a href=\"/zeta/Pictures.msnw\"></a>"
                "<a href=\"https://groups.example.test/x\"></a><a href=\"mailto:a@b.c\"></a>"
                "<a href=\"/alpha;x\"></a><a href=\"javascript:void(0)\"></a><a href=\"/eta\"></a>"
-            << QStringList{QStringLiteral("zeta"), QStringLiteral("eta")};
+            << QStringList{QStringLiteral("zeta"), QStringLiteral("eta")} << true;
         QTest::newRow("group linked twice")
             << "<a href=\"/tea\"></a><a href=\"http://groups.example.test/tea\"></a>"
-            << QStringList{QStringLiteral("tea"), QStringLiteral("tea")};
-        QTest::newRow("no links") << "<html><body>Sign in</body></html>" << QStringList();
+            << QStringList{QStringLiteral("tea"), QStringLiteral("tea")} << true;
+        QTest::newRow("signed in, no groups")
+            << "<form action=\"/LOGOUT.ASP?ru=x\"></form><a href=\"/Home\"></a>" << QStringList()
+            << true;
+        QTest::newRow("sign-in form instead")
+            << "<html><body>Sign in</body></html>" << QStringList{QStringLiteral("stale")} << false;
+        QTest::newRow("empty body") << "" << QStringList{QStringLiteral("stale")} << false;
     }
 
     void readMyGroups()
     {
         QFETCH(QString, page);
         QFETCH(QStringList, groups);
+        QFETCH(bool, read);
         ScriptedPageSource source(service());
         source.page = page;
         QStringList list{QStringLiteral("stale")};
-        ReadMyGroups(source, service(), QStringLiteral("http://signin.test/done"), list);
+        QCOMPARE(ReadMyGroups(source, service(), QStringLiteral("http://signin.test/done"), list),
+                 read);
         QCOMPARE(list, groups);
-        QCOMPARE(source.fetched, (QStringList{QStringLiteral("http://groups.example.test/mygroups"),
-                                              QStringLiteral("http://signin.test/done")}));
-        QCOMPARE(source.debugNames, QStringList{QStringLiteral("myGroups.html")});
+        const QStringList oneFetch{QStringLiteral("http://groups.example.test/mygroups"),
+                                   QStringLiteral("http://signin.test/done")};
+        QCOMPARE(source.fetched, read ? oneFetch : oneFetch + oneFetch);
+        QCOMPARE(source.debugNames.size(), read ? 1 : 2);
+        QCOMPARE(source.debugNames.first(), QStringLiteral("myGroups.html"));
     }
 
     void failedFetchLeavesListAlone()
@@ -158,7 +170,7 @@ private Q_SLOTS:
         ScriptedPageSource source(service());
         source.ok = false;
         QStringList list{QStringLiteral("kept")};
-        ReadMyGroups(source, service(), QString(), list);
+        QVERIFY(!ReadMyGroups(source, service(), QString(), list));
         QCOMPARE(list, QStringList{QStringLiteral("kept")});
         QVERIFY(source.debugNames.isEmpty());
     }

@@ -48,17 +48,18 @@ private Q_SLOTS:
         downloadOptions.boolDebugDownloads = true;
         TPageUtilityWeb source(downloadOptions, service);
 
-        // Signed out, the service answers with the sign-in page: no groups.
+        // Signed out, the service answers with the sign-in page: the list is
+        // unread, not empty.
         TCookieStore::Instance().Clear();
         QStringList groups;
-        ReadMyGroups(source, service, sim.passportBase(), groups);
+        QVERIFY(!ReadMyGroups(source, service, sim.passportBase(), groups));
         QVERIFY(groups.isEmpty());
 
         // Signed in: sub-pages, "/" endings, ";", Home, search, contact,
         // another host, "https://" and a script link yield nothing; a group
         // listed twice comes twice.
         testsupport::UseServiceSession(sim);
-        ReadMyGroups(source, service, sim.passportBase(), groups);
+        QVERIFY(ReadMyGroups(source, service, sim.passportBase(), groups));
         QCOMPARE(groups, (QStringList{QStringLiteral("Alpha"), QStringLiteral("beta"),
                                       QStringLiteral("Alpha")}));
         QVERIFY(QFile::exists(TGeneralUtils::DebugFilePath(QStringLiteral("myGroups.html"))));

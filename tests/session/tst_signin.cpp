@@ -39,6 +39,11 @@ GroupSimCommunity community()
     return community;
 }
 
+QString noListMessage()
+{
+    return QString::fromLatin1(TSessionController::kGroupListMissing);
+}
+
 // The first line of every message box, in order.
 QStringList firstLines(const testsupport::ScriptedPrompts& prompts)
 {
@@ -244,33 +249,50 @@ private Q_SLOTS:
 
     // Neither the signed-in page nor the refusal: a failure with a message
     // naming where it ended, never a success with an empty group list; and
-    // the password goes only into the configured sign-in host's page.
+    // the password goes only into the configured sign-in host's page. A page
+    // that fails once is loaded again (the form is not sent twice).
     void signInThatDoesNotArrive_data()
     {
         QTest::addColumn<QString>("failPath");
+        QTest::addColumn<int>("times");
+        QTest::addColumn<GroupSimFault>("kind");
         QTest::addColumn<bool>("otherSignInHost");
         QTest::addColumn<bool>("signedIn");
         QTest::addColumn<QString>("message");
+        const QString landing = QStringLiteral("/");
+        const QString myGroups = QStringLiteral("/mygroups");
+        const QString notLanded = QString::fromLatin1(TSessionController::kSignInNotLanded);
+        const QString noList = QString::fromLatin1(TSessionController::kGroupListMissing);
         QTest::newRow("landing page fails")
-            << QStringLiteral("/") << false << false
-            << QString::fromLatin1(TSessionController::kSignInNotLanded);
+            << landing << -1 << GroupSimFault::ErrorStatus << false << false << notLanded;
+        QTest::newRow("landing page fails once")
+            << landing << 1 << GroupSimFault::ErrorStatus << false << true << QString();
+        QTest::newRow("landing page breaks off twice")
+            << landing << 2 << GroupSimFault::CloseEarly << false << true << QString();
         QTest::newRow("my-groups page fails")
-            << QStringLiteral("/mygroups") << false << true
-            << QString::fromLatin1(TSessionController::kGroupListMissing);
+            << myGroups << -1 << GroupSimFault::ErrorStatus << false << true << noList;
+        QTest::newRow("my-groups page empty")
+            << myGroups << -1 << GroupSimFault::EmptyBody << false << true << noList;
+        QTest::newRow("my-groups page is an outage notice")
+            << myGroups << -1 << GroupSimFault::HtmlAsImage << false << true << noList;
+        QTest::newRow("my-groups page empty once")
+            << myGroups << 1 << GroupSimFault::EmptyBody << false << true << QString();
         QTest::newRow("sign-in page elsewhere")
-            << QString() << true << false
+            << QString() << 0 << GroupSimFault::None << true << false
             << QString::fromLatin1(TSessionController::kSignInWrongHost);
     }
 
     void signInThatDoesNotArrive()
     {
         QFETCH(QString, failPath);
+        QFETCH(int, times);
+        QFETCH(GroupSimFault, kind);
         QFETCH(bool, otherSignInHost);
         QFETCH(bool, signedIn);
         QFETCH(QString, message);
         GroupSimFaults faults;
         if (!failPath.isEmpty())
-            faults.failPaths = {{failPath, -1, GroupSimFault::ErrorStatus, 500}};
+            faults.failPaths = {{failPath, times, kind, 500}};
         m_sim->setFaults(faults);
         TServiceConfig config = m_config;
         if (otherSignInHost) // the service sends a visitor on to Passport's page
@@ -284,12 +306,16 @@ private Q_SLOTS:
         m_sim->setFaults({});
         QCOMPARE(result, signedIn);
         QCOMPARE(session.FailedSignInCount(), 0);
+        QCOMPARE(requestsFor(QStringLiteral("post.srf")), otherSignInHost ? 0 : 1);
         const QStringList lines = firstLines(m_prompts);
-        QVERIFY2(!lines.isEmpty() && lines.first().startsWith(message),
-                 qPrintable(lines.join(u'|')));
-        QCOMPARE(session.GroupListError().isEmpty(), !signedIn);
-        if (otherSignInHost)
-            QCOMPARE(requestsFor(QStringLiteral("post.srf")), 0); // nothing was submitted
+        if (message.isEmpty()) {
+            QVERIFY2(lines.isEmpty(), qPrintable(lines.join(u'|')));
+            QCOMPARE(session.Groups().size(), 3);
+        } else {
+            QVERIFY2(!lines.isEmpty() && lines.first().startsWith(message),
+                     qPrintable(lines.join(u'|')));
+        }
+        QCOMPARE(session.GroupListError().isEmpty(), message != noListMessage());
         if (!signedIn)
             QCOMPARE(lines.last(), QStringLiteral("Login Failed"));
     }

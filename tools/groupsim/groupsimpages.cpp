@@ -127,7 +127,12 @@ QByteArray GroupSimPages::myGroups(const QList<const GroupSimGroup*>& groups) co
     const QString base = m_urls.base();
     const QString host = base.mid(base.indexOf(QLatin1String("://")) + 3);
     const QString port = host.section(QLatin1Char(':'), 1).section(QLatin1Char('/'), 0, 0);
-    QString body = header() + QLatin1String("<h1>My Groups</h1>\n<ul>\n");
+    // A signed-in page: the sign-out is a button here, so that its address is
+    // in the text without being one more link for the group filter to drop.
+    QString body = header() + QLatin1String("<form method=\"post\" action=\"") +
+                   esc(base + QLatin1String("logout.asp?ru=") + queryValue(base)) +
+                   QLatin1String("\"><input type=\"submit\" value=\"Sign Out\"></form>\n"
+                                 "<h1>My Groups</h1>\n<ul>\n");
     for (const GroupSimGroup* group : groups) {
         const QString home = m_urls.group(*group);
         body += QLatin1String("<li>") + anchor(home, group->name) + QLatin1String(" (") +
