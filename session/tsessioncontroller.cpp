@@ -20,6 +20,7 @@ namespace {
 
 const QString kRefusedMarker = QStringLiteral("/uilogin.srf");
 constexpr int kLandingReloads = 2;
+constexpr int kSignInAttempts = 3;
 
 // Same scheme, host and port, ignoring letter case.
 bool SameOrigin(const QString& address, const QString& reference)
@@ -99,9 +100,9 @@ bool TSessionController::AskCredentials(QString& userName, QString& password, bo
     return answer.ok && !blank && valid;
 }
 
-bool TSessionController::SubmitSignIn(const QString& userName, const QString& password)
+TSessionController::Attempt TSessionController::SubmitOnce(const QString& userName,
+                                                           const QString& password)
 {
-    m_s.prompts.ShowProgress(QStringLiteral("Log in..."), 1000);
     m_s.endBrowserSession();
     m_s.prompts.SetProgressStatus(QStringLiteral("Logging in. Please Wait.."));
     m_s.sequences.OpenSignInPage(m_service.strSignInAddress, m_pageBuffer);
@@ -111,9 +112,7 @@ bool TSessionController::SubmitSignIn(const QString& userName, const QString& pa
     const QString at = m_s.console.LocationURL();
     if (TLinkResolver::IsWebAddress(at) && !SameOrigin(at, m_service.strSignInAddress)) {
         Trace(QStringLiteral("Sign-in page not on the sign-in host: ") + at);
-        m_s.prompts.ShowMessageBox(Tr(kSignInWrongHost) + QLatin1Char('\n') + at, IPrompts::mkError,
-                                   false);
-        return false;
+        return {Attempt::Failed, Tr(kSignInWrongHost) + QLatin1Char('\n') + at};
     }
     const bool hasLogin = m_s.console.SetFieldValue(QStringLiteral("login"), userName);
     const bool hasPassword = m_s.console.SetFieldValue(QStringLiteral("passwd"), password);
@@ -122,10 +121,8 @@ bool TSessionController::SubmitSignIn(const QString& userName, const QString& pa
         // load (service unreachable, wrong address) must not pass for a
         // success just because the browser is not on the refusal page.
         Trace(QStringLiteral("Sign-in form not found at ") + m_s.console.LocationURL());
-        m_s.prompts.ShowMessageBox(Tr(kSignInPageMissing) + QLatin1Char('\n') +
-                                       m_service.strSignInAddress,
-                                   IPrompts::mkError, false);
-        return false;
+        return {Attempt::Unknown,
+                Tr(kSignInPageMissing) + QLatin1Char('\n') + m_service.strSignInAddress};
     }
     m_s.sequences.ClickAndCapture(QStringLiteral("submit1"), QString(), m_pageBuffer);
     SaveDebugLines(QStringLiteral("afterButtonClick.html"));
@@ -140,8 +137,7 @@ bool TSessionController::SubmitSignIn(const QString& userName, const QString& pa
     };
     // The account is most likely signed in when only the page it was sent on
     // to failed (an error page, a broken connection): that page is loaded
-    // again, twice at most, before the outcome counts as unknown. The form is
-    // never sent a second time.
+    // again before the form is sent a second time.
     for (int reload = 0;
          reload < kLandingReloads && !signedInPage() && !ContainsText(landed, kRefusedMarker) &&
          TLinkResolver::IsWebAddress(landed);
@@ -151,14 +147,31 @@ bool TSessionController::SubmitSignIn(const QString& userName, const QString& pa
         SaveDebugLines(QStringLiteral("afterButtonClick.html"));
         landed = m_s.console.LocationURL();
     }
-    if (signedInPage()) {
+    if (signedInPage())
+        return {Attempt::SignedIn, {}};
+    if (ContainsText(landed, kRefusedMarker))
+        return {Attempt::Refused, {}};
+    Trace(QStringLiteral("Sign-in ended on ") + landed);
+    return {Attempt::Unknown, Tr(kSignInNotLanded) + QLatin1Char('\n') + landed};
+}
+
+bool TSessionController::SubmitSignIn(const QString& userName, const QString& password)
+{
+    m_s.prompts.ShowProgress(QStringLiteral("Log in..."), 1000);
+    // An outcome that is not known (a page of the way failed) is tried again
+    // from the start; a refusal never is, so a wrong password is sent once.
+    Attempt attempt;
+    for (int n = 0; n < kSignInAttempts; ++n) {
+        attempt = SubmitOnce(userName, password);
+        if (attempt.outcome != Attempt::Unknown)
+            break;
+    }
+    if (attempt.outcome == Attempt::SignedIn) {
         m_failedSignIns = 0;
         return true;
     }
-    if (!ContainsText(landed, kRefusedMarker)) {
-        Trace(QStringLiteral("Sign-in ended on ") + landed);
-        m_s.prompts.ShowMessageBox(Tr(kSignInNotLanded) + QLatin1Char('\n') + landed,
-                                   IPrompts::mkError, false);
+    if (!attempt.message.isEmpty()) {
+        m_s.prompts.ShowMessageBox(attempt.message, IPrompts::mkError, false);
         return false;
     }
     ++m_failedSignIns;

@@ -87,8 +87,23 @@ public:
     const QString& GroupListError() const { return m_groupListError; }
 
 private:
+    // How one pass through the sign-in pages ended; a failure other than a
+    // refusal of the account carries its message.
+    struct Attempt
+    {
+        enum Outcome
+        {
+            SignedIn,
+            Refused, // the service turned the account down
+            Failed,  // nothing to try again: the password was kept back
+            Unknown, // a page of the way failed
+        } outcome = Unknown;
+        QString message;
+    };
+
     bool AskCredentials(QString& userName, QString& password, bool& useCache);
     bool SubmitSignIn(const QString& userName, const QString& password);
+    Attempt SubmitOnce(const QString& userName, const QString& password);
     QStringList GroupsAfterSignIn(bool useCache);
     QStringList ReadGroupsFromService();
     QString FindLogoutLink(const QString& known);

@@ -249,8 +249,9 @@ private Q_SLOTS:
 
     // Neither the signed-in page nor the refusal: a failure with a message
     // naming where it ended, never a success with an empty group list; and
-    // the password goes only into the configured sign-in host's page. A page
-    // that fails once is loaded again (the form is not sent twice).
+    // the password goes only into the configured sign-in host's page. A
+    // landing page that fails is loaded again before the form is sent again,
+    // three times at most.
     void signInThatDoesNotArrive_data()
     {
         QTest::addColumn<QString>("failPath");
@@ -258,27 +259,28 @@ private Q_SLOTS:
         QTest::addColumn<GroupSimFault>("kind");
         QTest::addColumn<bool>("otherSignInHost");
         QTest::addColumn<bool>("signedIn");
+        QTest::addColumn<int>("posts");
         QTest::addColumn<QString>("message");
         const QString landing = QStringLiteral("/");
         const QString myGroups = QStringLiteral("/mygroups");
         const QString notLanded = QString::fromLatin1(TSessionController::kSignInNotLanded);
         const QString noList = QString::fromLatin1(TSessionController::kGroupListMissing);
         QTest::newRow("landing page fails")
-            << landing << -1 << GroupSimFault::ErrorStatus << false << false << notLanded;
+            << landing << -1 << GroupSimFault::ErrorStatus << false << false << 3 << notLanded;
         QTest::newRow("landing page fails once")
-            << landing << 1 << GroupSimFault::ErrorStatus << false << true << QString();
+            << landing << 1 << GroupSimFault::ErrorStatus << false << true << 1 << QString();
         QTest::newRow("landing page breaks off twice")
-            << landing << 2 << GroupSimFault::CloseEarly << false << true << QString();
+            << landing << 2 << GroupSimFault::CloseEarly << false << true << 1 << QString();
         QTest::newRow("my-groups page fails")
-            << myGroups << -1 << GroupSimFault::ErrorStatus << false << true << noList;
+            << myGroups << -1 << GroupSimFault::ErrorStatus << false << true << 1 << noList;
         QTest::newRow("my-groups page empty")
-            << myGroups << -1 << GroupSimFault::EmptyBody << false << true << noList;
+            << myGroups << -1 << GroupSimFault::EmptyBody << false << true << 1 << noList;
         QTest::newRow("my-groups page is an outage notice")
-            << myGroups << -1 << GroupSimFault::HtmlAsImage << false << true << noList;
+            << myGroups << -1 << GroupSimFault::HtmlAsImage << false << true << 1 << noList;
         QTest::newRow("my-groups page empty once")
-            << myGroups << 1 << GroupSimFault::EmptyBody << false << true << QString();
+            << myGroups << 1 << GroupSimFault::EmptyBody << false << true << 1 << QString();
         QTest::newRow("sign-in page elsewhere")
-            << QString() << 0 << GroupSimFault::None << true << false
+            << QString() << 0 << GroupSimFault::None << true << false << 0
             << QString::fromLatin1(TSessionController::kSignInWrongHost);
     }
 
@@ -289,6 +291,7 @@ private Q_SLOTS:
         QFETCH(GroupSimFault, kind);
         QFETCH(bool, otherSignInHost);
         QFETCH(bool, signedIn);
+        QFETCH(int, posts);
         QFETCH(QString, message);
         GroupSimFaults faults;
         if (!failPath.isEmpty())
@@ -306,7 +309,7 @@ private Q_SLOTS:
         m_sim->setFaults({});
         QCOMPARE(result, signedIn);
         QCOMPARE(session.FailedSignInCount(), 0);
-        QCOMPARE(requestsFor(QStringLiteral("post.srf")), otherSignInHost ? 0 : 1);
+        QCOMPARE(requestsFor(QStringLiteral("post.srf")), posts);
         const QStringList lines = firstLines(m_prompts);
         if (message.isEmpty()) {
             QVERIFY2(lines.isEmpty(), qPrintable(lines.join(u'|')));
