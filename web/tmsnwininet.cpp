@@ -107,6 +107,29 @@ QByteArray EncodedRest(const QString& rest)
     return encoded;
 }
 
+bool IsSecure(const QByteArray& address)
+{
+    return address.toLower().startsWith("https://");
+}
+
+bool IsPlain(const QByteArray& address)
+{
+    return address.toLower().startsWith("http://");
+}
+
+// Where a redirect that libcurl refused to follow (its scheme was not
+// allowed) leads, when that is a plain web address.
+QByteArray PlainRedirectTarget(CURL* handle)
+{
+    for (const CURLINFO info : {CURLINFO_REDIRECT_URL, CURLINFO_EFFECTIVE_URL}) {
+        char* target = nullptr;
+        if (curl_easy_getinfo(handle, info, &target) == CURLE_OK && target &&
+            IsPlain(QByteArray(target)))
+            return QByteArray(target);
+    }
+    return {};
+}
+
 } // namespace
 
 // The state of one transfer, shared with libcurl's callbacks.
@@ -126,6 +149,7 @@ struct TMSNWinInet::Transfer
     bool headersHandled = false; // OnHeaderReceived ran, the body was judged
     bool retrieve = true;
     bool tooLarge = false;
+    bool secureRedirectsOnly = false; // the Referer is secure, see SetUpRequest
 
     static int OnProgress(void* self, curl_off_t, curl_off_t, curl_off_t, curl_off_t)
     {
@@ -373,21 +397,33 @@ bool TMSNWinInet::Perform(const QString* fileName)
     Reset();
     m_responseHeaders.clear();
     m_sentHeaders.clear();
+    const QByteArray address = EncodedAddress();
+    if (address.isEmpty())
+        return Fail(CURLE_URL_MALFORMAT, kNoConnection);
+    return PerformAt(address, fileName);
+}
 
+bool TMSNWinInet::PerformAt(const QByteArray& address, const QString* fileName)
+{
     // libcurl keeps the size within its own bounds.
     TCurlHandlePool::Lease lease = TCookieStore::Instance().AcquireHandle(
         long(qMin<quint32>(m_bufferSize, CURL_MAX_READ_SIZE)));
     if (!lease)
         return Fail(CURLE_FAILED_INIT, kNoSession);
-    const QByteArray address = EncodedAddress();
-    if (address.isEmpty())
-        return Fail(CURLE_URL_MALFORMAT, kNoConnection);
 
     Transfer t{*this, lease.get(), fileName};
     TCurlSlist headers = RequestHeaders();
     if (const CURLcode rc = SetUpRequest(t, address, headers.get()); rc != CURLE_OK)
         return Fail(rc, kNoRequest);
     const CURLcode rc = curl_easy_perform(t.handle);
+    if (rc == CURLE_UNSUPPORTED_PROTOCOL && t.secureRedirectsOnly) {
+        // The chain left the secure pages: it goes on from the plain address
+        // as a request of its own, which tells no Referer.
+        if (const QByteArray plain = PlainRedirectTarget(t.handle); !plain.isEmpty()) {
+            lease = {};
+            return PerformAt(plain, fileName);
+        }
+    }
     m_responseHeaders = QString::fromLatin1(t.responseHeaders);
     m_sentHeaders = QString::fromLatin1(t.sentHeaders);
     CollectCookies();
@@ -430,10 +466,21 @@ CURLcode TMSNWinInet::SetUpRequest(Transfer& t, const QByteArray& address,
     set(CURLOPT_COOKIEFILE, ""); // the share's cookies, sent and stored
     if (!agent.isEmpty())
         set(CURLOPT_USERAGENT, agent.constData());
-    // A secure page's address is not told to a plain one, as browsers do.
-    if (!referer.isEmpty() &&
-        !(referer.toLower().startsWith("https://") && address.toLower().startsWith("http://")))
+    // A secure page's address is not told to a plain one, as browsers do;
+    // libcurl would send it on every hop of a redirect chain, so a chain
+    // with a secure Referer may only follow secure addresses (PerformAt goes
+    // on without it).
+    if (!referer.isEmpty() && !(IsSecure(referer) && IsPlain(address))) {
         set(CURLOPT_REFERER, referer.constData());
+        if (IsSecure(referer)) {
+            set(CURLOPT_REDIR_PROTOCOLS_STR, "https");
+            t.secureRedirectsOnly = true;
+        }
+    }
+    // As curl and OpenSSL's own tools do, a certificate file named in
+    // SSL_CERT_FILE replaces the system's trusted authorities.
+    if (const QByteArray trusted = qgetenv("SSL_CERT_FILE"); !trusted.isEmpty())
+        set(CURLOPT_CAINFO, trusted.constData());
     if (headers)
         set(CURLOPT_HTTPHEADER, headers);
     if (!post.isEmpty()) {

@@ -138,6 +138,7 @@ private:
 
     // One request: set it up, transfer, then judge the result.
     bool Perform(const QString* fileName);
+    bool PerformAt(const QByteArray& address, const QString* fileName);
     TCurlSlist RequestHeaders() const;
     CURLcode SetUpRequest(Transfer& t, const QByteArray& address, curl_slist* headers) const;
     bool TakeResult(Transfer& t, CURLcode rc);

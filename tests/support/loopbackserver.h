@@ -5,6 +5,7 @@
 #include <QString>
 
 #include <condition_variable>
+#include <memory>
 #include <mutex>
 #include <set>
 #include <string>
@@ -12,6 +13,8 @@
 #include <vector>
 
 namespace testsupport {
+
+class SelfSignedCertificate;
 
 // A small HTTP server on a free loopback port for one test. Register the
 // handlers on Http(), then Start(). It records every request it receives
@@ -30,18 +33,20 @@ public:
     };
 
     explicit LoopbackServer(const std::string& host = "127.0.0.1");
+    // A server speaking TLS with the certificate, which must outlive it.
+    explicit LoopbackServer(const SelfSignedCertificate& certificate);
     ~LoopbackServer();
     LoopbackServer(const LoopbackServer&) = delete;
     LoopbackServer& operator=(const LoopbackServer&) = delete;
 
-    httplib::Server& Http() { return m_server; }
+    httplib::Server& Http() { return *m_server; }
     // Shorthands for Http().Get: a fixed page, or a handler of one path.
     void Page(const std::string& path, const std::string& html);
     void Route(const std::string& path, httplib::Server::Handler handler);
     void Start();
 
     int Port() const { return m_port; }
-    // "http://host:port" followed by path.
+    // "http://host:port" (https with TLS) followed by path.
     QString Url(const QString& path) const;
 
     std::vector<Hit> Hits() const;
@@ -56,8 +61,11 @@ public:
     void WaitForStall();
 
 private:
+    LoopbackServer(const std::string& host, std::unique_ptr<httplib::Server> server);
+
     std::string m_host;
-    httplib::Server m_server;
+    std::unique_ptr<httplib::Server> m_server;
+    bool m_tls = false;
     int m_port = 0;
     std::thread m_thread;
     mutable std::mutex m_mutex;

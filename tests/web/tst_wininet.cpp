@@ -2,6 +2,7 @@
 #include "tests/support/loopbackserver.h"
 #include "tests/support/rawreplyserver.h"
 #include "tests/support/sandbox.h"
+#include "tests/support/selfsignedcertificate.h"
 #include "web/tcookiestore.h"
 #include "web/tmsnwininet.h"
 
@@ -488,6 +489,51 @@ private Q_SLOTS:
         client.SetReferer(referer);
         QVERIFY(client.Get());
         QTEST(client.ContentAsString(), "sent");
+    }
+
+    // ... nor along a redirect chain that leaves a secure server for a plain
+    // one (libcurl sends the one Referer it was given on every hop).
+    void refererAcrossRedirects_data()
+    {
+        QTest::addColumn<bool>("toSecure");
+        QTest::addColumn<QString>("sent");
+        QTest::newRow("secure to plain") << false << QStringLiteral("[]");
+        QTest::newRow("secure to secure") << true << QStringLiteral("[https://svc.test/private]");
+    }
+
+    void refererAcrossRedirects()
+    {
+        QFETCH(bool, toSecure);
+        const QTemporaryDir folder;
+        const testsupport::SelfSignedCertificate certificate(
+            folder.filePath(QStringLiteral("ca.pem")));
+        const QByteArray trustedBefore = qgetenv("SSL_CERT_FILE");
+        qputenv("SSL_CERT_FILE", certificate.PemPath().toLocal8Bit());
+        const auto restore = qScopeGuard([&] {
+            if (trustedBefore.isNull())
+                qunsetenv("SSL_CERT_FILE");
+            else
+                qputenv("SSL_CERT_FILE", trustedBefore);
+        });
+        testsupport::LoopbackServer secure(certificate);
+        const auto referer = [](const httplib::Request& req, httplib::Response& res) {
+            res.set_content("[" + req.get_header_value("Referer") + "]", "text/plain");
+        };
+        secure.Route("/referer", referer);
+        // The port is known once the server runs: the handler asks then.
+        secure.Route("/hop", [&](const httplib::Request&, httplib::Response& res) {
+            const QString next =
+                toSecure ? secure.Url(QStringLiteral("/referer")) : Url(QStringLiteral("/referer"));
+            res.set_redirect(next.toStdString(), 302);
+        });
+        secure.Start();
+
+        TMSNWinInet client;
+        client.SetURL(secure.Url(QStringLiteral("/hop")));
+        client.SetReferer(QStringLiteral("https://svc.test/private"));
+        QVERIFY2(client.Get(), qPrintable(client.ErrorText()));
+        QTEST(client.ContentAsString(), "sent");
+        QCOMPARE(secure.HitsOf(QStringLiteral("/hop")), 1);
     }
 
     void headerHandlerDeclines()
