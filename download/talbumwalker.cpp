@@ -16,6 +16,7 @@
 #include "download/tmsnintlist.h"
 #include "download/ttransferslots.h"
 #include "web/iwebaccess.h"
+#include "web/servicepages.h"
 #include "web/tlinkresolver.h"
 #include "web/tpartfile.h"
 
@@ -31,6 +32,11 @@ namespace {
 // How long the batch wait may go without looking at the stop requests; a
 // drained batch wakes the wait at once regardless.
 constexpr int kStopCheckMs = 100;
+
+// What every album link of a picture list, and every photo link of an album
+// page, holds.
+const QString kAlbumLinkMarker = QStringLiteral("?albumlist=");
+const QString kPhotoLinkMarker = QStringLiteral("action=ShowPhoto");
 
 QString debugName(const QString& group, const QString& album, const QString& file)
 {
@@ -88,13 +94,29 @@ void TAlbumWalker::AddFailures(int groupIndex, const QStringList& addresses)
 }
 
 QString TAlbumWalker::FetchCountingFailure(int groupIndex, const QString& address,
-                                           const QString& referer)
+                                           const QString& referer, const QString& linkMarker)
 {
-    const TFetchResult page = m_web.FetchPage(address, referer);
-    if (!page.ok && !m_stop.AnyRequested())
-        AddFailures(groupIndex, {address});
-    // Whatever arrived is read: a page broken off may still hold links.
-    return page.text;
+    // A page without a single link of its kind is an empty list only when the
+    // service showed it as a signed-in page: an empty answer or an outage
+    // notice in its place would end the list or album there without a word.
+    // It is asked for once more, then counted as failed.
+    for (int attempt = 0;; ++attempt) {
+        const TFetchResult page = m_web.FetchPage(address, referer);
+        if (m_stop.AnyRequested())
+            return page.text;
+        // Whatever arrived is read: a page broken off may still hold links.
+        if (!page.ok) {
+            AddFailures(groupIndex, {address});
+            return page.text;
+        }
+        if (ContainsText(page.text, linkMarker) || IsSignedInPage(page.text))
+            return page.text;
+        Trace(QStringLiteral("Neither links nor a signed-in page: ") + address);
+        if (attempt > 0) {
+            AddFailures(groupIndex, {address});
+            return page.text;
+        }
+    }
 }
 
 QString TAlbumWalker::ResolveLink(const QString& href) const
@@ -225,7 +247,7 @@ int TAlbumWalker::WalkListPages(int groupIndex)
 {
     const QString group = CurrentGroup;
     QString address = GroupAddress() + QStringLiteral("/pictures");
-    QString pageText = FetchCountingFailure(groupIndex, address, GroupAddress());
+    QString pageText = FetchCountingFailure(groupIndex, address, GroupAddress(), kAlbumLinkMarker);
     m_web.SaveDebugText(debugName(group, {}, QStringLiteral("shoebox.html")), pageText);
 
     QStringList albumNames; // upper case
@@ -258,7 +280,7 @@ int TAlbumWalker::WalkListPages(int groupIndex)
         FinishBatches(groupIndex);
         const QString referer = address;
         address = GroupAddress() + QStringLiteral("/pictures?Page=") + QString::number(nextPage);
-        pageText = FetchCountingFailure(groupIndex, address, referer);
+        pageText = FetchCountingFailure(groupIndex, address, referer, kAlbumLinkMarker);
         m_web.SaveDebugText(debugName(group, {}, QStringLiteral("shoebox_%1.html").arg(nextPage)),
                             pageText);
         currentPage = nextPage;
@@ -278,7 +300,7 @@ int TAlbumWalker::WalkAlbum(int groupIndex, const QString& albumLink)
     TPartFile::RemoveLeftovers(
         QFileInfo(LocalPicturePath(m_options.strSaveDir, CurrentGroup, album, QStringLiteral("_")))
             .absolutePath());
-    QString pageText = FetchCountingFailure(groupIndex, albumLink, QString());
+    QString pageText = FetchCountingFailure(groupIndex, albumLink, QString(), kPhotoLinkMarker);
     m_web.SaveDebugText(debugName(CurrentGroup, album, QStringLiteral("Album_1.html")), pageText);
 
     int currentPage = 1;
@@ -301,7 +323,7 @@ int TAlbumWalker::WalkAlbum(int groupIndex, const QString& albumLink)
             return dsSkipped;
         const QString address = GroupAddress() + QLatin1Char('/') + segment +
                                 QStringLiteral("?Page=") + QString::number(nextPage);
-        pageText = FetchCountingFailure(groupIndex, address, pageReferer);
+        pageText = FetchCountingFailure(groupIndex, address, pageReferer, kPhotoLinkMarker);
         pageReferer = address;
         batchReferer = address;
         m_web.SaveDebugText(

@@ -3,6 +3,7 @@
 #include "core/serviceconfig.h"
 #include "core/textutil.h"
 #include "web/iwebaccess.h"
+#include "web/servicepages.h"
 #include "web/tlinkresolver.h"
 
 namespace {
@@ -49,11 +50,6 @@ QString GroupNameOfLink(const QString& link, const TServiceConfig& service)
         ContainsText(name, QStringLiteral("javascript:")) || name.contains(QLatin1Char(':')))
         return {};
     return name;
-}
-
-bool IsSignedInPage(const QString& text)
-{
-    return ContainsText(text, QStringLiteral("/logout.asp?"));
 }
 
 bool ReadMyGroups(IWebAccess& web, const TServiceConfig& service, const QString& referer,

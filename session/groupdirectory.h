@@ -12,10 +12,6 @@ struct TServiceConfig;
 // The service's my-groups address: the base address followed by "mygroups".
 QString MyGroupsAddress(const TServiceConfig& service);
 
-// Whether a page's text is one the service shows a signed-in visitor: it
-// carries the service's sign-out address ("/logout.asp?"), ignoring case.
-bool IsSignedInPage(const QString& text);
-
 // The group name a link leads to, or an empty text when the link is not a
 // group's home on the service (another host or scheme, a sub-page, a link
 // ending in "/", or one of the service's own pages).

@@ -11,6 +11,7 @@
 #include "session/tprofilestore.h"
 #include "web/ibrowserconsole.h"
 #include "web/iwebaccess.h"
+#include "web/servicepages.h"
 #include "web/tlinkresolver.h"
 #include "web/tpagesequences.h"
 

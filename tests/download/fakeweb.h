@@ -11,6 +11,12 @@
 #include <functional>
 #include <mutex>
 
+// A group's picture list without albums, as the service shows it to a
+// signed-in visitor (a page that lists nothing and is no signed-in page has
+// failed).
+inline const QString kPictureListWithoutAlbums =
+    QStringLiteral("<html><form action=\"/logout.asp?ru=%2F\"></form>no albums");
+
 // A scripted web for engine tests: pages and files by address, a log of every
 // request, and a hook that runs before a request is answered (to hold it back
 // or to change the scene). Thread-safe like the real page utility.

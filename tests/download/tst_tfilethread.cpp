@@ -132,7 +132,7 @@ class TestFileThread : public QObject
         void addGroup(const QString& group)
         {
             console.pages[page(group)] = ScriptedPage{{QStringLiteral("<html>") + group}};
-            web.Page(page(group) + QStringLiteral("/pictures"), QStringLiteral("<html>no albums"));
+            web.Page(page(group) + QStringLiteral("/pictures"), kPictureListWithoutAlbums);
         }
         bool walked(const QString& group) const
         {
@@ -179,7 +179,7 @@ private Q_SLOTS:
         world.console.pages[page(QStringLiteral("adult"))] =
             ScriptedPage{{}, ScriptedPage::NeverCompletes, warning};
         world.console.pages[warning] = ScriptedPage{{QStringLiteral("<form name=adultcontent>")}};
-        world.web.Page(page(QStringLiteral("adult/pictures")), QStringLiteral("<html>no albums"));
+        world.web.Page(page(QStringLiteral("adult/pictures")), kPictureListWithoutAlbums);
         QStringList scripts;
         world.console.onScript = [&](const QString& address) { scripts << address; };
 
@@ -278,13 +278,31 @@ private Q_SLOTS:
 
     // A group whose pages failed is no success: its row ends "Incomplete"
     // with the failed count, and the address is listed beside the history.
+    // A page that lists nothing and is no signed-in page (an outage notice,
+    // an empty answer) failed too, once asked for a second time.
+    void groupWithFailuresIsIncomplete_data()
+    {
+        QTest::addColumn<int>("status");
+        QTest::addColumn<QByteArray>("body");
+        QTest::addColumn<int>("requests");
+        QTest::newRow("error status") << 500 << QByteArray("<html>Server Error") << 1;
+        QTest::newRow("outage notice")
+            << 200 << QByteArray("<html>Service temporarily unavailable") << 2;
+        QTest::newRow("empty answer") << 200 << QByteArray() << 2;
+    }
+
     void groupWithFailuresIsIncomplete()
     {
+        QFETCH(int, status);
+        QFETCH(QByteArray, body);
+        QFETCH(int, requests);
         World world;
         world.addGroup(QStringLiteral("g1"));
         world.addGroup(QStringLiteral("g2"));
-        world.web.Set(page(QStringLiteral("g1/pictures")), {500, "<html>Server Error", {}});
+        world.web.Set(page(QStringLiteral("g1/pictures")),
+                      {status, body, QStringLiteral("text/html")});
         world.run(this, {QStringLiteral("g1"), QStringLiteral("g2")});
+        QCOMPARE(world.web.Requests().count(page(QStringLiteral("g1/pictures"))), requests);
         QCOMPARE(world.sink.rowStatus, (QList<int>{dsIncomplete, dsCompleted}));
         const QStringList calls = world.sink.calls;
         QVERIFY(calls.indexOf(QStringLiteral("Failed 0: 1")) <

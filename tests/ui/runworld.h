@@ -87,7 +87,7 @@ public:
         for (const QString& group : groups) {
             console.pages[Page(group)] = ScriptedPage{{QStringLiteral("<html>") + group}};
             // A group without albums; a picture list that fails would end "Incomplete".
-            web.Page(Page(group) + QStringLiteral("/pictures"), QStringLiteral("<html>no albums"));
+            web.Page(Page(group) + QStringLiteral("/pictures"), kPictureListWithoutAlbums);
         }
     }
     // The walk of the group stops at its picture list until Release.

@@ -51,6 +51,16 @@ QString GroupSimPages::header() const
            anchor(m_urls.myGroups(), QStringLiteral("My Groups")) + QLatin1String("</div>\n");
 }
 
+QString GroupSimPages::signedInHeader() const
+{
+    // The sign-out is a button, so that its address is in the page without
+    // being one more link for a reader of the page's links to drop.
+    const QString base = m_urls.base();
+    return header() + QLatin1String("<form method=\"post\" action=\"") +
+           esc(base + QLatin1String("logout.asp?ru=") + queryValue(base)) +
+           QLatin1String("\"><input type=\"submit\" value=\"Sign Out\"></form>\n");
+}
+
 QStringList GroupSimPages::logoutLinks() const
 {
     const QString prefix = QLatin1String("http://") + m_logoutHost + QLatin1String("/logout.srf?");
@@ -127,12 +137,7 @@ QByteArray GroupSimPages::myGroups(const QList<const GroupSimGroup*>& groups) co
     const QString base = m_urls.base();
     const QString host = base.mid(base.indexOf(QLatin1String("://")) + 3);
     const QString port = host.section(QLatin1Char(':'), 1).section(QLatin1Char('/'), 0, 0);
-    // A signed-in page: the sign-out is a button here, so that its address is
-    // in the text without being one more link for the group filter to drop.
-    QString body = header() + QLatin1String("<form method=\"post\" action=\"") +
-                   esc(base + QLatin1String("logout.asp?ru=") + queryValue(base)) +
-                   QLatin1String("\"><input type=\"submit\" value=\"Sign Out\"></form>\n"
-                                 "<h1>My Groups</h1>\n<ul>\n");
+    QString body = signedInHeader() + QLatin1String("<h1>My Groups</h1>\n<ul>\n");
     for (const GroupSimGroup* group : groups) {
         const QString home = m_urls.group(*group);
         body += QLatin1String("<li>") + anchor(home, group->name) + QLatin1String(" (") +
@@ -169,7 +174,7 @@ QByteArray GroupSimPages::myGroups(const QList<const GroupSimGroup*>& groups) co
 QByteArray GroupSimPages::group(const GroupSimGroup& group) const
 {
     const QString body =
-        header() + QLatin1String("<h1>") + esc(group.name) +
+        signedInHeader() + QLatin1String("<h1>") + esc(group.name) +
         QLatin1String("</h1>\n<p>Welcome to the group.</p>\n<p>") +
         anchor(m_urls.pictures(group), QStringLiteral("Pictures")) + QLatin1String(" | ") +
         anchor(m_urls.group(group) + QLatin1String("/messages.msnw"), QStringLiteral("Messages")) +
@@ -181,7 +186,8 @@ QByteArray GroupSimPages::adultWarning(const GroupSimGroup& group,
                                        const QString& returnAddress) const
 {
     const QString body =
-        header() + QLatin1String("<h1>Adult content</h1>\n<p>The group ") + esc(group.name) +
+        signedInHeader() + QLatin1String("<h1>Adult content</h1>\n<p>The group ") +
+        esc(group.name) +
         QLatin1String(" may contain material for adults only.</p>\n"
                       "<script type=\"text/javascript\">\n"
                       "function iagree(form) {\n"
@@ -209,7 +215,7 @@ QByteArray GroupSimPages::adultWarning(const GroupSimGroup& group,
 
 QByteArray GroupSimPages::pictureList(const GroupSimGroup& group, int page) const
 {
-    QString body = header() + QLatin1String("<h1>Pictures of ") + esc(group.name) +
+    QString body = signedInHeader() + QLatin1String("<h1>Pictures of ") + esc(group.name) +
                    QLatin1String("</h1>\n<p>") +
                    anchor(m_urls.shoebox(group), QStringLiteral("All pictures")) +
                    QLatin1String("</p>\n<ul>\n");
@@ -244,7 +250,7 @@ QByteArray GroupSimPages::albumPage(const GroupSimGroup& group, const GroupSimAl
                                     int page) const
 {
     const QString segment = GroupSimUrls::AlbumSegment(album);
-    QString body = header() + QLatin1String("<h1>") + esc(album.name) +
+    QString body = signedInHeader() + QLatin1String("<h1>") + esc(album.name) +
                    QLatin1String("</h1>\n<p>") +
                    anchor(m_urls.pictures(group), QStringLiteral("Back to the pictures")) +
                    QLatin1String("</p>\n<table><tr>\n");
@@ -297,7 +303,7 @@ QByteArray GroupSimPages::photoPage(const GroupSimGroup& group, const GroupSimAl
 {
     const GroupSimPhoto& photo = album.photos.at(photoIndex);
     QString body =
-        header() + QLatin1String("<h1>") + esc(photo.fileName) +
+        signedInHeader() + QLatin1String("<h1>") + esc(photo.fileName) +
         QLatin1String("</h1>\n<img src=\"/i/spacer.png\" width=\"1\" height=\"1\" alt=\"\">\n"
                       "<div class=\"photo\"><img src=\"") +
         esc(m_urls.image(group, album, photo)) + QLatin1String("\" alt=\"") + esc(photo.fileName) +
@@ -317,7 +323,7 @@ QByteArray GroupSimPages::photoPage(const GroupSimGroup& group, const GroupSimAl
 
 QByteArray GroupSimPages::shoebox(const GroupSimGroup& group) const
 {
-    QString body = header() + QLatin1String("<h1>All pictures of ") + esc(group.name) +
+    QString body = signedInHeader() + QLatin1String("<h1>All pictures of ") + esc(group.name) +
                    QLatin1String("</h1>\n<ul>\n");
     for (const GroupSimAlbum& album : group.albums)
         body += QLatin1String("<li>") + anchor(m_urls.albumLink(group, album), album.name) +

@@ -41,6 +41,8 @@ public:
 private:
     QByteArray document(const QString& title, const QString& body) const;
     QString header() const;
+    // Every page behind the sign-in: the header with a sign-out button.
+    QString signedInHeader() const;
 
     GroupSimUrls m_urls;
     QString m_signIn;
