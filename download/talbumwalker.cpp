@@ -97,8 +97,9 @@ QString TAlbumWalker::FetchCountingFailure(int groupIndex, const QString& addres
                                            const QString& referer, const QString& linkMarker)
 {
     // A page without a single link of its kind is an empty list only when the
-    // service showed it as a signed-in page: an empty answer or an outage
-    // notice in its place would end the list or album there without a word.
+    // service showed it as a signed-in page: an empty answer, an outage notice
+    // or the warning in its place would end the list or album there without
+    // a word.
     // It is asked for once more, then counted as failed.
     for (int attempt = 0;; ++attempt) {
         const TFetchResult page = m_web.FetchPage(address, referer);
@@ -109,7 +110,10 @@ QString TAlbumWalker::FetchCountingFailure(int groupIndex, const QString& addres
             AddFailures(groupIndex, {address});
             return page.text;
         }
-        if (ContainsText(page.text, linkMarker) || IsSignedInPage(page.text))
+        // The adult-content warning in place of the page (the consent did
+        // not take) is no empty list either.
+        if (ContainsText(page.text, linkMarker) ||
+            (IsSignedInPage(page.text) && !IsAdultWarningPage(page.text)))
             return page.text;
         Trace(QStringLiteral("Neither links nor a signed-in page: ") + address);
         if (attempt > 0) {

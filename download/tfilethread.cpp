@@ -12,6 +12,7 @@
 #include "download/tdownloadstatus.h"
 #include "web/ibrowserconsole.h"
 #include "web/iwebaccess.h"
+#include "web/servicepages.h"
 
 #include <QFileInfo>
 
@@ -19,8 +20,10 @@
 
 namespace {
 
-const QString kAdultWarning = QStringLiteral("/acwarning.msnw?");
-const QString kAgreeScript = QStringLiteral("javascript:iagree(document.adultcontent)");
+// Loads of a group page until it shows itself: a load that failed (an error
+// page, an outage notice in its place) or a consent that did not take would
+// leave the group's pages closed to the direct fetches.
+constexpr int kGroupPageLoads = 4;
 
 } // namespace
 
@@ -151,17 +154,32 @@ bool TFileThread::OpenGroupPage(const QString& group)
         m_services.console->ShowConsole();
         Q_EMIT BringProgressToFront();
     });
-    if (!NavigateAndCapture(m_services.service.strServiceBase + group, true))
-        return false;
-    QString location;
-    OnMainThread([&] { location = m_services.console->LocationURL(); });
-    if (ContainsText(location, kAdultWarning)) {
-        if (m_options.boolDebugDownloads)
-            m_services.web->SaveDebugText(QStringLiteral("adultcheck.html"),
-                                          m_browserCapture.join(QLatin1Char('\n')));
-        OnMainThread(
-            [this] { m_services.console->SetCheckBox(QStringLiteral("cbConsent"), true); });
-        NavigateAndCapture(kAgreeScript, false);
+    const QString address = m_services.service.strServiceBase + group;
+    // The group page is done once it shows itself as a signed-in page; the
+    // warning is agreed to, then the group page is opened again to see that
+    // the consent took.
+    for (int load = 0; load < kGroupPageLoads; ++load) {
+        // Only a group page that never opened is the group's error; a later
+        // load that failed leaves the walk to find out.
+        if (!NavigateAndCapture(address, load == 0)) {
+            if (load == 0)
+                return false;
+            break;
+        }
+        QString location;
+        OnMainThread([&] { location = m_services.console->LocationURL(); });
+        if (ContainsText(location, kAdultWarning)) {
+            if (m_options.boolDebugDownloads)
+                m_services.web->SaveDebugText(QStringLiteral("adultcheck.html"),
+                                              m_browserCapture.join(QLatin1Char('\n')));
+            OnMainThread(
+                [this] { m_services.console->SetCheckBox(QStringLiteral("cbConsent"), true); });
+            NavigateAndCapture(kAdultAgreeScript, false);
+            continue;
+        }
+        if (IsSignedInPage(m_browserCapture.join(QLatin1Char('\n'))))
+            break;
+        Trace(QStringLiteral("The group page did not show itself: ") + location);
     }
     OnMainThread([this] { m_services.console->HideConsole(); });
     return true;

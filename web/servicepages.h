@@ -9,3 +9,9 @@
 // is believed empty only when it is one: an empty answer or an outage notice
 // in its place is not an empty list.
 bool IsSignedInPage(const QString& text);
+
+// The adult-content warning the service shows before a group's pages: its
+// address holds kAdultWarning, and its text calls the agreement script.
+inline const QString kAdultWarning = QStringLiteral("/acwarning.msnw?");
+inline const QString kAdultAgreeScript = QStringLiteral("javascript:iagree(document.adultcontent)");
+bool IsAdultWarningPage(const QString& text);

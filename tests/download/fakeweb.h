@@ -11,11 +11,15 @@
 #include <functional>
 #include <mutex>
 
-// A group's picture list without albums, as the service shows it to a
-// signed-in visitor (a page that lists nothing and is no signed-in page has
-// failed).
-inline const QString kPictureListWithoutAlbums =
-    QStringLiteral("<html><form action=\"/logout.asp?ru=%2F\"></form>no albums");
+// A page as the service shows it to a signed-in visitor, with its sign-out
+// address (a page that lists nothing and is no signed-in page has failed).
+inline QString SignedInPage(const QString& text)
+{
+    return QStringLiteral("<html><form action=\"/logout.asp?ru=%2F\"></form>") + text;
+}
+
+// A group's picture list without albums.
+inline const QString kPictureListWithoutAlbums = SignedInPage(QStringLiteral("no albums"));
 
 // A scripted web for engine tests: pages and files by address, a log of every
 // request, and a hook that runs before a request is answered (to hold it back

@@ -131,7 +131,7 @@ class TestFileThread : public QObject
         }
         void addGroup(const QString& group)
         {
-            console.pages[page(group)] = ScriptedPage{{QStringLiteral("<html>") + group}};
+            console.pages[page(group)] = ScriptedPage{{SignedInPage(group)}};
             web.Page(page(group) + QStringLiteral("/pictures"), kPictureListWithoutAlbums);
         }
         bool walked(const QString& group) const
@@ -181,7 +181,11 @@ private Q_SLOTS:
         world.console.pages[warning] = ScriptedPage{{QStringLiteral("<form name=adultcontent>")}};
         world.web.Page(page(QStringLiteral("adult/pictures")), kPictureListWithoutAlbums);
         QStringList scripts;
-        world.console.onScript = [&](const QString& address) { scripts << address; };
+        world.console.onScript = [&](const QString& address) {
+            scripts << address;
+            world.console.pages[page(QStringLiteral("adult"))] =
+                ScriptedPage{{SignedInPage(QStringLiteral("adult"))}};
+        };
 
         world.run(this, {QStringLiteral("g1"), QStringLiteral(" adult "), QStringLiteral("g3")});
 
@@ -274,6 +278,48 @@ private Q_SLOTS:
         // Two attempts of seven loads each, and no sound for the group.
         QCOMPARE(world.console.loadsOf(page(QStringLiteral("gone"))), 14);
         QCOMPARE(world.sound.played().size(), 3);
+    }
+
+    // The consent to the warning is seen to take by opening the group page
+    // again; a consent that never takes leaves the warning in place of the
+    // picture list, which is no empty group but a failed page.
+    void consentToTheWarning_data()
+    {
+        QTest::addColumn<int>("takesAt"); // the consent that takes; 0: none
+        QTest::addColumn<int>("consents");
+        QTest::addColumn<int>("listRequests");
+        QTest::addColumn<int>("status");
+        QTest::newRow("at once") << 1 << 1 << 1 << int(dsCompleted);
+        QTest::newRow("the second time") << 2 << 2 << 1 << int(dsCompleted);
+        QTest::newRow("never") << 0 << 4 << 2 << int(dsIncomplete);
+    }
+
+    void consentToTheWarning()
+    {
+        QFETCH(int, takesAt);
+        QFETCH(int, consents);
+        QFETCH(int, listRequests);
+        QFETCH(int, status);
+        World world;
+        const QString group = page(QStringLiteral("adult"));
+        const QString list = page(QStringLiteral("adult/pictures"));
+        const QString warning = kBase + QStringLiteral("acwarning.msnw?g=adult");
+        const QString warningText = SignedInPage(
+            QStringLiteral("<a href=\"javascript:iagree(document.adultcontent)\">I Agree</a>"));
+        world.console.pages[group] = ScriptedPage{{}, ScriptedPage::NeverCompletes, warning};
+        world.console.pages[warning] = ScriptedPage{{warningText}};
+        world.web.Page(list, warningText);
+        int scripts = 0;
+        world.console.onScript = [&](const QString&) {
+            if (++scripts != takesAt)
+                return;
+            world.console.pages[group] = ScriptedPage{{SignedInPage(QStringLiteral("adult"))}};
+            world.web.Page(list, kPictureListWithoutAlbums);
+        };
+        world.run(this, {QStringLiteral("adult")});
+        QCOMPARE(scripts, consents);
+        QCOMPARE(world.web.Requests().count(list), listRequests);
+        QCOMPARE(world.sink.rowStatus, QList<int>{status});
     }
 
     // A group whose pages failed is no success: its row ends "Incomplete"

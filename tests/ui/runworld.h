@@ -85,7 +85,7 @@ public:
     void AddGroups(const QStringList& groups)
     {
         for (const QString& group : groups) {
-            console.pages[Page(group)] = ScriptedPage{{QStringLiteral("<html>") + group}};
+            console.pages[Page(group)] = ScriptedPage{{SignedInPage(group)}};
             // A group without albums; a picture list that fails would end "Incomplete".
             web.Page(Page(group) + QStringLiteral("/pictures"), kPictureListWithoutAlbums);
         }
