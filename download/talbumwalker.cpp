@@ -99,8 +99,7 @@ QString TAlbumWalker::FetchCountingFailure(int groupIndex, const QString& addres
     // A page without a single link of its kind is an empty list only when the
     // service showed it as a signed-in page: an empty answer, an outage notice
     // or the warning in its place would end the list or album there without
-    // a word.
-    // It is asked for once more, then counted as failed.
+    // a word. Such a page is asked for once more, then counted as failed.
     for (int attempt = 0;; ++attempt) {
         const TFetchResult page = m_web.FetchPage(address, referer);
         if (m_stop.AnyRequested())
