@@ -33,11 +33,6 @@ namespace {
 // drained batch wakes the wait at once regardless.
 constexpr int kStopCheckMs = 100;
 
-// What every album link of a picture list, and every photo link of an album
-// page, holds.
-const QString kAlbumLinkMarker = QStringLiteral("?albumlist=");
-const QString kPhotoLinkMarker = QStringLiteral("action=ShowPhoto");
-
 QString debugName(const QString& group, const QString& album, const QString& file)
 {
     QString name = SafePathSegment(group) + QLatin1Char('/');
@@ -94,30 +89,26 @@ void TAlbumWalker::AddFailures(int groupIndex, const QStringList& addresses)
 }
 
 QString TAlbumWalker::FetchCountingFailure(int groupIndex, const QString& address,
-                                           const QString& referer, const QString& linkMarker)
+                                           const QString& referer)
 {
-    // A page without a single link of its kind is an empty list only when the
-    // service showed it as a signed-in page: an empty answer, an outage notice
-    // or the warning in its place would end the list or album there without
-    // a word. Such a page is asked for once more, then counted as failed.
+    // A page is taken as the list or album page asked for unless it is
+    // recognisably something else (a failed transfer, an empty answer, the
+    // sign-in form, the adult-content warning). Those would otherwise end the
+    // list or album there without a word; they are asked for once more, then
+    // counted as failed. A page of the service that lists nothing is empty.
     for (int attempt = 0;; ++attempt) {
         const TFetchResult page = m_web.FetchPage(address, referer);
         if (m_stop.AnyRequested())
             return page.text;
-        // Whatever arrived is read: a page broken off may still hold links.
-        if (!page.ok) {
-            AddFailures(groupIndex, {address});
+        const TPageFault fault = RecognisePageFault(page);
+        if (fault == TPageFault::None)
             return page.text;
-        }
-        // The adult-content warning in place of the page (the consent did
-        // not take) is no empty list either.
-        if (ContainsText(page.text, linkMarker) ||
-            (IsSignedInPage(page.text) && !IsAdultWarningPage(page.text)))
-            return page.text;
-        Trace(QStringLiteral("Neither links nor a signed-in page: ") + address);
+        Trace(QStringLiteral("Not the page asked for (") + PageFaultText(fault) +
+              QStringLiteral("): ") + address);
         if (attempt > 0) {
             AddFailures(groupIndex, {address});
-            return page.text;
+            // Whatever arrived is read: a page broken off may still hold links.
+            return fault == TPageFault::Failed ? page.text : QString();
         }
     }
 }
@@ -178,6 +169,9 @@ void TAlbumWalker::TakePageNumber(qint64& next, int currentPage, const QString& 
 int TAlbumWalker::ExtractAlbumLinks(int currentPage, const QString& pageText,
                                     QStringList& albumLinks)
 {
+    // The service promises album links holding "?albumlist=" and page links
+    // holding "pictures?Page=" on its picture lists; nothing else of the page
+    // is read.
     albumLinks.clear();
     if (pageText.isEmpty())
         return -1;
@@ -202,6 +196,8 @@ int TAlbumWalker::ExtractAlbumLinks(int currentPage, const QString& pageText,
 int TAlbumWalker::ExtractPhotoLinks(int currentPage, const QString& albumName,
                                     QStringList& photoLinks, const QString& pageText)
 {
+    // The service promises photo links holding the album name and
+    // "action=ShowPhoto", and page links holding "?Page=", on album pages.
     photoLinks.clear();
     if (pageText.isEmpty()) {
         Trace(QStringLiteral("Album = ") + albumName + QStringLiteral(" Previous Page = ") +
@@ -250,7 +246,7 @@ int TAlbumWalker::WalkListPages(int groupIndex)
 {
     const QString group = CurrentGroup;
     QString address = GroupAddress() + QStringLiteral("/pictures");
-    QString pageText = FetchCountingFailure(groupIndex, address, GroupAddress(), kAlbumLinkMarker);
+    QString pageText = FetchCountingFailure(groupIndex, address, GroupAddress());
     m_web.SaveDebugText(debugName(group, {}, QStringLiteral("shoebox.html")), pageText);
 
     QStringList albumNames; // upper case
@@ -283,7 +279,7 @@ int TAlbumWalker::WalkListPages(int groupIndex)
         FinishBatches(groupIndex);
         const QString referer = address;
         address = GroupAddress() + QStringLiteral("/pictures?Page=") + QString::number(nextPage);
-        pageText = FetchCountingFailure(groupIndex, address, referer, kAlbumLinkMarker);
+        pageText = FetchCountingFailure(groupIndex, address, referer);
         m_web.SaveDebugText(debugName(group, {}, QStringLiteral("shoebox_%1.html").arg(nextPage)),
                             pageText);
         currentPage = nextPage;
@@ -303,7 +299,7 @@ int TAlbumWalker::WalkAlbum(int groupIndex, const QString& albumLink)
     TPartFile::RemoveLeftovers(
         QFileInfo(LocalPicturePath(m_options.strSaveDir, CurrentGroup, album, QStringLiteral("_")))
             .absolutePath());
-    QString pageText = FetchCountingFailure(groupIndex, albumLink, QString(), kPhotoLinkMarker);
+    QString pageText = FetchCountingFailure(groupIndex, albumLink, QString());
     m_web.SaveDebugText(debugName(CurrentGroup, album, QStringLiteral("Album_1.html")), pageText);
 
     int currentPage = 1;
@@ -326,7 +322,7 @@ int TAlbumWalker::WalkAlbum(int groupIndex, const QString& albumLink)
             return dsSkipped;
         const QString address = GroupAddress() + QLatin1Char('/') + segment +
                                 QStringLiteral("?Page=") + QString::number(nextPage);
-        pageText = FetchCountingFailure(groupIndex, address, pageReferer, kPhotoLinkMarker);
+        pageText = FetchCountingFailure(groupIndex, address, pageReferer);
         pageReferer = address;
         batchReferer = address;
         m_web.SaveDebugText(

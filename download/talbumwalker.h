@@ -118,10 +118,9 @@ private:
     bool IsInGroup(const QString& link) const;
     // The page number of the link when it is above currentPage and below next.
     static void TakePageNumber(qint64& next, int currentPage, const QString& link);
-    // The page's text; a failed fetch is counted against the group, and so is
-    // a page twice without linkMarker that is not a signed-in page.
-    QString FetchCountingFailure(int groupIndex, const QString& address, const QString& referer,
-                                 const QString& linkMarker);
+    // The page's text; a page that came back twice as something else than
+    // the page asked for (see RecognisePageFault) is counted against the group.
+    QString FetchCountingFailure(int groupIndex, const QString& address, const QString& referer);
     void AddFailures(int groupIndex, const QStringList& addresses);
 
     const TMSNDownloadOptions& m_options;

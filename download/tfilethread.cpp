@@ -1,6 +1,5 @@
 #include "download/tfilethread.h"
 
-#include "core/delaywithmessages.h"
 #include "core/soundplayer.h"
 #include "core/textutil.h"
 #include "core/tmsndownloadoptions.h"
@@ -17,15 +16,6 @@
 #include <QFileInfo>
 
 #include <exception>
-
-namespace {
-
-// Loads of a group page until it shows itself: a load that failed (an error
-// page, an outage notice in its place) or a consent that did not take would
-// leave the group's pages closed to the direct fetches.
-constexpr int kGroupPageLoads = 4;
-
-} // namespace
 
 TFileThread::TFileThread(const QString& userName, const TMSNDownloadOptions& options,
                          const QStringList& groups, IProgressSink& window, TStopRequests& stop,
@@ -154,35 +144,55 @@ bool TFileThread::OpenGroupPage(const QString& group)
         m_services.console->ShowConsole();
         Q_EMIT BringProgressToFront();
     });
-    const QString address = m_services.service.strServiceBase + group;
-    // The group page is done once it shows itself as a signed-in page; the
-    // warning is agreed to, then the group page is opened again to see that
-    // the consent took.
-    for (int load = 0; load < kGroupPageLoads; ++load) {
-        // Only a group page that never opened is the group's error; a later
-        // load that failed leaves the walk to find out.
-        if (!NavigateAndCapture(address, load == 0)) {
-            if (load == 0)
-                return false;
-            break;
-        }
-        QString location;
-        OnMainThread([&] { location = m_services.console->LocationURL(); });
-        if (ContainsText(location, kAdultWarning)) {
-            if (m_options.boolDebugDownloads)
-                m_services.web->SaveDebugText(QStringLiteral("adultcheck.html"),
-                                              m_browserCapture.join(QLatin1Char('\n')));
-            OnMainThread(
-                [this] { m_services.console->SetCheckBox(QStringLiteral("cbConsent"), true); });
-            NavigateAndCapture(kAdultAgreeScript, false);
-            continue;
-        }
-        if (IsSignedInPage(m_browserCapture.join(QLatin1Char('\n'))))
-            break;
-        Trace(QStringLiteral("The group page did not show itself: ") + location);
-    }
+    const bool opened = LoadGroupPage(group);
     OnMainThread([this] { m_services.console->HideConsole(); });
+    return opened;
+}
+
+bool TFileThread::LoadGroupPage(const QString& group)
+{
+    // The group page is taken as what it claims to be unless it is the
+    // adult-content warning (its address holds "/acwarning.msnw?") or the
+    // sign-in form: a group without the warning costs one load.
+    const QString address = m_services.service.strServiceBase + group;
+    if (!NavigateAndCapture(address))
+        return false;
+    if (ShowsAdultWarning()) {
+        if (m_options.boolDebugDownloads)
+            m_services.web->SaveDebugText(QStringLiteral("adultcheck.html"),
+                                          m_browserCapture.join(QLatin1Char('\n')));
+        OnMainThread(
+            [this] { m_services.console->SetCheckBox(QStringLiteral("cbConsent"), true); });
+        NavigateAndCapture(kAdultAgreeScript);
+        // The consent usually leads back to the group page; when it ends
+        // anywhere else the group page is opened once more. A consent that did
+        // not take leaves the warning in place of the group's pages, which the
+        // walk counts as failed pages.
+        if (!ShowsGroupPage(address) && !NavigateAndCapture(address))
+            return false;
+    }
+    if (IsSignInFormPage(m_browserCapture.join(QLatin1Char('\n')))) {
+        Trace(QStringLiteral("The group page is the sign-in form: ") + address);
+        SetFileStatus(
+            FormatText(Tr("The session has ended; sign in again to download %s"), {group}), 0);
+        return false;
+    }
     return true;
+}
+
+bool TFileThread::ShowsGroupPage(const QString& address)
+{
+    QString location;
+    OnMainThread([&] { location = m_services.console->LocationURL(); });
+    return SameText(location, address) && !ShowsAdultWarning();
+}
+
+bool TFileThread::ShowsAdultWarning()
+{
+    QString location;
+    OnMainThread([&] { location = m_services.console->LocationURL(); });
+    return ContainsText(location, kAdultWarning) ||
+           IsAdultWarningPage(m_browserCapture.join(QLatin1Char('\n')));
 }
 
 void TFileThread::KeepFailedAddresses(const QString& group, int result)
@@ -214,16 +224,12 @@ void TFileThread::PlayGroupSound(int result)
         m_services.sound->PlayAndWait(file);
 }
 
-bool TFileThread::NavigateAndCapture(const QString& address, bool twice)
+bool TFileThread::NavigateAndCapture(const QString& address)
 {
     bool opened = false;
     OnMainThread([&] {
         TPageSequences sequences(*m_services.console, m_services.pauses);
         opened = sequences.OpenPageWithRetry(address, m_browserCapture);
-        if (twice) {
-            DelayWithMessages(m_services.pauses.secondLoadMs);
-            opened = sequences.OpenPageWithRetry(address, m_browserCapture);
-        }
     });
     return opened;
 }

@@ -76,13 +76,16 @@ private:
     bool TakeStopRequest();
     void StartGroup(int index, const QString& group);
     // Opens the group's page in the console and passes the adult-content
-    // warning; false when the page could not be opened.
+    // warning; false when the page could not be opened or the session is gone.
     bool OpenGroupPage(const QString& group);
+    bool LoadGroupPage(const QString& group);
+    bool ShowsAdultWarning();
+    bool ShowsGroupPage(const QString& address);
     void EndSteps();
     void PlayGroupSound(int result);
     // The group's failed addresses go to the list beside its history.
     void KeepFailedAddresses(const QString& group, int result);
-    bool NavigateAndCapture(const QString& address, bool twice);
+    bool NavigateAndCapture(const QString& address);
     // Carries out the call on the main thread and waits for it.
     template <typename Call> void OnMainThread(Call&& call);
 

@@ -9,6 +9,7 @@
 #include "core/tstoprequests.h"
 #include "download/tdownloadhistory.h"
 #include "web/iwebaccess.h"
+#include "web/servicepages.h"
 
 #include <cctype>
 #include <optional>
@@ -88,20 +89,10 @@ void TMSNDLItem::Run()
 
 void TMSNDLItem::RunSteps()
 {
-    IWebAccess& web = *m_services.web;
-    const TFetchResult page = web.FetchPage(m_photoPage, m_referer);
-    if (!page.ok) {
-        m_lastError = page.status;
-        return;
-    }
-    web.SaveDebugText(QStringLiteral("msn.html"), page.text);
-
-    const QString imageUrl = FindSecureImageUrl(web.ExtractImageSources(page.text));
+    const QString imageUrl = ReadPhotoPage();
     m_imageUrl = imageUrl;
-    if (imageUrl.isEmpty()) {
-        m_lastError = kErrorNoImage;
+    if (imageUrl.isEmpty())
         return;
-    }
     const QString fileName = FileNameFromImageUrl(imageUrl);
     if (fileName.isEmpty()) {
         m_lastError = kErrorLocalFile;
@@ -122,6 +113,34 @@ void TMSNDLItem::RunSteps()
     m_saved = DownloadPicture(imageUrl);
     if (m_saved && m_services.viewer)
         m_services.viewer->SendToViewer(m_savedPath);
+}
+
+QString TMSNDLItem::ReadPhotoPage()
+{
+    // A photo page always shows its picture (an image under "_Secure/"); one
+    // without it, or a page that is recognisably something else, is asked for
+    // once more before the picture counts as failed.
+    IWebAccess& web = *m_services.web;
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        if (attempt > 0 && m_services.stop && m_services.stop->AnyRequested())
+            break;
+        const TFetchResult page = web.FetchPage(m_photoPage, m_referer);
+        const TPageFault fault = RecognisePageFault(page);
+        if (fault == TPageFault::Failed) {
+            m_lastError = page.status;
+            continue;
+        }
+        if (fault != TPageFault::None) {
+            m_lastError = kErrorNoImage;
+            continue;
+        }
+        web.SaveDebugText(QStringLiteral("msn.html"), page.text);
+        const QString imageUrl = FindSecureImageUrl(web.ExtractImageSources(page.text));
+        if (!imageUrl.isEmpty())
+            return imageUrl;
+        m_lastError = kErrorNoImage;
+    }
+    return {};
 }
 
 bool TMSNDLItem::DownloadPicture(const QString& imageUrl)
@@ -154,6 +173,7 @@ QString TMSNDLItem::PictureSource(const QString& photoPageAddress)
 
 QString TMSNDLItem::FindSecureImageUrl(const QStringList& imageSources)
 {
+    // The service promises the picture as an image under "_Secure/" on the photo page.
     for (const QString& source : imageSources)
         if (ContainsText(source, QStringLiteral("_Secure/")))
             return source;

@@ -70,6 +70,8 @@ public:
 
 private:
     void RunSteps();
+    // The picture's address from the photo page, or empty when it failed.
+    QString ReadPhotoPage();
     bool DownloadPicture(const QString& imageUrl);
 
     QString m_userName;

@@ -34,6 +34,9 @@ QString MyGroupsAddress(const TServiceConfig& service)
 
 QString GroupNameOfLink(const QString& link, const TServiceConfig& service)
 {
+    // The service promises one absolute link per group on the my-groups page:
+    // its scheme, the service host, the group name. The rest drops the page's
+    // other links to the service host.
     if (!ContainsText(link, service.ServiceHost()) || ContainsText(link, QStringLiteral(".msnw")) ||
         !StartsText(link, ServiceScheme(service)) || link.endsWith(QLatin1Char('/')))
         return {};
@@ -56,21 +59,24 @@ bool ReadMyGroups(IWebAccess& web, const TServiceConfig& service, const QString&
                   QStringList& list)
 {
     const TLinkResolver resolver(service.BaseRoot(), service.BaseRoot());
+    // The my-groups page holds one absolute link per group; one without any
+    // is an account without groups, unless the page is recognisably something
+    // else (a failed transfer, an empty answer, the sign-in form), which is
+    // asked for once more and then reported.
     for (int attempt = 0; attempt < 2; ++attempt) {
         const TFetchResult page = web.FetchPage(MyGroupsAddress(service), referer);
-        if (!page.ok)
-            return false;
-        web.SaveDebugText(QStringLiteral("myGroups.html"), page.text);
+        if (page.ok)
+            web.SaveDebugText(QStringLiteral("myGroups.html"), page.text);
+        if (RecognisePageFault(page) != TPageFault::None)
+            continue;
         QStringList names;
         for (const QString& href : web.ExtractLinks(page.text)) {
             if (const QString name = GroupNameOfLink(resolver.Resolve(href), service);
                 !name.isEmpty())
                 names << name;
         }
-        if (!names.isEmpty() || IsSignedInPage(page.text)) {
-            list = names;
-            return true;
-        }
+        list = names;
+        return true;
     }
     return false;
 }

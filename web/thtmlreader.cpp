@@ -131,3 +131,8 @@ QStringList THtmlReader::ImageSources(const QString& html)
 {
     return AttributeValues(html, GUMBO_TAG_IMG, "src");
 }
+
+QStringList THtmlReader::InputNames(const QString& html)
+{
+    return AttributeValues(html, GUMBO_TAG_INPUT, "name");
+}

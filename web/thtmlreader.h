@@ -15,4 +15,6 @@ public:
     static QStringList AnchorTargets(const QString& html);
     // The src of every IMG tag that has one.
     static QStringList ImageSources(const QString& html);
+    // The name of every INPUT tag that has one (form fields).
+    static QStringList InputNames(const QString& html);
 };

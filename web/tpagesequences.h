@@ -14,8 +14,6 @@ struct TPagePauses
     // Lets a page that has loaded run its scripts and redirects before the
     // capture; also the extra pause for a page that announces a meta refresh.
     int settleMs = 2000;
-    // Between the two loads of a group's main page by the crawl job.
-    int secondLoadMs = 200;
     // Gives the progress window time to show a stop before a row changes.
     int stopMs = 500;
     // The longest one wait for the browser may last: a load that is still

@@ -43,13 +43,18 @@ class TestHarvellaCli : public QObject
     Q_OBJECT
 
     std::unique_ptr<GroupSimServer> m_sim;
+    // The same community on bare pages: the sign-out address only where the
+    // sign-in lands, one more album, empty, in every group.
+    std::unique_ptr<GroupSimServer> m_bareSim;
     QString m_saveDir;
 
-    QStringList serviceArgs(const QString& saveDir) const
+    QStringList serviceArgs(const QString& saveDir, const GroupSimServer* sim = nullptr) const
     {
-        return {QStringLiteral("--service"),       m_sim->serviceBase(),
-                QStringLiteral("--signin"),        m_sim->signInAddress(),
-                QStringLiteral("--logout-host"),   m_sim->logoutHost(),
+        if (!sim)
+            sim = m_sim.get();
+        return {QStringLiteral("--service"),       sim->serviceBase(),
+                QStringLiteral("--signin"),        sim->signInAddress(),
+                QStringLiteral("--logout-host"),   sim->logoutHost(),
                 QStringLiteral("--save-dir"),      saveDir,
                 QStringLiteral("--user"),          kUser,
                 QStringLiteral("--password-stdin")};
@@ -135,15 +140,32 @@ private Q_SLOTS:
         sizes.password = kPassword;
         m_sim = std::make_unique<GroupSimServer>(GroupSimCommunity::Generate(sizes));
         QVERIFY2(m_sim->start(), qPrintable(m_sim->errorString()));
+        GroupSimOptions bare;
+        bare.barePages = true;
+        bare.serviceHost = QStringLiteral("127.0.0.4");
+        bare.passportHost = QStringLiteral("127.0.0.3");
+        m_bareSim = std::make_unique<GroupSimServer>(GroupSimCommunity::Generate(sizes), bare);
+        QVERIFY2(m_bareSim->start(), qPrintable(m_bareSim->errorString()));
         m_saveDir = testsupport::FreshFolder(QStringLiteral("save"));
+    }
+
+    void downloadsEveryPictureThenNothing_data()
+    {
+        QTest::addColumn<bool>("bare");
+        QTest::addColumn<int>("dirs");
+        QTest::newRow("default pages") << false << 2;
+        QTest::newRow("bare pages") << true << 3;
     }
 
     void downloadsEveryPictureThenNothing()
     {
+        QFETCH(bool, bare);
+        QFETCH(int, dirs);
+        GroupSimServer* sim = bare ? m_bareSim.get() : m_sim.get();
         const QString saveDir = testsupport::FreshFolder(QStringLiteral("every"));
         const QString dataHome = testsupport::FreshFolder(QStringLiteral("every-data"));
         const Run first =
-            run(serviceArgs(saveDir) << QStringLiteral("download"), kPassword, dataHome);
+            run(serviceArgs(saveDir, sim) << QStringLiteral("download"), kPassword, dataHome);
         QCOMPARE(first.exitStatus, QProcess::NormalExit);
         QVERIFY2(first.exitCode == 0, qPrintable(first.err));
         const QMap<QString, QByteArray> expected = expectedPictures(saveDir);
@@ -152,18 +174,19 @@ private Q_SLOTS:
         for (auto it = expected.cbegin(); it != expected.cend(); ++it)
             QVERIFY2(testsupport::ReadFile(it.key()) == it.value(), qPrintable(it.key()));
         // One table line per group.
-        for (const GroupSimGroup& group : m_sim->community().groups)
-            QVERIFY2(first.out.contains(QRegularExpression(
-                         QStringLiteral("(^|\\n)%1 +2 +12 +12 +0 +Completed").arg(group.name))),
+        for (const GroupSimGroup& group : sim->community().groups)
+            QVERIFY2(first.out.contains(
+                         QRegularExpression(QStringLiteral("(^|\\n)%1 +%2 +12 +12 +0 +Completed")
+                                                .arg(group.name, QString::number(dirs)))),
                      qPrintable(first.out));
 
         // The second run finds every picture in the history.
         const Run second =
-            run(serviceArgs(saveDir) << QStringLiteral("--json") << QStringLiteral("download"),
+            run(serviceArgs(saveDir, sim) << QStringLiteral("--json") << QStringLiteral("download"),
                 kPassword, dataHome);
         QVERIFY2(second.exitCode == 0, qPrintable(second.err));
         const QList<QJsonObject> lines = jsonLines(second.out);
-        QCOMPARE(lines.size(), m_sim->community().groups.size());
+        QCOMPARE(lines.size(), sim->community().groups.size());
         for (int i = 0; i < lines.size(); ++i) {
             const QJsonObject& line = lines[i];
             QCOMPARE(QStringList(line.keys()),
@@ -171,11 +194,11 @@ private Q_SLOTS:
                                   QStringLiteral("downloaded"), QStringLiteral("failed"),
                                   QStringLiteral("found"), QStringLiteral("group"),
                                   QStringLiteral("status")}));
-            QCOMPARE(line[u"group"].toString(), m_sim->community().groups[i].name);
+            QCOMPARE(line[u"group"].toString(), sim->community().groups[i].name);
             QCOMPARE(line[u"status"].toString(), QStringLiteral("OK. No Dups"));
             QCOMPARE(line[u"downloaded"].toInt(-1), 0);
             QCOMPARE(line[u"found"].toInt(), 12);
-            QCOMPARE(line[u"dirs"].toInt(), 2);
+            QCOMPARE(line[u"dirs"].toInt(), dirs);
         }
         QCOMPARE(testsupport::FilesUnder(saveDir).size(), 36);
     }
@@ -465,7 +488,11 @@ private Q_SLOTS:
         QVERIFY2(stopped.err.contains(QStringLiteral("Interrupted.")), qPrintable(stopped.err));
     }
 
-    void cleanupTestCase() { m_sim->stop(); }
+    void cleanupTestCase()
+    {
+        m_sim->stop();
+        m_bareSim->stop();
+    }
 };
 
 QTEST_GUILESS_MAIN(TestHarvellaCli)

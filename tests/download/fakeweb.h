@@ -11,15 +11,15 @@
 #include <functional>
 #include <mutex>
 
-// A page as the service shows it to a signed-in visitor, with its sign-out
-// address (a page that lists nothing and is no signed-in page has failed).
-inline QString SignedInPage(const QString& text)
+// A page of the service with nothing but the text: no sign-out address, no
+// markup beyond what the service promises.
+inline QString ServicePage(const QString& text)
 {
-    return QStringLiteral("<html><form action=\"/logout.asp?ru=%2F\"></form>") + text;
+    return QStringLiteral("<html><body>") + text + QStringLiteral("</body></html>");
 }
 
 // A group's picture list without albums.
-inline const QString kPictureListWithoutAlbums = SignedInPage(QStringLiteral("no albums"));
+inline const QString kPictureListWithoutAlbums = ServicePage(QStringLiteral("no albums"));
 
 // A scripted web for engine tests: pages and files by address, a log of every
 // request, and a hook that runs before a request is answered (to hold it back

@@ -79,29 +79,41 @@ class TestCrawlEndToEnd : public QObject
         StopAll,
     };
 
-    std::unique_ptr<GroupSimServer> m_sim;
-    TServiceConfig m_config;
+    // One emulated service and the program's view of it.
+    struct Site
+    {
+        std::unique_ptr<GroupSimServer> sim;
+        TServiceConfig config;
+        std::unique_ptr<TPageUtilityWeb> web;
+    };
+
+    // The default pages, and bare pages (the sign-out address only where the
+    // sign-in lands, an empty album in every group) on hosts of their own so
+    // that the two sessions' cookies stay apart.
+    Site m_sites[2];
+    GroupSimServer* m_sim = nullptr;
     std::unique_ptr<TBrowserConsole> m_console;
     bool m_shown = false;
     TMSNDownloadOptions m_options;
     std::unique_ptr<TDownloadHistory> m_history;
-    std::unique_ptr<TPageUtilityWeb> m_web;
     SilentSound m_sound;
     TStopRequests m_stop;
     std::atomic<int> m_stopMode{NoStop};
 
     // One run over the groups; the rows as the window saw them last.
-    QStringList crawl(const QStringList& groups, RowSink& sink)
+    QStringList crawl(const QStringList& groups, RowSink& sink, const Site* site = nullptr)
     {
+        if (!site)
+            site = &m_sites[0];
         const QString folder = testsupport::FreshFolder(QStringLiteral("run"));
         m_options.strSaveDir = folder + QStringLiteral("/save/");
         m_history = std::make_unique<TDownloadHistory>(folder + QStringLiteral("/history"));
         TCrawlServices services;
         services.console = m_console.get();
-        services.web = m_web.get();
+        services.web = site->web.get();
         services.history = m_history.get();
         services.sound = &m_sound;
-        services.service = m_config;
+        services.service = site->config;
         services.pauses = testsupport::ShortPauses();
         bool ended = false;
         auto* job = new TFileThread(QStringLiteral("user@example.com"), m_options, groups, sink,
@@ -123,46 +135,76 @@ private Q_SLOTS:
         sizes.albums = 1;
         sizes.albumPages = 1;
         sizes.photosPerPage = 2;
-        GroupSimOptions options;
-        options.onRequest = [this](const GroupSimRequest& request) {
-            if (request.target.endsWith(QStringLiteral("/Group1/pictures"))) {
-                if (m_stopMode == StopAll)
-                    m_stop.StopAllRequested = true;
-                else if (m_stopMode == StopCurrent)
-                    m_stop.StopCurrentRequested = true;
-            }
-        };
-        m_sim = std::make_unique<GroupSimServer>(GroupSimCommunity::Generate(sizes), options);
-        QVERIFY2(m_sim->start(), qPrintable(m_sim->errorString()));
-        m_config.strServiceBase = m_sim->serviceBase();
-        m_config.strSignInAddress = m_sim->signInAddress();
-        m_config.strLogoutHost = m_sim->logoutHost();
         m_options.boolEnableSoundEvents = false;
-        m_web = std::make_unique<TPageUtilityWeb>(m_options, m_config);
-
         m_console = std::make_unique<TBrowserConsole>();
         // The console's window, had it one, follows these requests.
         QObject::connect(m_console.get(), &TBrowserConsole::ShowRequested,
                          [this] { m_shown = true; });
         QObject::connect(m_console.get(), &TBrowserConsole::HideRequested,
                          [this] { m_shown = false; });
-        QVERIFY2(testsupport::SignInConsole(*m_console, *m_sim, sizes.login, sizes.password),
-                 qPrintable(m_console->LocationURL()));
+        for (int bare = 0; bare < 2; ++bare) {
+            GroupSimOptions options;
+            options.barePages = bare == 1;
+            if (options.barePages) {
+                options.serviceHost = QStringLiteral("127.0.0.4");
+                options.passportHost = QStringLiteral("127.0.0.3");
+            }
+            options.onRequest = [this](const GroupSimRequest& request) {
+                if (request.target.endsWith(QStringLiteral("/Group1/pictures"))) {
+                    if (m_stopMode == StopAll)
+                        m_stop.StopAllRequested = true;
+                    else if (m_stopMode == StopCurrent)
+                        m_stop.StopCurrentRequested = true;
+                }
+            };
+            Site& site = m_sites[bare];
+            site.sim =
+                std::make_unique<GroupSimServer>(GroupSimCommunity::Generate(sizes), options);
+            QVERIFY2(site.sim->start(), qPrintable(site.sim->errorString()));
+            site.config.strServiceBase = site.sim->serviceBase();
+            site.config.strSignInAddress = site.sim->signInAddress();
+            site.config.strLogoutHost = site.sim->logoutHost();
+            site.web = std::make_unique<TPageUtilityWeb>(m_options, site.config);
+            QVERIFY2(testsupport::SignInConsole(*m_console, *site.sim, sizes.login, sizes.password),
+                     qPrintable(m_console->LocationURL()));
+        }
+        m_sim = m_sites[0].sim.get();
+    }
+
+    void allGroupsWalked_data()
+    {
+        QTest::addColumn<int>("site");
+        QTest::addColumn<int>("albums");
+        QTest::newRow("default pages") << 0 << 1;
+        QTest::newRow("bare pages") << 1 << 2;
     }
 
     void allGroupsWalked()
     {
+        QFETCH(int, site);
+        QFETCH(int, albums);
+        GroupSimServer& sim = *m_sites[site].sim;
         RowSink sink;
-        m_sim->clearRequests();
-        const QStringList rows = crawl({group(0), group(1), QLatin1Char(' ') + group(2)}, sink);
+        sim.clearRequests();
+        const QStringList rows =
+            crawl({group(0), group(1), QLatin1Char(' ') + group(2)}, sink, &m_sites[site]);
         int consents = 0;
-        for (const GroupSimRequest& request : m_sim->requests())
+        QMap<QString, int> groupPageLoads;
+        for (const GroupSimRequest& request : sim.requests()) {
             consents += request.target.startsWith(QStringLiteral("/acconsent.msnw?")) ? 1 : 0;
+            if (!request.passport)
+                ++groupPageLoads[request.target];
+        }
         QCOMPARE(consents, 1);
-        // Two photos in each group's album; the last group is behind the warning.
-        QCOMPARE(rows, (QStringList{QStringLiteral("0: 1 Completed 2 2"),
-                                    QStringLiteral("1: 1 Completed 2 2"),
-                                    QStringLiteral("2: 1 Completed 2 2")}));
+        // A group page is loaded once; behind the warning the consent leads back to it.
+        QCOMPARE(groupPageLoads.value(QLatin1Char('/') + group(0)), 1);
+        QCOMPARE(groupPageLoads.value(QLatin1Char('/') + group(1)), 1);
+        QCOMPARE(groupPageLoads.value(QLatin1Char('/') + group(2)), 2);
+        // Two photos in each group's album (bare pages add an empty album);
+        // the last group is behind the warning.
+        const QString row = QStringLiteral("%1: %2 Completed 2 2");
+        QCOMPARE(rows, (QStringList{row.arg(0).arg(albums), row.arg(1).arg(albums),
+                                    row.arg(2).arg(albums)}));
         QCOMPARE(filesUnder(m_options.strSaveDir), 6);
         QVERIFY(!m_shown);
     }
@@ -225,7 +267,8 @@ private Q_SLOTS:
     void cleanupTestCase()
     {
         m_console.reset();
-        m_sim->stop();
+        for (Site& site : m_sites)
+            site.sim->stop();
     }
 };
 

@@ -131,7 +131,7 @@ class TestFileThread : public QObject
         }
         void addGroup(const QString& group)
         {
-            console.pages[page(group)] = ScriptedPage{{SignedInPage(group)}};
+            console.pages[page(group)] = ScriptedPage{{ServicePage(group)}};
             web.Page(page(group) + QStringLiteral("/pictures"), kPictureListWithoutAlbums);
         }
         bool walked(const QString& group) const
@@ -146,7 +146,6 @@ class TestFileThread : public QObject
             services.history = history.get();
             services.sound = &sound;
             services.pauses.settleMs = 1;
-            services.pauses.secondLoadMs = 1;
             services.pauses.stopMs = 1;
             services.pauses.pollMs = 1;
             services.pauses.waitLimitMs = 1000;
@@ -184,7 +183,7 @@ private Q_SLOTS:
         world.console.onScript = [&](const QString& address) {
             scripts << address;
             world.console.pages[page(QStringLiteral("adult"))] =
-                ScriptedPage{{SignedInPage(QStringLiteral("adult"))}};
+                ScriptedPage{{ServicePage(QStringLiteral("adult"))}};
         };
 
         world.run(this, {QStringLiteral("g1"), QStringLiteral(" adult "), QStringLiteral("g3")});
@@ -196,8 +195,11 @@ private Q_SLOTS:
         QCOMPARE(world.console.calls.count(QStringLiteral("Check cbConsent 1")), 1);
         QCOMPARE(world.console.controls, kDownloadRunControls);
         QVERIFY(!world.console.shown);
-        // Two loads of each page; the list entry as stored, the trimmed name elsewhere.
-        QCOMPARE(world.console.loadsOf(page(QStringLiteral("g1"))), 2);
+        // A group without the warning costs one load; the one behind it a
+        // second after the consent. The list entry as stored, the trimmed
+        // name elsewhere.
+        QCOMPARE(world.console.loadsOf(page(QStringLiteral("g1"))), 1);
+        QCOMPARE(world.console.loadsOf(page(QStringLiteral("adult"))), 2);
         QVERIFY(world.sink.calls.contains(
             QStringLiteral("GroupStatus Downloading From Group -  adult  (2 of 3)|1")));
         QVERIFY(world.sink.calls.contains(
@@ -275,80 +277,83 @@ private Q_SLOTS:
         QCOMPARE(world.sink.rows(1), (QStringList{QStringLiteral("Row 1: 0 Starting 0 0"),
                                                   QStringLiteral("Row 1: 0 Error 0 0")}));
         QVERIFY(!world.walked(QStringLiteral("gone")));
-        // Two attempts of seven loads each, and no sound for the group.
-        QCOMPARE(world.console.loadsOf(page(QStringLiteral("gone"))), 14);
+        // One attempt of seven loads, and no sound for the group.
+        QCOMPARE(world.console.loadsOf(page(QStringLiteral("gone"))), 7);
         QCOMPARE(world.sound.played().size(), 3);
     }
 
-    // The consent to the warning is seen to take by opening the group page
-    // again; a consent that never takes leaves the warning in place of the
-    // picture list, which is no empty group but a failed page.
+    // The group page is opened once more after the consent; a consent that
+    // did not take leaves the warning in place of the picture list, which is
+    // no empty group but a failed page.
     void consentToTheWarning_data()
     {
-        QTest::addColumn<int>("takesAt"); // the consent that takes; 0: none
-        QTest::addColumn<int>("consents");
+        QTest::addColumn<bool>("takes");
         QTest::addColumn<int>("listRequests");
         QTest::addColumn<int>("status");
-        QTest::newRow("at once") << 1 << 1 << 1 << int(dsCompleted);
-        QTest::newRow("the second time") << 2 << 2 << 1 << int(dsCompleted);
-        QTest::newRow("never") << 0 << 4 << 2 << int(dsIncomplete);
+        QTest::newRow("takes") << true << 1 << int(dsCompleted);
+        QTest::newRow("does not take") << false << 2 << int(dsIncomplete);
     }
 
     void consentToTheWarning()
     {
-        QFETCH(int, takesAt);
-        QFETCH(int, consents);
+        QFETCH(bool, takes);
         QFETCH(int, listRequests);
         QFETCH(int, status);
         World world;
         const QString group = page(QStringLiteral("adult"));
         const QString list = page(QStringLiteral("adult/pictures"));
         const QString warning = kBase + QStringLiteral("acwarning.msnw?g=adult");
-        const QString warningText = SignedInPage(
+        const QString warningText = ServicePage(
             QStringLiteral("<a href=\"javascript:iagree(document.adultcontent)\">I Agree</a>"));
         world.console.pages[group] = ScriptedPage{{}, ScriptedPage::NeverCompletes, warning};
         world.console.pages[warning] = ScriptedPage{{warningText}};
         world.web.Page(list, warningText);
         int scripts = 0;
         world.console.onScript = [&](const QString&) {
-            if (++scripts != takesAt)
+            ++scripts;
+            if (!takes)
                 return;
-            world.console.pages[group] = ScriptedPage{{SignedInPage(QStringLiteral("adult"))}};
+            world.console.pages[group] = ScriptedPage{{ServicePage(QStringLiteral("adult"))}};
             world.web.Page(list, kPictureListWithoutAlbums);
         };
         world.run(this, {QStringLiteral("adult")});
-        QCOMPARE(scripts, consents);
+        QCOMPARE(scripts, 1);
+        QCOMPARE(world.console.loadsOf(group), 2);
         QCOMPARE(world.web.Requests().count(list), listRequests);
         QCOMPARE(world.sink.rowStatus, QList<int>{status});
     }
 
     // A group whose pages failed is no success: its row ends "Incomplete"
     // with the failed count, and the address is listed beside the history.
-    // A page that lists nothing and is no signed-in page (an outage notice,
-    // an empty answer) failed too, once asked for a second time.
+    // A page that is recognisably not the list (an error, an outage notice, an
+    // empty answer, the sign-in form, the warning) is asked for once more,
+    // then counted as failed.
     void groupWithFailuresIsIncomplete_data()
     {
         QTest::addColumn<int>("status");
         QTest::addColumn<QByteArray>("body");
-        QTest::addColumn<int>("requests");
-        QTest::newRow("error status") << 500 << QByteArray("<html>Server Error") << 1;
+        QTest::newRow("error status") << 500 << QByteArray("<html>Server Error");
         QTest::newRow("outage notice")
-            << 200 << QByteArray("<html>Service temporarily unavailable") << 2;
-        QTest::newRow("empty answer") << 200 << QByteArray() << 2;
+            << 503 << QByteArray("<html>Service temporarily unavailable");
+        QTest::newRow("empty answer") << 200 << QByteArray();
+        QTest::newRow("sign-in form")
+            << 200
+            << QByteArray("<form><input name=\"login\"><input type=password name=PASSWD></form>");
+        QTest::newRow("warning in place of the list")
+            << 200 << QByteArray("<form name=adultcontent><input type=checkbox name=cbConsent>");
     }
 
     void groupWithFailuresIsIncomplete()
     {
         QFETCH(int, status);
         QFETCH(QByteArray, body);
-        QFETCH(int, requests);
         World world;
         world.addGroup(QStringLiteral("g1"));
         world.addGroup(QStringLiteral("g2"));
         world.web.Set(page(QStringLiteral("g1/pictures")),
                       {status, body, QStringLiteral("text/html")});
         world.run(this, {QStringLiteral("g1"), QStringLiteral("g2")});
-        QCOMPARE(world.web.Requests().count(page(QStringLiteral("g1/pictures"))), requests);
+        QCOMPARE(world.web.Requests().count(page(QStringLiteral("g1/pictures"))), 2);
         QCOMPARE(world.sink.rowStatus, (QList<int>{dsIncomplete, dsCompleted}));
         const QStringList calls = world.sink.calls;
         QVERIFY(calls.indexOf(QStringLiteral("Failed 0: 1")) <
@@ -362,6 +367,39 @@ private Q_SLOTS:
         QCOMPARE(world.sound.played(),
                  (QStringList{QStringLiteral("error.wav"), QStringLiteral("ok.wav"),
                               QStringLiteral("ok.wav")}));
+    }
+
+    // Pages of the service are taken for what was asked for: a picture list
+    // or an album without a single link is empty, not failed, whatever else
+    // the page carries or lacks.
+    void pagesThatListNothingAreEmpty()
+    {
+        World world;
+        world.console.pages[page(QStringLiteral("g1"))] = ScriptedPage{{ServicePage({})}};
+        const QString album = page(QStringLiteral("g1/Empty.msnw?albumlist=9"));
+        world.web.Page(page(QStringLiteral("g1/pictures")),
+                       ServicePage(QStringLiteral("<a href=\"Empty.msnw?albumlist=9\">Empty</a>")));
+        world.web.Page(album, ServicePage(QStringLiteral("No pictures yet.")));
+        world.run(this, {QStringLiteral("g1")});
+        QCOMPARE(world.web.Requests(), (QStringList{page(QStringLiteral("g1/pictures")), album}));
+        QCOMPARE(world.sink.rowStatus, QList<int>{dsCompleted});
+        QCOMPARE(world.sink.rows(0).last(), QStringLiteral("Row 0: 1 Completed 0 0"));
+    }
+
+    // A group page that comes back as the sign-in form means the session is
+    // gone: the group ends as an error with a word, the run goes on.
+    void signInFormInPlaceOfTheGroupPage()
+    {
+        World world;
+        world.addGroup(QStringLiteral("g2"));
+        world.console.pages[page(QStringLiteral("g1"))] = ScriptedPage{{ServicePage(
+            QStringLiteral("<form><input name=login><input type=password name=passwd></form>"))}};
+        world.run(this, {QStringLiteral("g1"), QStringLiteral("g2")});
+        QCOMPARE(world.sink.rowStatus, (QList<int>{dsError, dsCompleted}));
+        QVERIFY(!world.walked(QStringLiteral("g1")));
+        QCOMPARE(world.console.loadsOf(page(QStringLiteral("g1"))), 1);
+        QVERIFY(world.sink.calls.contains(
+            QStringLiteral("FileStatus The session has ended; sign in again to download g1|0")));
     }
 
     void emptyList()

@@ -357,6 +357,33 @@ private Q_SLOTS:
         QCOMPARE(Get(sim.urls().myGroups(), {session.sessionCookie}).status, 302);
     }
 
+    // Bare pages keep to what the service promises: the sign-out address on
+    // the home page a sign-in lands on and on no other page, and an empty
+    // album at the end of every group; a page in an outage says so by status.
+    void barePages()
+    {
+        GroupSimOptions options = withToken();
+        options.barePages = true;
+        options.faults.failPaths = {{QStringLiteral("/mygroups"), 1, GroupSimFault::HtmlAsImage}};
+        GroupSimServer sim(smallCommunity(), options);
+        QVERIFY(sim.start());
+        const GroupSimGroup& group = sim.community().groups.at(0);
+        QCOMPARE(group.albums.last().name, QStringLiteral("Empty"));
+        QVERIFY(group.albums.last().photos.isEmpty());
+        const Reply outage = Get(sim.urls().myGroups(), {sim.sessionCookie()});
+        QCOMPARE(outage.status, 503);
+        QVERIFY(Get(sim.serviceBase(), {sim.sessionCookie()})
+                    .text()
+                    .contains(QLatin1String("/logout.asp?")));
+        for (const QString& page :
+             {sim.urls().myGroups(), sim.urls().pictures(group), sim.urls().group(group)}) {
+            const Reply reply = Get(page, {sim.sessionCookie()});
+            QCOMPARE(reply.status, 200);
+            QVERIFY2(!reply.text().contains(QLatin1String("logout.asp"), Qt::CaseInsensitive),
+                     qPrintable(page));
+        }
+    }
+
     void adultConsent()
     {
         GroupSimServer sim(smallCommunity(), withToken());

@@ -120,8 +120,9 @@ private Q_SLOTS:
                                     QStringLiteral("gamma")}));
     }
 
-    // A page without a group counts as an empty list only when it is a
-    // signed-in page; anything else is asked for once more, then unread.
+    // A page without a group is an empty list unless it is recognisably not
+    // the my-groups page (an empty answer, the sign-in form), which is asked
+    // for once more, then left unread.
     void readMyGroups_data()
     {
         QTest::addColumn<QString>("page");
@@ -139,11 +140,11 @@ private Q_SLOTS:
         QTest::newRow("group linked twice")
             << "<a href=\"/tea\"></a><a href=\"http://groups.example.test/tea\"></a>"
             << QStringList{QStringLiteral("tea"), QStringLiteral("tea")} << true;
-        QTest::newRow("signed in, no groups")
-            << "<form action=\"/LOGOUT.ASP?ru=x\"></form><a href=\"/Home\"></a>" << QStringList()
-            << true;
+        QTest::newRow("no groups, no sign-out address")
+            << "<a href=\"/Home\"></a>" << QStringList() << true;
         QTest::newRow("sign-in form instead")
-            << "<html><body>Sign in</body></html>" << QStringList{QStringLiteral("stale")} << false;
+            << "<form><input name=\"LOGIN\"><input type=\"password\" name=\"passwd\"></form>"
+            << QStringList{QStringLiteral("stale")} << false;
         QTest::newRow("empty body") << "" << QStringList{QStringLiteral("stale")} << false;
     }
 

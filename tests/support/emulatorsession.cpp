@@ -13,7 +13,6 @@ TPagePauses ShortPauses()
 {
     TPagePauses pauses;
     pauses.settleMs = 300;
-    pauses.secondLoadMs = 50;
     pauses.stopMs = 50;
     pauses.waitLimitMs = 10000;
     return pauses;

@@ -1,6 +1,14 @@
 # The real desktop program, started and driven as a person would, under a
 # virtual X server and through its accessibility tree (Xvfb, AT-SPI and
-# pyatspi come from Debian packages that ./run installs).
-harvella_add_script_test(tst_harvelladesktop
-  COMMAND ${CMAKE_CURRENT_LIST_DIR}/desktop/run-desktop-test.sh ${CMAKE_BINARY_DIR}/bin
-  TIMEOUT 600 LABELS browser)
+# pyatspi come from Debian packages that ./run installs). Once on the
+# emulator's default pages and once on bare pages (the sign-out address only
+# where the sign-in lands, an empty album in every group).
+foreach(pages default bare)
+  set(name tst_harvelladesktop)
+  if(pages STREQUAL "bare")
+    set(name tst_harvelladesktop_barepages)
+  endif()
+  harvella_add_script_test(${name}
+    COMMAND ${CMAKE_CURRENT_LIST_DIR}/desktop/run-desktop-test.sh ${CMAKE_BINARY_DIR}/bin ${pages}
+    TIMEOUT 600 LABELS browser)
+endforeach()

@@ -85,7 +85,7 @@ public:
     void AddGroups(const QStringList& groups)
     {
         for (const QString& group : groups) {
-            console.pages[Page(group)] = ScriptedPage{{SignedInPage(group)}};
+            console.pages[Page(group)] = ScriptedPage{{ServicePage(group)}};
             // A group without albums; a picture list that fails would end "Incomplete".
             web.Page(Page(group) + QStringLiteral("/pictures"), kPictureListWithoutAlbums);
         }
@@ -122,7 +122,6 @@ public:
         services.history = history.get();
         services.sound = &sound;
         services.pauses.settleMs = 1;
-        services.pauses.secondLoadMs = 1;
         services.pauses.stopMs = 1;
         services.pauses.pollMs = 1;
         services.pauses.waitLimitMs = 2000;

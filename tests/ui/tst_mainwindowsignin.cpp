@@ -101,7 +101,6 @@ private Q_SLOTS:
         settings.service.strSignInAddress = m_sim->signInAddress();
         settings.service.strLogoutHost = m_sim->logoutHost();
         settings.pauses.settleMs = 300;
-        settings.pauses.secondLoadMs = 50;
         settings.pauses.stopMs = 50;
         settings.pauses.waitLimitMs = 10000;
         settings.shell = &m_shell;

@@ -11,9 +11,12 @@ enum class GroupSimFault
     SlowBody,    ///< the body trickles out in small pieces
     DropMidBody, ///< half the announced body, then the connection closes
     Stall,       ///< half the body, then silence for stallMs, then the connection closes
-    HtmlAsImage, ///< status 200, content type text/html, an error page instead of the content
-    CloseEarly,  ///< the status line and headers, then the connection closes before any body
-    EmptyBody,   ///< status 200 and the answer's own content type, but an empty body
+    /// A picture answers status 200 with an HTML error page in its place; a
+    /// page answers the outage notice with status 503, the way a server that
+    /// is down says so (a page of status 200 is the page asked for).
+    HtmlAsImage,
+    CloseEarly, ///< the status line and headers, then the connection closes before any body
+    EmptyBody,  ///< status 200 and the answer's own content type, but an empty body
 };
 
 enum class GroupSimFaultScope

@@ -21,6 +21,10 @@ struct GroupSimOptions
     // the signed-in session of the first account, with no sign-in. Off by default.
     QString testSessionToken;
     GroupSimFaults faults;
+    // Pages carry only what the service promises: the sign-out address is on
+    // the page a sign-in lands on and nowhere else, and every group has one
+    // more album, without pictures, at the end of its list.
+    bool barePages = false;
     // What the three update servers announce, and which of them fail.
     GroupSimUpdates updates;
     // Further files of the service host, by path ("/update1/msnupdate.ini"),

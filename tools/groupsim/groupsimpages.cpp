@@ -30,9 +30,10 @@ QString number(qsizetype value)
 
 } // namespace
 
-GroupSimPages::GroupSimPages(GroupSimUrls urls, QString signInAddress, QString logoutHost)
+GroupSimPages::GroupSimPages(GroupSimUrls urls, QString signInAddress, QString logoutHost,
+                             bool signOutEverywhere)
     : m_urls(std::move(urls)), m_signIn(std::move(signInAddress)),
-      m_logoutHost(std::move(logoutHost))
+      m_logoutHost(std::move(logoutHost)), m_signOutEverywhere(signOutEverywhere)
 {
 }
 
@@ -55,6 +56,8 @@ QString GroupSimPages::signedInHeader() const
 {
     // The sign-out is a button, so that its address is in the page without
     // being one more link for a reader of the page's links to drop.
+    if (!m_signOutEverywhere)
+        return header();
     const QString base = m_urls.base();
     return header() + QLatin1String("<form method=\"post\" action=\"") +
            esc(base + QLatin1String("logout.asp?ru=") + queryValue(base)) +

@@ -13,7 +13,10 @@
 class GroupSimPages
 {
 public:
-    GroupSimPages(GroupSimUrls urls, QString signInAddress, QString logoutHost);
+    // signOutEverywhere: every page behind the sign-in carries a sign-out
+    // button; without it only the home page a sign-in lands on does.
+    GroupSimPages(GroupSimUrls urls, QString signInAddress, QString logoutHost,
+                  bool signOutEverywhere = true);
 
     QByteArray home(const QString& signedInLogin) const;
     // The sign-in form; `message` is shown above it (the refused page).
@@ -41,10 +44,12 @@ public:
 private:
     QByteArray document(const QString& title, const QString& body) const;
     QString header() const;
-    // Every page behind the sign-in: the header with a sign-out button.
+    // Every page behind the sign-in: the header, with a sign-out button
+    // unless the pages are bare.
     QString signedInHeader() const;
 
     GroupSimUrls m_urls;
     QString m_signIn;
     QString m_logoutHost;
+    bool m_signOutEverywhere = true;
 };

@@ -76,6 +76,9 @@ GroupSimServer::GroupSimServer(GroupSimCommunity community, GroupSimOptions opti
     : m_community(std::move(community)), m_options(std::move(options)), m_plan(m_options.faults),
       m_sessions(m_options.faults.seed, m_options.testSessionToken), m_updates(m_options.updates)
 {
+    if (m_options.barePages)
+        for (GroupSimGroup& group : m_community.groups)
+            group.albums.append(GroupSimAlbum{QStringLiteral("Empty"), 10, {}, 0});
     m_community.AssignIds();
     m_log.setListener(m_options.onRequest);
 }
@@ -148,7 +151,7 @@ bool GroupSimServer::start()
     m_site = std::make_unique<GroupSimSite>(
         m_community, m_sessions,
         GroupSimSite::Addresses{serviceBase(), passportBase(), signInAddress(), logoutHost()},
-        m_options.extraFiles);
+        m_options.extraFiles, m_options.barePages);
     m_serviceServer = std::move(service);
     m_passportServer = std::move(passport);
     m_ended = 0;
@@ -315,7 +318,7 @@ void GroupSimServer::handle(const httplib::Request& request, httplib::Response& 
     if (fault == GroupSimFault::ErrorStatus || fault == GroupSimFault::HtmlAsImage) {
         const bool error = fault == GroupSimFault::ErrorStatus;
         answer.headers.clear();
-        answer.status = error ? choice.status : 200;
+        answer.status = error ? choice.status : answer.imagePath ? 200 : 503;
         answer.contentType = QByteArrayLiteral("text/html; charset=utf-8");
         answer.body = error ? GroupSimPages::Error(answer.status) : GroupSimPages::OutageNotice();
     } else if (fault == GroupSimFault::EmptyBody) {

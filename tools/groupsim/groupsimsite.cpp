@@ -56,10 +56,11 @@ QByteArray contentTypeFor(const QString& path)
 } // namespace
 
 GroupSimSite::GroupSimSite(const GroupSimCommunity& community, GroupSimSessions& sessions,
-                           Addresses addresses, QHash<QString, QByteArray> extraFiles)
+                           Addresses addresses, QHash<QString, QByteArray> extraFiles,
+                           bool barePages)
     : m_community(community), m_sessions(sessions), m_addresses(std::move(addresses)),
       m_urls(m_addresses.serviceBase),
-      m_pages(m_urls, m_addresses.signInAddress, m_addresses.logoutHost),
+      m_pages(m_urls, m_addresses.signInAddress, m_addresses.logoutHost, !barePages),
       m_decoration(GroupSimImage::Make(GroupSimImageKind::Png, 0, 0))
 {
     for (auto it = extraFiles.cbegin(); it != extraFiles.cend(); ++it) {

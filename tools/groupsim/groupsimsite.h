@@ -25,7 +25,8 @@ public:
     };
 
     GroupSimSite(const GroupSimCommunity& community, GroupSimSessions& sessions,
-                 Addresses addresses, QHash<QString, QByteArray> extraFiles);
+                 Addresses addresses, QHash<QString, QByteArray> extraFiles,
+                 bool barePages = false);
 
     GroupSimAnswer answer(const GroupSimIncoming& request) const;
 

@@ -48,7 +48,8 @@ const Switch kSwitches[] = {
     {"drop-rate", "r", "Share of answers whose connection drops after half the body."},
     {"stall-rate", "r", "Share of answers that stall after half the body."},
     {"stall-ms", "ms", "Length of a stall before the connection drops (default 130000)."},
-    {"html-image-rate", "r", "Share of answers replaced by an HTML error page with status 200."},
+    {"html-image-rate", "r",
+     "Share of answers replaced by an HTML error page: status 200 for a picture, 503 for a page."},
     {"close-rate", "r", "Share of answers whose connection closes right after the headers."},
     {"empty-rate", "r", "Share of answers sent with status 200 and an empty body."},
     {"fail-image", "name:times[:status]",
@@ -73,6 +74,9 @@ void addSwitches(QCommandLineParser& parser)
                       QStringLiteral("Make every third generated picture a PNG.")});
     parser.addOption(
         {QStringLiteral("log"), QStringLiteral("Print every request on standard error.")});
+    parser.addOption({QStringLiteral("bare-pages"),
+                      QStringLiteral("Only the page a sign-in lands on carries the sign-out "
+                                     "address, and every group has one more album, empty.")});
 }
 
 [[noreturn]] void fail(const QString& text)
@@ -267,6 +271,7 @@ int main(int argc, char* argv[])
     options.keepAliveSeconds = static_cast<int>(number(parser, "keep-alive", 5));
     options.testSessionToken = parser.value(QStringLiteral("test-session"));
     options.faults = faultsFrom(parser);
+    options.barePages = parser.isSet(QStringLiteral("bare-pages"));
     options.updates = updatesFrom(parser);
     if (parser.isSet(QStringLiteral("log"))) {
         options.onRequest = [](const GroupSimRequest& request) {

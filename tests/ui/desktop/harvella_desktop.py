@@ -203,6 +203,9 @@ def run(harvella):
                   find_showing(app, pyatspi.ROLE_PUSH_BUTTON, "Stop All") else None, 300)
     rows = progress_rows(app)
     log(f"run ended: {rows}")
+    failed = [cell for cell in rows if cell in ("Incomplete", "Error")]
+    if failed or rows.count("Completed") < len(TICKED):
+        raise AssertionError(f"the run did not complete every ticked group: {rows}")
     press(ok)
 
     exit_item = wait_for("the Exit menu entry", lambda: find(app, pyatspi.ROLE_MENU_ITEM, "Exit"))

@@ -4,9 +4,12 @@
 # loopback, and harvella itself, steered through its accessibility tree by
 # harvella_desktop.py. Runs inside the test's sandbox HOME and XDG folders.
 #
-# usage: run-desktop-test.sh <bin dir>
+# usage: run-desktop-test.sh <bin dir> [default|bare]
+#   bare: the emulator's pages carry only what the service promises
 set -euo pipefail
-BIN=$(cd "${1:?usage: run-desktop-test.sh <bin dir>}" && pwd)
+BIN=$(cd "${1:?usage: run-desktop-test.sh <bin dir> [default|bare]}" && pwd)
+PAGES=()
+[ "${2:-default}" = bare ] && PAGES=(--bare-pages)
 HERE=$(cd "$(dirname "$0")" && pwd)
 WORK=${HARVELLA_TEST_SANDBOX:?run through ctest}/desktop
 mkdir -p "$WORK"
@@ -28,7 +31,7 @@ for _ in $(seq 1 100); do [ -s "$WORK/display" ] && break; sleep 0.1; done
 export DISPLAY=:$(tr -d '\n' <"$WORK/display")
 
 # The community: three groups of one album with two pictures each.
-"$BIN/groupsim" --groups 3 --albums 1 --album-pages 1 --photos 2 \
+"$BIN/groupsim" --groups 3 --albums 1 --album-pages 1 --photos 2 "${PAGES[@]}" \
   --account user@example.com:password --service-port 0 --passport-port 0 \
   >"$WORK/groupsim.log" 2>&1 &
 pids+=($!)
