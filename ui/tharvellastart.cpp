@@ -51,9 +51,9 @@ THarvellaStart::THarvellaStart(const Settings& settings)
     TMainWindowHooks hooks;
     hooks.startDownload = [this] { m_downloads->StartDownload(); };
     hooks.optionsDialog = [this](QWidget* owner) { return m_downloads->OptionsDialog(owner); };
-    m_maintenance = std::make_unique<TMaintenanceCommands>(TMaintenanceCommands::Services{
-        m_main.get(), *m_prompts, *m_shell, settings.service, m_registry->Path(),
-        [this] { m_main->Options().Load(); }});
+    m_maintenance = std::make_unique<TMaintenanceCommands>(
+        TMaintenanceCommands::Services{m_main.get(), *m_prompts, *m_shell, settings.service,
+                                       m_registry->Path(), [this] { m_main->Options().Load(); }});
     hooks.exportConfiguration = [this] { m_maintenance->ExportConfigurationData(); };
     hooks.importConfiguration = [this] { m_maintenance->ImportConfigurationData(); };
     hooks.checkForUpdates = [this] { m_maintenance->CheckForUpdates(); };

@@ -1,9 +1,9 @@
 #include "core/ishell.h"
+#include "model/tgrouptreemodel.h"
 #include "session/tprofilestore.h"
 #include "session/tregistrystore.h"
 #include "tests/support/sandbox.h"
 #include "tests/support/scriptedprompts.h"
-#include "model/tgrouptreemodel.h"
 
 #include "tests/support/recordingshell.h"
 #include <QSignalSpy>
