@@ -150,9 +150,11 @@ private Q_SLOTS:
             << QStringLiteral("x.JPEG") << Jpeg(QSize(8, 8)) << QStringLiteral("x.jpg");
         QTest::newRow("PNG as x.gif")
             << QStringLiteral("x.gif") << Png(QSize(8, 8)) << QStringLiteral("x.png");
+        QTest::newRow("camera's IMG_1.JPG keeps its name")
+            << QStringLiteral("IMG_1.JPG") << Jpeg(QSize(8, 8)) << QStringLiteral("IMG_1.JPG");
         QTest::newRow("GIF stays")
             << QStringLiteral("x.gif") << Gif(QSize(8, 8)) << QStringLiteral("x.gif");
-        QTest::newRow("control characters") << QStringLiteral("x\x01y\nz.JPG") << Jpeg(QSize(8, 8))
+        QTest::newRow("control characters") << QStringLiteral("x\x01y\nz.JPEG") << Jpeg(QSize(8, 8))
                                             << QStringLiteral("x\x01y\nz.jpg");
     }
 

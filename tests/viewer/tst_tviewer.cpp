@@ -156,6 +156,10 @@ private Q_SLOTS:
         QTest::newRow("animated cursor")
             << QStringLiteral("a.ani") << Ani({Qt::red, Qt::green, Qt::blue}, 3, 3) << 2
             << QStringLiteral("aniDisplay");
+        QTest::newRow("animated cursor of PNG frames")
+            << QStringLiteral("a.ani")
+            << AniOfIcons({PngIcon(QSize(256, 256)), Ico(QSize(48, 48))}, 2, 2) << 2
+            << QStringLiteral("aniDisplay");
         QTest::newRow("text") << QStringLiteral("a.txt") << QByteArray("hello\n") << 5
                               << QStringLiteral("reText");
         QTest::newRow("web page as text")
@@ -224,6 +228,13 @@ private Q_SLOTS:
                                       << QByteArray("RIFF\xFF\xFF\xFF\xFF"
                                                     "ACON",
                                                     12);
+        // Each frame is within Qt's own limits, so without a bound of its
+        // own a small file of many such frames takes gigabytes.
+        QTest::newRow("cursor frame larger than a cursor")
+            << QStringLiteral("l.ani") << AniOfIcons({PngIcon(QSize(1024, 1024))}, 1, 1);
+        QTest::newRow("cursor frames past the pixel budget")
+            << QStringLiteral("p.ani")
+            << AniOfIcons(QList<QByteArray>(257, PngIcon(QSize(256, 256))), 257, 257);
         QTest::newRow("metafile we cannot draw")
             << QStringLiteral("m.wmf") << QByteArray("\xD7\xCD\xC6\x9A", 4);
         QTest::newRow("control characters in the name")
