@@ -13,8 +13,9 @@ namespace jpegcodec {
 
 // The header of a JPEG picture (everything before its first scan) is read
 // from at most this many bytes: a file that starts like a JPEG picture and
-// then runs on without a scan is not read to its end.
-inline constexpr qint64 kMaxHeaderBytes = 4 * 1024 * 1024;
+// then runs on without a scan is not read to its end. Generous, as some
+// cameras put megabytes of metadata (depth maps, say) before the scan.
+inline constexpr qint64 kMaxHeaderBytes = 16 * 1024 * 1024;
 
 // True when libjpeg reads a valid JPEG header from the file's first
 // kMaxHeaderBytes.

@@ -24,6 +24,17 @@ std::optional<qint64> BytesReadSoFar()
     return std::nullopt;
 }
 
+// A JPEG picture with megabytes of metadata before its scan, as some
+// cameras write them.
+QByteArray JpegWithMetadata(int segments)
+{
+    const QByteArray picture = Jpeg(QSize(8, 8));
+    QByteArray bytes = picture.left(2);
+    for (int i = 0; i < segments; ++i)
+        bytes += QByteArray("\xFF\xE1\xFF\xFF", 4) + QByteArray(0xFFFF - 2, 'x');
+    return bytes + picture.mid(2);
+}
+
 QByteArray Be32(quint32 value)
 {
     QByteArray bytes(4, '\0');
@@ -70,6 +81,8 @@ private Q_SLOTS:
             << QStringLiteral("x.JPEG") << Jpeg(QSize(8, 8)) << QStringLiteral(".jpg");
         QTest::newRow("JPEG as .bmp")
             << QStringLiteral("x.bmp") << Jpeg(QSize(8, 8)) << QStringLiteral(".jpg");
+        QTest::newRow("JPEG with 4 MB of metadata")
+            << QStringLiteral("x.jpeg") << JpegWithMetadata(64) << QStringLiteral(".jpg");
         QTest::newRow("camera's IMG_1.JPG keeps its name")
             << QStringLiteral("IMG_1.JPG") << Jpeg(QSize(8, 8)) << QStringLiteral(".JPG");
         QTest::newRow("PNG as .Png keeps its name")
