@@ -43,6 +43,50 @@ QList<quint32> Numbers(const QByteArray& data, int limit)
     return numbers;
 }
 
+struct FrameSize
+{
+    qint64 width;
+    qint64 height;
+};
+
+// The size of the image Qt's icon reader decodes from an icon or cursor
+// resource (the first of its directory), read from the directory entry and
+// from the image's own PNG or bitmap header; the larger of the two counts.
+// Nothing when the headers are not all there, as the reader would fail.
+std::optional<FrameSize> DeclaredFrameSize(const QByteArray& icon)
+{
+    constexpr qsizetype kDirectorySize = 6;
+    constexpr qsizetype kEntrySize = 16;
+    constexpr qsizetype kPngHeadSize = 24;    // signature, IHDR length and type, width, height
+    constexpr qsizetype kBitmapHeadSize = 12; // header size, width, height
+    if (icon.size() < kDirectorySize + kEntrySize)
+        return std::nullopt;
+    const auto* bytes = reinterpret_cast<const uchar*>(icon.constData());
+    if (qFromLittleEndian<quint16>(bytes + 4) == 0)
+        return std::nullopt;
+    const uchar* entry = bytes + kDirectorySize;
+    FrameSize size{entry[0] ? entry[0] : 256, entry[1] ? entry[1] : 256};
+    const quint32 offset = qFromLittleEndian<quint32>(entry + 12);
+    if (offset > quint32(icon.size()))
+        return std::nullopt;
+    const QByteArray image = icon.mid(offset);
+    const auto* head = reinterpret_cast<const uchar*>(image.constData());
+    if (image.startsWith("\x89PNG")) {
+        if (image.size() < kPngHeadSize)
+            return std::nullopt;
+        size.width = qMax<qint64>(size.width, qFromBigEndian<quint32>(head + 16));
+        size.height = qMax<qint64>(size.height, qFromBigEndian<quint32>(head + 20));
+    } else {
+        if (image.size() < kBitmapHeadSize)
+            return std::nullopt;
+        // The bitmap's height covers the picture and its mask.
+        size.width = qMax<qint64>(size.width, qAbs(qint64(qFromLittleEndian<qint32>(head + 4))));
+        size.height =
+            qMax<qint64>(size.height, qAbs(qint64(qFromLittleEndian<qint32>(head + 8))) / 2);
+    }
+    return size;
+}
+
 QImage DecodeFrame(const QByteArray& data)
 {
     QBuffer buffer;
@@ -64,6 +108,7 @@ std::optional<TAniCursor> Parse(const QByteArray& bytes)
     quint32 headerRate = kDefaultJiffies;
     QList<quint32> rates;
     QList<quint32> sequence;
+    qint64 pixels = 0;
     for (const Chunk& chunk : Chunks(bytes.mid(12))) {
         if (chunk.id == "anih" && chunk.data.size() >= 36) {
             headerSteps = qFromLittleEndian<quint32>(chunk.data.constData() + 8);
@@ -76,6 +121,14 @@ std::optional<TAniCursor> Parse(const QByteArray& bytes)
             for (const Chunk& frame : Chunks(chunk.data.mid(4))) {
                 if (frame.id != "icon" || cursor.frames.size() >= kMaxFrames)
                     continue;
+                const std::optional<FrameSize> size = DeclaredFrameSize(frame.data);
+                if (!size)
+                    continue;
+                if (size->width > kMaxFrameSide || size->height > kMaxFrameSide)
+                    return std::nullopt;
+                pixels += size->width * size->height;
+                if (pixels > kMaxAnimationPixels)
+                    return std::nullopt;
                 const QImage image = DecodeFrame(frame.data);
                 if (!image.isNull())
                     cursor.frames.append(image);

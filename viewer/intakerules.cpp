@@ -7,10 +7,11 @@ namespace intake {
 const QString kVideoExtensions = QStringLiteral(
     ".AVI,.MPG,.MPE,.MPEG,.MOV,.AIF,.ASF,.ASX,.WM,.WMP,.M1V,.MP2V,.MPV2,.IVF,.WVX,.DAT,.WMV,.MPA,");
 const QString kAudioExtensions = QStringLiteral(".MP3,.RA,.AU,.SND,.WAV,.MID,.M3U,");
+// PNG is taken as well: Harvella saves PNG pictures and the panel shows them.
 const QString kPictureExtensions = QStringLiteral(
     ".ART,.ANI,.BMP,.DIB,.CLP,.CUR,.DCX,.EMF,.FPX,.FSH,.GIF,.ICL,.ICO,.IMG,.JP2,.JPC,.J2K,.JPG,"
-    ".JPEG,.JPE,.KDC,.LDF,.LWF,.PBM,.PCD,.PCX,.PGM,.PPM,.PSD,.PSP,.RAS,.RLE,.SFW,.SWF,.TGA,.TIFF,"
-    ".TIF,.WMBP,.WMF,.XBM,");
+    ".JPEG,.JPE,.KDC,.LDF,.LWF,.PBM,.PCD,.PCX,.PGM,.PNG,.PPM,.PSD,.PSP,.RAS,.RLE,.SFW,.SWF,.TGA,"
+    ".TIFF,.TIF,.WMBP,.WMF,.XBM,");
 const QString kWebPageExtensions = QStringLiteral(".HTM,.HTML,");
 
 QString FileExtension(const QString& path)

@@ -4,8 +4,10 @@
 
 #include <QFile>
 
+#include <array>
 #include <csetjmp>
 #include <cstdio>
+#include <limits>
 #include <memory>
 
 #include <jpeglib.h>
@@ -86,6 +88,62 @@ bool ReadScanlines(Decompressor& d, QImage& image)
     return true;
 }
 
+// A libjpeg data source over a file that ends after a budget of bytes: past
+// it, or at the file's real end, libjpeg is given an end-of-image marker (as
+// its own file source does), so reading a header never runs on.
+struct BoundedSource
+{
+    jpeg_source_mgr pub{};
+    std::FILE* file = nullptr;
+    qint64 left = 0;
+    std::array<JOCTET, 4096> buffer{};
+};
+
+void InitSource(j_decompress_ptr) {}
+void TermSource(j_decompress_ptr) {}
+
+boolean FillInputBuffer(j_decompress_ptr info)
+{
+    auto* source = reinterpret_cast<BoundedSource*>(info->src);
+    const size_t wanted = size_t(qMin<qint64>(source->left, qint64(source->buffer.size())));
+    size_t got = wanted > 0 ? std::fread(source->buffer.data(), 1, wanted, source->file) : 0;
+    source->left -= qint64(got);
+    if (got == 0) {
+        source->buffer[0] = JOCTET(0xFF);
+        source->buffer[1] = JOCTET(JPEG_EOI);
+        got = 2;
+    }
+    source->pub.next_input_byte = source->buffer.data();
+    source->pub.bytes_in_buffer = got;
+    return TRUE;
+}
+
+void SkipInputData(j_decompress_ptr info, long count)
+{
+    jpeg_source_mgr* source = info->src;
+    while (count > long(source->bytes_in_buffer)) {
+        count -= long(source->bytes_in_buffer);
+        FillInputBuffer(info);
+    }
+    if (count > 0) {
+        source->next_input_byte += count;
+        source->bytes_in_buffer -= size_t(count);
+    }
+}
+
+// Points the decompressor at the bounded source over the file.
+void ReadFrom(Decompressor& d, BoundedSource& source, std::FILE* file)
+{
+    source.file = file;
+    source.left = kMaxHeaderBytes;
+    source.pub.init_source = InitSource;
+    source.pub.fill_input_buffer = FillInputBuffer;
+    source.pub.skip_input_data = SkipInputData;
+    source.pub.resync_to_restart = jpeg_resync_to_restart;
+    source.pub.term_source = TermSource;
+    d.info.src = &source.pub;
+}
+
 } // namespace
 
 bool IsJpeg(const QString& path)
@@ -93,24 +151,27 @@ bool IsJpeg(const QString& path)
     FilePtr file = OpenFile(path);
     if (!file)
         return false;
+    BoundedSource source; // outlives the decompressor that points at it
     Decompressor d;
+    ReadFrom(d, source, file.get());
     if (setjmp(d.error.jump))
         return false;
-    jpeg_stdio_src(&d.info, file.get());
     return jpeg_read_header(&d.info, TRUE) == JPEG_HEADER_OK;
 }
 
 namespace {
 
 // Everything between setjmp and the last libjpeg call lives outside this
-// frame (in d and out), so nothing here is left indeterminate by a jump.
-bool DecodeInto(Decompressor& d, std::FILE* file,
+// frame (in d, source and out), so nothing here is left indeterminate by a
+// jump. The header is read within the same bound as the probe's; the scans
+// then read as much as the picture needs.
+bool DecodeInto(Decompressor& d, BoundedSource& source,
                 const std::function<QSize(QSize natural)>& atLeast, Decoded& out)
 {
     if (setjmp(d.error.jump))
         return false;
-    jpeg_stdio_src(&d.info, file);
     jpeg_read_header(&d.info, TRUE);
+    source.left = std::numeric_limits<qint64>::max();
     out.naturalSize = QSize(int(d.info.image_width), int(d.info.image_height));
     if (!WithinPixelLimit(d.info.image_width, d.info.image_height))
         return false;
@@ -142,8 +203,10 @@ Decoded Decode(const QString& path, const std::function<QSize(QSize natural)>& a
     FilePtr file = OpenFile(path);
     if (!file)
         return result;
+    BoundedSource source;
     Decompressor d;
-    if (!DecodeInto(d, file.get(), atLeast, result))
+    ReadFrom(d, source, file.get());
+    if (!DecodeInto(d, source, atLeast, result))
         result.image = QImage();
     return result;
 }

@@ -11,7 +11,14 @@
 // scaling by 1/2, 1/4 or 1/8), which is far cheaper than decoding them whole.
 namespace jpegcodec {
 
-// True when libjpeg reads a valid JPEG header from the file.
+// The header of a JPEG picture (everything before its first scan) is read
+// from at most this many bytes: a file that starts like a JPEG picture and
+// then runs on without a scan is not read to its end. Generous, as some
+// cameras put megabytes of metadata (depth maps, say) before the scan.
+inline constexpr qint64 kMaxHeaderBytes = 16 * 1024 * 1024;
+
+// True when libjpeg reads a valid JPEG header from the file's first
+// kMaxHeaderBytes.
 bool IsJpeg(const QString& path);
 
 struct Decoded

@@ -18,6 +18,7 @@ namespace {
 
 constexpr std::array<unsigned char, 8> kSignature = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
 constexpr qint64 kPieceSize = 64 * 1024;
+constexpr quint32 kHeaderLength = 13;
 
 struct Header
 {
@@ -63,7 +64,7 @@ bool ValidDepth(int colourType, int depth)
 
 bool ReadHeader(const QByteArray& data, Header& h)
 {
-    if (data.size() != 13)
+    if (data.size() != kHeaderLength)
         return false;
     const auto* p = reinterpret_cast<const uchar*>(data.constData());
     h.width = qFromBigEndian<quint32>(p);
@@ -112,6 +113,7 @@ public:
 
     bool Consume(const uchar* data, qint64 size)
     {
+        m_consumed += size;
         while (size > 0) {
             if (m_group >= m_groups.size())
                 return false; // more data than the header announces
@@ -133,9 +135,11 @@ public:
         return true;
     }
     bool Complete() const { return m_group == m_groups.size(); }
+    qint64 Consumed() const { return m_consumed; }
 
 private:
     std::vector<RowGroup> m_groups;
+    qint64 m_consumed = 0;
     size_t m_group = 0;
     qint64 m_row = 0;
     qint64 m_offsetInRow = 0;
@@ -169,6 +173,7 @@ public:
         return m_ok;
     }
     bool Complete() const { return m_ok && m_ended && m_rows.Complete(); }
+    qint64 Inflated() const { return m_rows.Consumed(); }
 
 private:
     z_stream m_stream{};
@@ -205,7 +210,16 @@ bool IsPng(const QString& path)
     Header header;
     std::unique_ptr<Inflater> inflater;
     bool palette = false;
+    const auto boundReached = [&file, &inflater] {
+        return file.pos() >= kMaxReadBytes ||
+               (inflater && inflater->Inflated() >= kMaxInflatedBytes);
+    };
+    // Valid as far as the bounds let it be read, image data included: a PNG
+    // picture.
+    const auto validSoFar = [&inflater] { return inflater && inflater->Inflated() > 0; };
     for (bool first = true;; first = false) {
+        if (boundReached())
+            return validSoFar();
         const QByteArray head = file.read(8);
         if (head.size() != 8)
             return false;
@@ -213,9 +227,17 @@ bool IsPng(const QString& path)
         const QByteArray type = head.mid(4);
         if (length > 0x7FFFFFFFu || !IsChunkName(type) || first != (type == "IHDR"))
             return false;
+        // The header is the one chunk kept in memory: any other length is
+        // refused before a byte of it is read.
+        if (type == "IHDR" && length != kHeaderLength)
+            return false;
+        if (type == "IDAT" && header.colourType == 3 && !palette)
+            return false;
         uLong crc = crc32(0, reinterpret_cast<const Bytef*>(type.constData()), 4);
         QByteArray content; // kept only for the small header chunk
         for (qint64 left = length; left > 0;) {
+            if (boundReached())
+                return validSoFar();
             const QByteArray piece = file.read(qMin(left, kPieceSize));
             if (piece.isEmpty())
                 return false;
@@ -237,12 +259,9 @@ bool IsPng(const QString& path)
             inflater = std::make_unique<Inflater>(Rows(header));
         } else if (type == "PLTE") {
             palette = true;
-        } else if (type == "IDAT") {
-            if (header.colourType == 3 && !palette)
-                return false;
         } else if (type == "IEND") {
             return inflater && inflater->Complete();
-        } else if (IsCritical(type)) {
+        } else if (type != "IDAT" && IsCritical(type)) {
             return false; // a critical chunk no decoder knows
         }
     }

@@ -7,13 +7,25 @@
 
 #include <QFile>
 
+namespace {
+
+// The probed extension, unless the file's own already names that format in
+// another letter case: a camera's "IMG_0001.JPG" keeps its name, since on a
+// file system that tells cases apart the rename would make it another file.
+QString Unless(const QString& own, const QString& probed)
+{
+    return own.compare(probed, Qt::CaseInsensitive) == 0 ? own : probed;
+}
+
+} // namespace
+
 QString ProbeFileType(const QString& path)
 {
     const QString own = intake::FileExtension(path);
     if (jpegcodec::IsJpeg(path))
-        return QStringLiteral(".jpg");
+        return Unless(own, QStringLiteral(".jpg"));
     if (pngcheck::IsPng(path))
-        return QStringLiteral(".png");
+        return Unless(own, QStringLiteral(".png"));
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         return own;

@@ -10,10 +10,10 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QDir>
 #include <QFileInfo>
 #include <QHBoxLayout>
 #include <QHeaderView>
-#include <QImageReader>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenuBar>
@@ -88,7 +88,10 @@ void TfrmIEEPreview::BuildBody()
     m_list->setColumnCount(2);
     m_list->setHeaderLabels({tr("Files"), QString()});
     m_list->hideColumn(kPathColumn);
+    // The column takes the width of the longest name (a scroll bar shows
+    // the rest) rather than the list's width, which cut names short.
     m_list->header()->setSectionResizeMode(0, QHeaderView::ResizeToContents);
+    m_list->header()->setStretchLastSection(false);
     m_list->setRootIsDecorated(false);
     m_list->setUniformRowHeights(true);
     m_list->setSelectionMode(QAbstractItemView::SingleSelection);
@@ -219,15 +222,43 @@ void TfrmIEEPreview::BuildToolBar()
 
 QString TfrmIEEPreview::PictureFilter()
 {
-    QStringList patterns;
+    // The pictures the panel shows; JPEG pictures under their other names
+    // are shown once the intake has given them ".jpg".
+    struct Kind
+    {
+        const char* name;
+        QStringList extensions; // the first is the one the panel shows
+    };
+    const QList<Kind> kinds = {
+        {"JPEG", {QStringLiteral("jpg"), QStringLiteral("jpeg"), QStringLiteral("jpe")}},
+        {"PNG", {QStringLiteral("png")}},
+        {"GIF", {QStringLiteral("gif")}},
+        {"BMP", {QStringLiteral("bmp")}},
+        {"ICO", {QStringLiteral("ico")}},
+        {"ANI", {QStringLiteral("ani")}},
+    };
+    QStringList all;
     QStringList entries;
-    for (const QByteArray& format : QImageReader::supportedImageFormats()) {
-        const QString pattern = QStringLiteral("*.") + QString::fromLatin1(format);
-        patterns << pattern;
-        entries << QStringLiteral("%1 (%2)").arg(QString::fromLatin1(format).toUpper(), pattern);
+    for (const Kind& kind : kinds) {
+        if (!TViewer::CanShow(QStringLiteral("x.") + kind.extensions.constFirst()))
+            continue;
+        QStringList patterns;
+        for (const QString& extension : kind.extensions)
+            patterns << QStringLiteral("*.") + extension;
+        all += patterns;
+        entries << QStringLiteral("%1 (%2)").arg(QLatin1String(kind.name), patterns.join(u' '));
     }
-    return (QStringList{tr("All pictures (%1)").arg(patterns.join(u' '))} + entries)
+    return (QStringList{tr("All pictures (%1)").arg(all.join(u' '))} + entries)
         .join(QStringLiteral(";;"));
+}
+
+bool TfrmIEEPreview::HasMinimizeSwitch(const QStringList& arguments)
+{
+    // Whole arguments only: a file named "a-minimize.jpg" is a file.
+    for (const QString& argument : arguments)
+        if (argument.compare(QLatin1String("-minimize"), Qt::CaseInsensitive) == 0)
+            return true;
+    return false;
 }
 
 // ---- intake
@@ -242,9 +273,33 @@ void TfrmIEEPreview::AddPreviewFile(const QString& text)
     const QString extension = intake::FileExtension(text);
     if (!intake::IsAccepted(extension))
         return;
+    List(text, ProbeFileType(text));
+}
+
+void TfrmIEEPreview::AddChosenFiles(const QStringList& files)
+{
+    QStringList refused;
+    for (const QString& file : files) {
+        if (!QFileInfo::exists(file) || !intake::IsAccepted(intake::FileExtension(file))) {
+            refused << QDir::toNativeSeparators(file);
+            continue;
+        }
+        const QString probed = ProbeFileType(file);
+        if (!TViewer::CanShow(intake::WithExtension(file, probed))) {
+            refused << QDir::toNativeSeparators(file);
+            continue;
+        }
+        List(file, probed);
+    }
+    if (!refused.isEmpty())
+        m_desktop.Inform(tr("Vistelle cannot show these files:") + u'\n' + refused.join(u'\n'));
+}
+
+void TfrmIEEPreview::List(const QString& text, const QString& probedExtension)
+{
     if (m_list->topLevelItemCount() > kMaxItems - 1)
         delete m_list->takeTopLevelItem(0);
-    QString path = intake::WithExtension(text, ProbeFileType(text));
+    QString path = intake::WithExtension(text, probedExtension);
     // The item keeps the old name when the rename fails (the new name is
     // taken, say): it must never point at a different file.
     if (path != text && !RenameNoReplace(text, path))
@@ -252,6 +307,7 @@ void TfrmIEEPreview::AddPreviewFile(const QString& text)
     auto* item = new QTreeWidgetItem;
     item->setText(0, QFileInfo(path).fileName());
     item->setText(kPathColumn, path);
+    item->setToolTip(0, path);
     item->setIcon(0, viewericons::FileKind(intake::ClassifyIcon(intake::FileExtension(path))));
     m_list->addTopLevelItem(item);
     VistelleTrace(QStringLiteral("Listed ") + path);
@@ -285,10 +341,16 @@ void TfrmIEEPreview::PreviewSelected()
     const bool wasRunning = m_tmrSlideShow.isActive();
     m_tmrSlideShow.stop();
     try {
-        ShowInViewer(path);
+        // A file the panel cannot show empties it and says so: the picture
+        // before must not stay on view under this file's caption.
+        const bool showable = TViewer::CanShow(path);
+        if (ShowInViewer(showable ? path : QString()) && !(showable && m_viewer->Showing()))
+            m_statusFile->setText(tr(" Cannot Show - ") + path);
     } catch (...) {
         // A failed preview ends without a message; the list goes on.
     }
+    // A long path runs past the window's edge; the tip shows all of it.
+    m_statusFile->setToolTip(m_statusFile->text());
     if (wasRunning)
         m_tmrSlideShow.start();
 }
@@ -309,8 +371,7 @@ bool TfrmIEEPreview::ShowInViewer(const QString& path)
 
 void TfrmIEEPreview::AddFiles1Click()
 {
-    for (const QString& file : m_desktop.ChooseFiles(tr("Select Files"), PictureFilter()))
-        AddPreviewFile(file);
+    AddChosenFiles(m_desktop.ChooseFiles(tr("Select Files"), PictureFilter()));
 }
 
 void TfrmIEEPreview::Minimize1Click()
@@ -471,9 +532,8 @@ void TfrmIEEPreview::FirstActivation()
 void TfrmIEEPreview::Timer1Timer()
 {
     m_timer1.stop();
-    for (const QString& argument : std::as_const(m_arguments))
-        if (argument.contains(QLatin1String("-minimize"), Qt::CaseInsensitive))
-            MinimiseToTray();
+    if (HasMinimizeSwitch(m_arguments))
+        MinimiseToTray();
 }
 
 void TfrmIEEPreview::closeEvent(QCloseEvent* event)

@@ -32,13 +32,20 @@ public:
     TfrmIEEPreview(IViewerDesktop& desktop, QStringList arguments, QWidget* parent = nullptr);
     ~TfrmIEEPreview() override;
 
-    // The intake of every hand-off text and of every file the user adds.
+    // The intake of every hand-off text.
     void AddPreviewFile(const QString& text);
+    // Files a person chose (the file dialog, the command line): each is
+    // listed when the viewer can show it; the others are named in one
+    // message instead of being dropped without a word.
+    void AddChosenFiles(const QStringList& files);
     void PreviewSelected();
     bool ShowInViewer(const QString& path);
     void MinimiseToTray();
-    // The file dialog's type filter, built from the picture decoders at hand.
+    // The file dialog's type filter: the pictures the panel shows.
     static QString PictureFilter();
+    // Whether the command line holds the switch "-minimize" (letter case
+    // aside) as a whole argument.
+    static bool HasMinimizeSwitch(const QStringList& arguments);
 
     TViewer* Viewer() const { return m_viewer; }
     bool SlideShowRunning() const { return m_tmrSlideShow.isActive(); }
@@ -75,6 +82,8 @@ private:
     void BuildToolBar();
     void BuildBody();
     QToolButton* AddToolButton(const char* name, const QString& hint, int standardIcon);
+    // Appends the file under the name its probed extension gives it.
+    void List(const QString& text, const QString& probedExtension);
     QTreeWidgetItem* SelectedItem() const;
     void SelectItem(QTreeWidgetItem* item);
     void FirstActivation();

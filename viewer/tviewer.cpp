@@ -24,8 +24,8 @@
 #include <cmath>
 
 const QString TViewer::kSupportedExtensions = QStringLiteral(
-    ".bmp;.jpg;.avi;.ico;.emf;.wmf;.wav;.mid;.rmi;.midi;.mov;.ani;.gif;.txt;.html;.htm;.rtf;.wmv;"
-    ".mpg;.mpg;.mpeg;.mpe;.asf;.wmv;.asx;.ram;.rm;");
+    ".bmp;.jpg;.png;.avi;.ico;.emf;.wmf;.wav;.mid;.rmi;.midi;.mov;.ani;.gif;.txt;.html;.htm;.rtf;"
+    ".wmv;.mpg;.mpg;.mpeg;.mpe;.asf;.wmv;.asx;.ram;.rm;");
 
 namespace {
 
@@ -39,7 +39,7 @@ bool OneOf(const QString& extension, std::initializer_list<const char*> list)
 
 bool IsStillPicture(const QString& e)
 {
-    return OneOf(e, {".bmp", ".ico", ".wmf", ".emf", ".jpg"});
+    return OneOf(e, {".bmp", ".ico", ".wmf", ".emf", ".jpg", ".png"});
 }
 
 bool IsVideo(const QString& e)
@@ -69,6 +69,17 @@ bool IsSupported(const QString& extension)
         if (at == 0 || list.at(at - 1) == u';')
             return true;
     return false;
+}
+
+// The Qt image format that decodes a picture of that extension; empty when
+// the panel decodes it without Qt's readers or it is no picture.
+QByteArray QtFormat(const QString& e)
+{
+    if (e == QLatin1String(".jpg") ||
+        !(IsStillPicture(e) || e == QLatin1String(".gif") || e == QLatin1String(".ani")))
+        return {};
+    // Animated cursors are frames of icons.
+    return e == QLatin1String(".ani") ? QByteArray("ico") : e.mid(1).toLatin1();
 }
 
 // Halves go to the even neighbour, as the fitting rule asks.
@@ -128,6 +139,15 @@ TViewer::~TViewer()
     ClosePlayer();
 }
 
+bool TViewer::CanShow(const QString& path)
+{
+    const QString extension = intake::FileExtension(path).toLower();
+    if (!IsSupported(extension))
+        return false;
+    const QByteArray format = QtFormat(extension);
+    return format.isEmpty() || QImageReader::supportedImageFormats().contains(format);
+}
+
 void TViewer::SetFileName(const QString& value)
 {
     if (value.isEmpty()) {
@@ -135,7 +155,9 @@ void TViewer::SetFileName(const QString& value)
         ClosePlayer();
         return;
     }
-    if (value.compare(m_fileName, Qt::CaseInsensitive) == 0 || !QFileInfo::exists(value) ||
+    // Paths compare exactly: a file named in other letter case is another
+    // file. The file on view is not loaded again; one that was hidden is.
+    if ((value == m_fileName && m_onView) || !QFileInfo::exists(value) ||
         !IsSupported(intake::FileExtension(value).toLower()))
         return;
     m_fileName = value;
@@ -180,6 +202,7 @@ void TViewer::Load()
     }
     if (!loaded)
         HideAll();
+    m_onView = loaded;
     Q_EMIT OnLoad();
 }
 
@@ -194,7 +217,12 @@ void TViewer::Begin(MediaType type)
 // Large JPEG pictures are decoded no larger than they will be shown.
 QSize TViewer::DecodeTarget(QSize natural) const
 {
-    return FittedSize(natural, size()).expandedTo(QSize(1, 1));
+    return FittedSize(natural, DrawingArea()).expandedTo(QSize(1, 1));
+}
+
+QSize TViewer::DrawingArea() const
+{
+    return QSize(qMax(0, width() - m_viewport.Left()), qMax(0, height() - m_viewport.Top()));
 }
 
 bool TViewer::LoadPicture()
@@ -350,6 +378,7 @@ bool TViewer::LoadText()
 
 void TViewer::HideAll()
 {
+    m_onView = false;
     m_picture->hide();
     m_animation->Stop();
     m_animation->hide();
@@ -380,30 +409,31 @@ void TViewer::resizeEvent(QResizeEvent* event)
     Fit();
 }
 
-QSize TViewer::FittedSize(QSize natural, QSize panel)
+QSize TViewer::FittedSize(QSize natural, QSize area)
 {
     const int naturalWidth = natural.width();
     const int naturalHeight = natural.height();
-    if (naturalWidth <= panel.width() && naturalHeight <= panel.height())
+    if (naturalWidth <= area.width() && naturalHeight <= area.height())
         return natural;
+    // The side that binds is the one where the picture is relatively longer
+    // than the area: a wide picture in a wider area is fitted to the height,
+    // so nothing of it falls outside the area. A square takes the shorter side.
     const double ratio = double(naturalWidth) / double(naturalHeight);
-    if (ratio > 1)
-        return QSize(panel.width(), RoundEven(panel.width() / ratio));
-    if (ratio < 1)
-        return QSize(RoundEven(panel.height() * ratio), panel.height());
-    // A square that does not fit takes the panel's shorter side.
-    const int side = qMin(panel.width(), panel.height());
-    return QSize(side, side);
+    if (qint64(naturalWidth) * area.height() >= qint64(naturalHeight) * area.width())
+        return QSize(area.width(), RoundEven(area.width() / ratio));
+    return QSize(RoundEven(area.height() * ratio), area.height());
 }
 
 void TViewer::Fit()
 {
     if (m_mediaType != mtPicture && m_mediaType != mtAnimation && m_mediaType != mtVideo)
         return;
-    const bool fits = m_naturalSize.width() <= width() && m_naturalSize.height() <= height();
+    const QSize area = DrawingArea();
+    const bool fits =
+        m_naturalSize.width() <= area.width() && m_naturalSize.height() <= area.height();
     // A picture that fits keeps the viewport as it was when it has no size.
     if (!fits || m_naturalSize.width() != 0 || m_naturalSize.height() != 0) {
-        const QSize fitted = FittedSize(m_naturalSize, size());
+        const QSize fitted = FittedSize(m_naturalSize, area);
         m_viewport.SetHeight(fitted.height());
         m_viewport.SetWidth(fitted.width());
         m_viewport.SetStretch(!fits);

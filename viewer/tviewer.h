@@ -17,9 +17,10 @@ class TMediaButtonBar;
 
 // The media panel: shows one file, picked by its extension, in one of five
 // displays (picture, animated cursor, GIF, media player, text) and hides the
-// others. Pictures and video are fitted to the panel through the viewport;
-// large JPEG pictures are decoded scaled down. The viewer window drives it
-// only through FileName. Main thread.
+// others. Pictures and video are fitted through the viewport into the panel
+// below and right of the viewport's corner; large JPEG pictures are decoded
+// scaled down. The viewer window drives it only through FileName. Main
+// thread.
 class TViewer : public QWidget
 {
     Q_OBJECT
@@ -45,10 +46,15 @@ public:
     ~TViewer() override;
 
     QString FileName() const { return m_fileName; }
-    // An empty name hides everything; the current name in any letter case, a
+    // An empty name hides everything; the file on view (its exact path), a
     // missing file or an unsupported extension changes nothing; anything
     // else is loaded.
     void SetFileName(const QString& value);
+    // Whether the panel has an extension for the file and a decoder for its
+    // kind (no metafile decoder exists here, say).
+    static bool CanShow(const QString& path);
+    // Whether the last file given was loaded and is on view (or playing).
+    bool Showing() const { return m_onView; }
 
     TController* Controller() { return &m_controller; }
     TViewport* Viewport() { return &m_viewport; }
@@ -56,9 +62,10 @@ public:
     QSize NaturalSize() const { return m_naturalSize; }
     // Whether the media player is playing (the slide show waits for it).
     bool PlayerBusy() const;
-    // The size the fitting rule gives a picture of that natural size in a
-    // panel of that size; null when it fits unchanged and has no size.
-    static QSize FittedSize(QSize natural, QSize panel);
+    // The size the fitting rule gives a picture of that natural size in an
+    // area of that size (the panel below and right of the viewport's
+    // corner); null when it fits unchanged and has no size.
+    static QSize FittedSize(QSize natural, QSize area);
 
 Q_SIGNALS:
     void OnLoad();
@@ -85,6 +92,7 @@ private:
     void RedecodeIfTooSmall();
     void ControllerPressed(TController::Button button);
     QSize DecodeTarget(QSize natural) const;
+    QSize DrawingArea() const;
 
     QString m_fileName;
     MediaType m_mediaType = mtNone;
@@ -101,4 +109,5 @@ private:
     QMediaPlayer* m_player = nullptr;
     QAudioOutput* m_audio = nullptr;
     bool m_pictureScaled = false; // the picture on view was decoded below its size
+    bool m_onView = false;
 };

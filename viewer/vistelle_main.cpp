@@ -26,14 +26,6 @@ QStringList FileArguments(const QStringList& arguments)
     return files;
 }
 
-bool WantsMinimised(const QStringList& arguments)
-{
-    for (const QString& argument : arguments)
-        if (argument.contains(QLatin1String("-minimize"), Qt::CaseInsensitive))
-            return true;
-    return false;
-}
-
 } // namespace
 
 int main(int argc, char* argv[])
@@ -54,7 +46,7 @@ int main(int argc, char* argv[])
         // Another viewer runs: it gets our files, or comes forward when we
         // were started plainly; this process ends without a word.
         QStringList texts = files;
-        if (texts.isEmpty() && !WantsMinimised(arguments))
+        if (texts.isEmpty() && !TfrmIEEPreview::HasMinimizeSwitch(arguments))
             texts << QStringLiteral("wakeup");
         instance.HandOver(texts, kHandOverWaitMs);
         return 0;
@@ -68,7 +60,6 @@ int main(int argc, char* argv[])
         VistelleTrace(QStringLiteral("No hand-off: no private folder for the socket"));
     QObject::connect(&window, &TfrmIEEPreview::Closed, &app, &QApplication::quit);
     window.showMaximized();
-    for (const QString& file : files)
-        window.AddPreviewFile(file);
+    window.AddChosenFiles(files);
     return app.exec();
 }

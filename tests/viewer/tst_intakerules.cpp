@@ -19,7 +19,7 @@ private Q_SLOTS:
         QTest::newRow("lower-case mp3") << QStringLiteral("/a/song.mp3") << true;
         QTest::newRow("prefix of an entry") << QStringLiteral("/a/b.jp") << false;
         QTest::newRow("web page is not taken") << QStringLiteral("/a/b.html") << false;
-        QTest::newRow("png is not taken") << QStringLiteral("/a/b.png") << false;
+        QTest::newRow("png is taken") << QStringLiteral("/a/b.PNG") << true;
         QTest::newRow("dot in a folder only") << QStringLiteral("/a.jpg/b") << false;
         QTest::newRow("two dots") << QStringLiteral("/a/b.zip.gif") << true;
     }
@@ -59,6 +59,7 @@ private Q_SLOTS:
         QTest::newRow("database") << QStringLiteral(".dbf") << 9;
         QTest::newRow("empty") << QString() << 6;
         QTest::newRow("picture") << QStringLiteral(".jpg") << 1;
+        QTest::newRow("PNG picture") << QStringLiteral(".png") << 1;
         QTest::newRow("video found inside .WMBP") << QStringLiteral(".wm") << 1;
         QTest::newRow("video") << QStringLiteral(".avi") << 3;
         QTest::newRow("sound") << QStringLiteral(".wav") << 2;

@@ -3,11 +3,44 @@
 #include "viewer/jpegcodec.h"
 #include "viewer/probefiletype.h"
 
+#include <QtEndian>
 #include <QtTest>
+
+#include <optional>
 
 using namespace viewerfixtures;
 
 namespace {
+
+// The bytes this process has read from files so far, as the kernel counts them.
+std::optional<qint64> BytesReadSoFar()
+{
+    QFile io(QStringLiteral("/proc/self/io"));
+    if (!io.open(QIODevice::ReadOnly))
+        return std::nullopt;
+    for (const QByteArray& line : io.readAll().split('\n'))
+        if (line.startsWith("rchar:"))
+            return line.mid(6).trimmed().toLongLong();
+    return std::nullopt;
+}
+
+// A JPEG picture with megabytes of metadata before its scan, as some
+// cameras write them.
+QByteArray JpegWithMetadata(int segments)
+{
+    const QByteArray picture = Jpeg(QSize(8, 8));
+    QByteArray bytes = picture.left(2);
+    for (int i = 0; i < segments; ++i)
+        bytes += QByteArray("\xFF\xE1\xFF\xFF", 4) + QByteArray(0xFFFF - 2, 'x');
+    return bytes + picture.mid(2);
+}
+
+QByteArray Be32(quint32 value)
+{
+    QByteArray bytes(4, '\0');
+    qToBigEndian(value, bytes.data());
+    return bytes;
+}
 
 QByteArray ValidPng()
 {
@@ -48,6 +81,12 @@ private Q_SLOTS:
             << QStringLiteral("x.JPEG") << Jpeg(QSize(8, 8)) << QStringLiteral(".jpg");
         QTest::newRow("JPEG as .bmp")
             << QStringLiteral("x.bmp") << Jpeg(QSize(8, 8)) << QStringLiteral(".jpg");
+        QTest::newRow("JPEG with 4 MB of metadata")
+            << QStringLiteral("x.jpeg") << JpegWithMetadata(64) << QStringLiteral(".jpg");
+        QTest::newRow("camera's IMG_1.JPG keeps its name")
+            << QStringLiteral("IMG_1.JPG") << Jpeg(QSize(8, 8)) << QStringLiteral(".JPG");
+        QTest::newRow("PNG as .Png keeps its name")
+            << QStringLiteral("x.Png") << ValidPng() << QStringLiteral(".Png");
         QTest::newRow("JPEG header only, data cut")
             << QStringLiteral("x.gif") << Jpeg(QSize(64, 64)).left(700) << QStringLiteral(".jpg");
         QTest::newRow("PNG as .gif")
@@ -111,6 +150,46 @@ private Q_SLOTS:
         QFETCH(QString, extension);
         const QString dir = testsupport::FreshFolder(QStringLiteral("probe"));
         QCOMPARE(ProbeFileType(Put(dir, name, content)), extension);
+    }
+
+    // A file that starts like a picture and runs on for hundreds of
+    // megabytes (sparse here, so it costs no disk) is read only in part: the
+    // probe runs while the window waits for it.
+    void hugeFilesAreReadOnlyInPart_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QByteArray>("head");
+        QTest::addColumn<QString>("extension");
+        const QByteArray signature("\x89PNG\r\n\x1A\n", 8);
+        const QByteArray header = PngDeclaring(QSize(16, 16)).mid(8, 25);
+        QTest::newRow("JPEG start, then nothing but zeros")
+            << QStringLiteral("x.gif") << QByteArray("\xFF\xD8", 2) << QStringLiteral(".gif");
+        QTest::newRow("PNG header declaring 256 MB")
+            << QStringLiteral("x.gif") << signature + Be32(256 * 1024 * 1024) + "IHDR"
+            << QStringLiteral(".gif");
+        QTest::newRow("PNG chunk running on")
+            << QStringLiteral("x.gif") << signature + header + Be32(0x7FFFFFF0) + "tEXt"
+            << QStringLiteral(".gif");
+    }
+
+    void hugeFilesAreReadOnlyInPart()
+    {
+        QFETCH(QString, name);
+        QFETCH(QByteArray, head);
+        QFETCH(QString, extension);
+        constexpr qint64 kFileSize = 256 * 1024 * 1024;
+        constexpr qint64 kReadBound = 64 * 1024 * 1024;
+        const QString path = Put(testsupport::FreshFolder(QStringLiteral("huge")), name, head);
+        {
+            QFile file(path);
+            QVERIFY(file.resize(kFileSize));
+        }
+        const std::optional<qint64> before = BytesReadSoFar();
+        if (!before)
+            QSKIP("the kernel gives no read count here");
+        QCOMPARE(ProbeFileType(path), extension);
+        const qint64 read = *BytesReadSoFar() - *before;
+        QVERIFY2(read < kReadBound, qPrintable(QStringLiteral("%1 bytes read").arg(read)));
     }
 
     void missingFileKeepsItsExtension()

@@ -80,6 +80,11 @@ private:
     {
         return Put(m_dir, name, Jpeg(size));
     }
+    void Select(TfrmIEEPreview& w, int row) { List(w)->setCurrentItem(List(w)->topLevelItem(row)); }
+    QString Status(TfrmIEEPreview& w)
+    {
+        return w.findChild<QLabel*>(QStringLiteral("lbStatusFile"))->text();
+    }
 
 private Q_SLOTS:
     void init()
@@ -150,9 +155,13 @@ private Q_SLOTS:
             << QStringLiteral("x.JPEG") << Jpeg(QSize(8, 8)) << QStringLiteral("x.jpg");
         QTest::newRow("PNG as x.gif")
             << QStringLiteral("x.gif") << Png(QSize(8, 8)) << QStringLiteral("x.png");
+        QTest::newRow("camera's IMG_1.JPG keeps its name")
+            << QStringLiteral("IMG_1.JPG") << Jpeg(QSize(8, 8)) << QStringLiteral("IMG_1.JPG");
+        QTest::newRow("PNG as x.PNG keeps its name")
+            << QStringLiteral("x.PNG") << Png(QSize(8, 8)) << QStringLiteral("x.PNG");
         QTest::newRow("GIF stays")
             << QStringLiteral("x.gif") << Gif(QSize(8, 8)) << QStringLiteral("x.gif");
-        QTest::newRow("control characters") << QStringLiteral("x\x01y\nz.JPG") << Jpeg(QSize(8, 8))
+        QTest::newRow("control characters") << QStringLiteral("x\x01y\nz.JPEG") << Jpeg(QSize(8, 8))
                                             << QStringLiteral("x\x01y\nz.jpg");
     }
 
@@ -168,6 +177,110 @@ private Q_SLOTS:
         QCOMPARE(List(window)->topLevelItem(0)->text(1), m_dir + u'/' + listedAs);
         QVERIFY(QFile::exists(m_dir + u'/' + listedAs));
         QCOMPARE(QFile::exists(path), path == m_dir + u'/' + listedAs);
+    }
+
+    // Harvella saves PNG pictures as they come; they are listed and shown
+    // like the others, also after the probe found one under ".gif".
+    void pngPicturesAreListedAndShown_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::newRow("as x.png") << QStringLiteral("x.png");
+        QTest::newRow("as x.gif") << QStringLiteral("x.gif");
+    }
+
+    void pngPicturesAreListedAndShown()
+    {
+        QFETCH(QString, name);
+        TfrmIEEPreview window(m_desktop, {});
+        window.AddPreviewFile(Picture(QStringLiteral("a.jpg")));
+        window.AddPreviewFile(Put(m_dir, name, Png(QSize(30, 20))));
+        QCOMPARE(Captions(window), (QStringList{QStringLiteral("a.jpg"), QStringLiteral("x.png")}));
+        Select(window, 1);
+        QCOMPARE(window.Viewer()->FileName(), m_dir + QStringLiteral("/x.png"));
+        QCOMPARE(window.Viewer()->NaturalSize(), QSize(30, 20));
+        QVERIFY(window.Viewer()->Showing());
+        QCOMPARE(Status(window), m_dir + QStringLiteral("/x.png"));
+    }
+
+    // A listed file the panel cannot show (no decoder for its kind, or a
+    // broken picture) empties the panel and says so in the status bar; the
+    // picture before does not stay on view under its caption.
+    void fileThePanelCannotShowIsSaidSo_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QByteArray>("content");
+        QTest::newRow("TIFF") << QStringLiteral("x.tif") << QByteArray("II*\0\x08\0\0\0", 8);
+        QTest::newRow("metafile") << QStringLiteral("x.wmf") << QByteArray("\xD7\xCD\xC6\x9A", 4);
+        QTest::newRow("broken JPEG")
+            << QStringLiteral("x.jpg") << QByteArray("\xFF\xD8\xFF\xE0garbage", 11);
+    }
+
+    void fileThePanelCannotShowIsSaidSo()
+    {
+        QFETCH(QString, name);
+        QFETCH(QByteArray, content);
+        TfrmIEEPreview window(m_desktop, {});
+        const QString shown = Picture(QStringLiteral("a.jpg"));
+        window.AddPreviewFile(shown);
+        const QString path = Put(m_dir, name, content);
+        window.AddPreviewFile(path);
+        Select(window, 1);
+        QVERIFY(!window.Viewer()->Showing());
+        QVERIFY(window.Viewer()->findChild<QLabel*>(QStringLiteral("imgPicture"))->isHidden());
+        QCOMPARE(Status(window), QStringLiteral(" Cannot Show - ") + path);
+        // The picture before comes back when it is chosen again.
+        Select(window, 0);
+        QVERIFY(window.Viewer()->Showing());
+        QCOMPARE(Status(window), shown);
+    }
+
+    // Files a person chooses are shown, or named in a message.
+    void chosenFilesAreShownOrNamed()
+    {
+        TfrmIEEPreview window(m_desktop, {});
+        const QString png = Put(m_dir, QStringLiteral("p.png"), Png(QSize(30, 20)));
+        const QString tiff = Put(m_dir, QStringLiteral("t.tif"), QByteArray("II*\0\x08\0\0\0", 8));
+        const QString metafile = Put(m_dir, QStringLiteral("m.emf"), QByteArray(" EMF"));
+        const QString other = Put(m_dir, QStringLiteral("o.xyz"), QByteArray("words"));
+        m_desktop.chosen = {tiff, png, metafile, other};
+        window.findChild<QAbstractButton*>(QStringLiteral("tbOpenFiles"))->click();
+        QCOMPARE(Captions(window), QStringList{QStringLiteral("p.png")});
+        QCOMPARE(window.Viewer()->FileName(), png);
+        QCOMPARE(m_desktop.notes,
+                 QStringList{QStringLiteral("Vistelle cannot show these files:\n") + tiff + u'\n' +
+                             metafile + u'\n' + other});
+    }
+
+    // Every kind of picture the "Add Files" dialog offers is one the viewer
+    // shows.
+    void everyKindTheDialogOffersIsShown()
+    {
+        const QMap<QString, QByteArray> samples = {
+            {QStringLiteral("jpg"), Jpeg(QSize(8, 8))},
+            {QStringLiteral("jpeg"), Jpeg(QSize(8, 8))},
+            {QStringLiteral("jpe"), Jpeg(QSize(8, 8))},
+            {QStringLiteral("png"), Png(QSize(8, 8))},
+            {QStringLiteral("gif"), Gif(QSize(8, 8))},
+            {QStringLiteral("bmp"), Bmp(QSize(8, 8))},
+            {QStringLiteral("ico"), Ico(QSize(16, 16))},
+            {QStringLiteral("ani"), Ani({Qt::red}, 1, 1)},
+        };
+        const QString filter = TfrmIEEPreview::PictureFilter();
+        const QString all = filter.section(QStringLiteral(";;"), 0, 0);
+        QVERIFY(all.startsWith(QStringLiteral("All pictures (")));
+        const QStringList patterns = all.section(u'(', 1).chopped(1).split(u' ');
+        QVERIFY(patterns.contains(QStringLiteral("*.png")));
+        for (const QString& pattern : patterns) {
+            const QString extension = pattern.mid(2);
+            QVERIFY2(samples.contains(extension),
+                     qPrintable(pattern + QStringLiteral(" is offered but not shown")));
+            TfrmIEEPreview window(m_desktop, {});
+            // One name per kind: "k.jpeg" would become a "k.jpg" taken already.
+            const QString name = extension + u'.' + extension;
+            window.AddChosenFiles({Put(m_dir, name, samples[extension])});
+            QVERIFY2(m_desktop.notes.isEmpty(), qPrintable(pattern));
+            QVERIFY2(window.Viewer()->Showing(), qPrintable(pattern));
+        }
     }
 
     // The new name is taken: the file keeps its name and the list points at it.
@@ -266,6 +379,27 @@ private Q_SLOTS:
             window.Exit1Click();
             QCOMPARE(closed.size(), 2);
         }
+    }
+
+    // The switch is a whole argument; a file whose name contains it is a file.
+    void minimizeSwitch_data()
+    {
+        QTest::addColumn<QString>("argument");
+        QTest::addColumn<bool>("hidden");
+        QTest::newRow("-minimize") << QStringLiteral("-minimize") << true;
+        QTest::newRow("other case") << QStringLiteral("-Minimize") << true;
+        QTest::newRow("a file a-minimize.jpg") << QStringLiteral("/p/a-minimize.jpg") << false;
+        QTest::newRow("--minimized") << QStringLiteral("--minimized") << false;
+    }
+
+    void minimizeSwitch()
+    {
+        QFETCH(QString, argument);
+        QFETCH(bool, hidden);
+        TfrmIEEPreview window(m_desktop, {QStringLiteral("vistelle"), argument});
+        window.show();
+        window.Timer1Timer();
+        QCOMPARE(window.isVisible(), !hidden);
     }
 
     void minimizeSwitchHidesAfterTheFirstShow()

@@ -40,13 +40,20 @@ private Q_SLOTS:
         QTest::addColumn<QSize>("picture");
         QTest::addColumn<QRect>("viewport");
         QTest::addColumn<bool>("stretch");
+        // The panel is 400 x 300; pictures are drawn from (0, 20), so 400 x 280
+        // of it is theirs.
         QTest::newRow("fits: natural size from (0, 20)")
             << QSize(300, 200) << QRect(0, 20, 300, 200) << false;
+        QTest::newRow("fits the space below the top exactly")
+            << QSize(400, 280) << QRect(0, 20, 400, 280) << false;
         QTest::newRow("wide: to the width") << QSize(800, 400) << QRect(0, 20, 400, 200) << true;
-        QTest::newRow("tall: to the height") << QSize(400, 800) << QRect(0, 20, 150, 300) << true;
+        QTest::newRow("tall: to the height") << QSize(400, 800) << QRect(0, 20, 140, 280) << true;
         QTest::newRow("square: the shorter side")
-            << QSize(900, 900) << QRect(0, 20, 300, 300) << true;
-        QTest::newRow("exactly the panel") << QSize(400, 300) << QRect(0, 20, 400, 300) << false;
+            << QSize(900, 900) << QRect(0, 20, 280, 280) << true;
+        QTest::newRow("the panel's own size") << QSize(400, 300) << QRect(0, 20, 373, 280) << true;
+        QTest::newRow("4:3 photo, wider than the space: to the height")
+            << QSize(1600, 1200) << QRect(0, 20, 373, 280) << true;
+        QTest::newRow("a half rounds to even") << QSize(800, 301) << QRect(0, 20, 400, 150) << true;
     }
 
     void fitting()
@@ -63,6 +70,7 @@ private Q_SLOTS:
         QCOMPARE(viewer.Viewport()->Stretch(), stretch);
         QCOMPARE(viewer.findChild<QLabel*>(QStringLiteral("imgPicture"))->geometry(), viewport);
         QCOMPARE(VisibleDisplays(viewer), QStringList{QStringLiteral("imgPicture")});
+        QVERIFY(viewer.rect().contains(viewport));
     }
 
     void resizingFitsAgain()
@@ -94,12 +102,11 @@ private Q_SLOTS:
     void refusalsChangeNothing_data()
     {
         QTest::addColumn<QString>("name");
-        QTest::newRow("png") << QStringLiteral("other.png");
         QTest::newRow("jpeg") << QStringLiteral("other.jpeg");
         QTest::newRow("tif") << QStringLiteral("other.tif");
         QTest::newRow("no extension") << QStringLiteral("other");
         QTest::newRow("part of an entry") << QStringLiteral("other.pg");
-        QTest::newRow("same name, other case") << QStringLiteral("SHOWN.JPG");
+        QTest::newRow("the same path again") << QStringLiteral("shown.jpg");
         QTest::newRow("missing file") << QStringLiteral("missing.jpg");
     }
 
@@ -118,6 +125,33 @@ private Q_SLOTS:
         QCOMPARE(loads.size(), 0);
         QCOMPARE(viewer.FileName(), shown);
         QCOMPARE(viewer.NaturalSize(), QSize(100, 100));
+        QCOMPARE(VisibleDisplays(viewer), QStringList{QStringLiteral("imgPicture")});
+    }
+
+    // On a file system that tells letter cases apart SHOWN.JPG is another
+    // file than shown.jpg, and it is shown.
+    void anotherFileInOtherLetterCaseIsShown()
+    {
+        TViewer viewer;
+        viewer.resize(400, 300);
+        viewer.SetFileName(Put(m_dir, QStringLiteral("shown.jpg"), Jpeg(QSize(100, 100))));
+        const QString other = Put(m_dir, QStringLiteral("SHOWN.JPG"), Jpeg(QSize(50, 40)));
+        viewer.SetFileName(other);
+        QCOMPARE(viewer.FileName(), other);
+        QCOMPARE(viewer.NaturalSize(), QSize(50, 40));
+        QVERIFY(viewer.Showing());
+    }
+
+    // Hidden by an empty name, the same file comes back when given again.
+    void hiddenFileIsShownAgain()
+    {
+        TViewer viewer;
+        const QString shown = Put(m_dir, QStringLiteral("shown.jpg"), Jpeg(QSize(100, 100)));
+        viewer.SetFileName(shown);
+        viewer.SetFileName(QString());
+        QVERIFY(!viewer.Showing());
+        viewer.SetFileName(shown);
+        QVERIFY(viewer.Showing());
         QCOMPARE(VisibleDisplays(viewer), QStringList{QStringLiteral("imgPicture")});
     }
 
@@ -151,10 +185,16 @@ private Q_SLOTS:
         QTest::addColumn<QString>("display");
         QTest::newRow("bitmap") << QStringLiteral("a.bmp") << Bmp(QSize(30, 20)) << 1
                                 << QStringLiteral("imgPicture");
+        QTest::newRow("PNG") << QStringLiteral("a.png") << Png(QSize(30, 20)) << 1
+                             << QStringLiteral("imgPicture");
         QTest::newRow("gif") << QStringLiteral("a.gif") << Gif(QSize(30, 20)) << 2
                              << QStringLiteral("gifAnimator");
         QTest::newRow("animated cursor")
             << QStringLiteral("a.ani") << Ani({Qt::red, Qt::green, Qt::blue}, 3, 3) << 2
+            << QStringLiteral("aniDisplay");
+        QTest::newRow("animated cursor of PNG frames")
+            << QStringLiteral("a.ani")
+            << AniOfIcons({PngIcon(QSize(256, 256)), Ico(QSize(48, 48))}, 2, 2) << 2
             << QStringLiteral("aniDisplay");
         QTest::newRow("text") << QStringLiteral("a.txt") << QByteArray("hello\n") << 5
                               << QStringLiteral("reText");
@@ -224,6 +264,13 @@ private Q_SLOTS:
                                       << QByteArray("RIFF\xFF\xFF\xFF\xFF"
                                                     "ACON",
                                                     12);
+        // Each frame is within Qt's own limits, so without a bound of its
+        // own a small file of many such frames takes gigabytes.
+        QTest::newRow("cursor frame larger than a cursor")
+            << QStringLiteral("l.ani") << AniOfIcons({PngIcon(QSize(1024, 1024))}, 1, 1);
+        QTest::newRow("cursor frames past the pixel budget")
+            << QStringLiteral("p.ani")
+            << AniOfIcons(QList<QByteArray>(257, PngIcon(QSize(256, 256))), 257, 257);
         QTest::newRow("metafile we cannot draw")
             << QStringLiteral("m.wmf") << QByteArray("\xD7\xCD\xC6\x9A", 4);
         QTest::newRow("control characters in the name")

@@ -96,7 +96,7 @@ private Q_SLOTS:
                                            QStringLiteral("/first.jpg")));
 
         // A second start hands its file to the running viewer and ends at once.
-        const QString second = Put(dir, QStringLiteral("second.JPG"), Jpeg(QSize(32, 32)));
+        const QString second = Put(dir, QStringLiteral("second.jpeg"), Jpeg(QSize(32, 32)));
         QProcess again;
         again.setProcessEnvironment(launcher->process.processEnvironment());
         again.start(VistelleProgram(), {second});

@@ -113,17 +113,43 @@ QByteArray PngDeclaring(QSize declared)
            PngChunk("IDAT", qCompress(QByteArray(64, '\0')).mid(4)) + PngChunk("IEND", {});
 }
 
+QByteArray Ico(QSize size)
+{
+    return Encode(size, Qt::darkGreen, "ICO");
+}
+
+QByteArray PngIcon(QSize size)
+{
+    const QByteArray png = Png(size);
+    QByteArray icon("\0\0\x01\0\x01\0", 6); // an icon directory of one entry
+    icon += char(size.width() >= 256 ? 0 : size.width());
+    icon += char(size.height() >= 256 ? 0 : size.height());
+    icon += QByteArray("\0\0\x01\0\x20\0", 6); // no palette, one plane, 32 bits
+    icon += Le32(quint32(png.size()));
+    icon += Le32(22); // the picture follows the directory
+    return icon + png;
+}
+
 QByteArray Ani(const QList<QColor>& frames, quint32 declaredFrames, quint32 declaredSteps,
                quint32 jiffies)
+{
+    QList<QByteArray> icons;
+    for (const QColor& colour : frames)
+        icons << Encode(QSize(32, 32), colour, "ICO");
+    return AniOfIcons(icons, declaredFrames, declaredSteps, jiffies);
+}
+
+QByteArray AniOfIcons(const QList<QByteArray>& icons, quint32 declaredFrames, quint32 declaredSteps,
+                      quint32 jiffies)
 {
     QByteArray header;
     for (quint32 v : {36u, declaredFrames, declaredSteps, 0u, 0u, 0u, 0u, jiffies, 1u})
         header += Le32(v);
-    QByteArray icons("fram");
-    for (const QColor& colour : frames)
-        icons += RiffChunk("icon", Encode(QSize(32, 32), colour, "ICO"));
+    QByteArray list("fram");
+    for (const QByteArray& icon : icons)
+        list += RiffChunk("icon", icon);
     const QByteArray body =
-        QByteArray("ACON") + RiffChunk("anih", header) + RiffChunk("LIST", icons);
+        QByteArray("ACON") + RiffChunk("anih", header) + RiffChunk("LIST", list);
     return QByteArray("RIFF") + Le32(quint32(body.size())) + body;
 }
 
