@@ -23,6 +23,7 @@
 #include "web/tmsnwininet.h"
 #include "web/tpagesequences.h"
 #include "web/tpageutilityweb.h"
+#include "web/tpartfile.h"
 
 #include <QEventLoop>
 #include <QPointer>
@@ -235,8 +236,11 @@ void TCliApp::ReadCredentials(TProfileStore& store, QString& user, QString& pass
 void TCliApp::Interrupt(RunState& state) const
 {
     // The first interruption of a run lets running files finish; a second
-    // one, or one before the run, ends the program at once.
+    // one, or one before the run, ends the program at once. The transfers
+    // under way end with it, so their temporary files are removed here:
+    // nothing half written stays in the album folders.
     if (!state.running || state.interrupted) {
+        TPartFile::RemoveAllBeforeExit();
         printLine(m_err, QStringLiteral("Interrupted."));
         ::_exit(ecGroupFailed);
     }

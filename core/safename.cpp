@@ -85,12 +85,17 @@ QString NumberedPicturePath(const QString& path, int n)
                             QStringLiteral(" (%1)").arg(n), extension);
 }
 
-QString LocalPicturePath(const QString& saveDir, const QString& groupName, const QString& albumName,
-                         const QString& fileName)
+QString GroupFolderPath(const QString& saveDir, const QString& groupName)
 {
     QString path = saveDir;
     if (!path.endsWith(QLatin1Char('/')))
         path += QLatin1Char('/');
-    return path + SafePathSegment(groupName) + QLatin1Char('/') + SafePathSegment(albumName) +
+    return path + SafePathSegment(groupName.trimmed());
+}
+
+QString LocalPicturePath(const QString& saveDir, const QString& groupName, const QString& albumName,
+                         const QString& fileName)
+{
+    return GroupFolderPath(saveDir, groupName) + QLatin1Char('/') + SafePathSegment(albumName) +
            QLatin1Char('/') + SafePathSegment(fileName);
 }

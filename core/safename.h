@@ -20,7 +20,13 @@ bool IsDirectionControl(char16_t c);
 // path.
 QString NumberedPicturePath(const QString& path, int n);
 
-// saveDir, with a separator added when it lacks one, then the safe forms of
-// group, album and file name joined by "/".
+// The folder a group's pictures are saved in: saveDir, with a separator
+// added when it lacks one, then the safe form of the group's name without
+// blanks around it. The one place that says where a group's folder is, for
+// the saving and for everything that opens it.
+QString GroupFolderPath(const QString& saveDir, const QString& groupName);
+
+// The group's folder (GroupFolderPath), then the safe forms of album and file
+// name, joined by "/".
 QString LocalPicturePath(const QString& saveDir, const QString& groupName, const QString& albumName,
                          const QString& fileName);

@@ -71,6 +71,8 @@ void TMSNDownloadOptions::ClampNumbers()
 {
     intThreadCount = std::clamp(intThreadCount, 1, 9);
     intTimeOut = std::clamp(intTimeOut, 10, 120);
+    intMaxPictureMB = std::clamp(intMaxPictureMB, 1, 1024 * 1024);
+    intMaxTransferTime = std::clamp(intMaxTransferTime, 1, 7 * 24 * 3600);
 }
 
 void TMSNDownloadOptions::ReadFrom(const IniDocument& doc)
@@ -80,6 +82,8 @@ void TMSNDownloadOptions::ReadFrom(const IniDocument& doc)
     readBool(doc, "boolIgnoreDuplicated", boolIgnoreDuplicated);
     readInt(doc, "intThreadCount", intThreadCount);
     readInt(doc, "intTimeOut", intTimeOut);
+    readInt(doc, "intMaxPictureMB", intMaxPictureMB);
+    readInt(doc, "intMaxTransferTime", intMaxTransferTime);
     ClampNumbers();
     readBool(doc, "boolEnableSoundEvents", boolEnableSoundEvents);
     readString(doc, "strSucessWaveFile", strSucessWaveFile);
@@ -94,6 +98,9 @@ void TMSNDownloadOptions::WriteTo(IniDocument& doc)
     ClampNumbers();
     doc.SetValue(kSection, QStringLiteral("intThreadCount"), QString::number(intThreadCount));
     doc.SetValue(kSection, QStringLiteral("intTimeOut"), QString::number(intTimeOut));
+    doc.SetValue(kSection, QStringLiteral("intMaxPictureMB"), QString::number(intMaxPictureMB));
+    doc.SetValue(kSection, QStringLiteral("intMaxTransferTime"),
+                 QString::number(intMaxTransferTime));
     doc.SetValue(kSection, QStringLiteral("boolEnableSoundEvents"),
                  boolText(boolEnableSoundEvents));
     doc.SetValue(kSection, QStringLiteral("strSucessWaveFile"), strSucessWaveFile);

@@ -19,6 +19,12 @@ public:
     bool boolIgnoreDuplicated = true;
     int intThreadCount = 1;
     int intTimeOut = 60;
+    // Bounds of one transfer that a hostile or broken server cannot pass: the
+    // largest picture, in MiB (1 to 1048576), and the longest time one
+    // transfer may take, in seconds (1 to 604800). A picture that passes
+    // either fails. Set in the file only; the dialog shows them not.
+    int intMaxPictureMB = 512;
+    int intMaxTransferTime = 3600;
     bool boolEnableSoundEvents = true;
     QString strSucessWaveFile;
     QString strErrorWaveFile;

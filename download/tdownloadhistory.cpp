@@ -262,11 +262,10 @@ bool TDownloadHistory::IsAlreadyDownloaded(const QString& userName, const QStrin
     }
 }
 
-TDownloadHistory::Claim TDownloadHistory::ClaimPicturePath(const QString& userName,
-                                                           const QString& groupName,
-                                                           const QString& albumName,
-                                                           const QString& plainPath,
-                                                           const QString& source)
+TDownloadHistory::Claim
+TDownloadHistory::ClaimPicturePath(const QString& userName, const QString& groupName,
+                                   const QString& albumName, const QString& plainPath,
+                                   const QString& source, const QStringList& taken)
 {
     const QString file = HistoryFilePath(userName, groupName);
     const QString section = EscapeIniName(albumName.trimmed());
@@ -280,6 +279,8 @@ TDownloadHistory::Claim TDownloadHistory::ClaimPicturePath(const QString& userNa
     QHash<QString, QString>& claims = m_claims[file];
     for (int n = 1; n <= kMaxNumberedNames; ++n) {
         const QString path = n == 1 ? plainPath : NumberedPicturePath(plainPath, n);
+        if (taken.contains(path))
+            continue;
         const QString key = EscapeIniName(path);
         const std::optional<QString> value =
             document ? document->Value(section, key) : std::nullopt;

@@ -51,7 +51,8 @@ public:
     // under: plainPath, unless the history or another picture of this object
     // already holds it, then plainPath numbered " (2)", " (3)"... known tells
     // whether the history has the picture under that path. Recording the
-    // returned path keeps its source.
+    // returned path keeps its source. Paths in taken (a different file holds
+    // them on the disk) are passed over.
     struct Claim
     {
         QString path;
@@ -59,7 +60,7 @@ public:
     };
     Claim ClaimPicturePath(const QString& userName, const QString& groupName,
                            const QString& albumName, const QString& plainPath,
-                           const QString& source);
+                           const QString& source, const QStringList& taken = {});
 
     // The history file of an account's group; both names are made safe as
     // single path segments first.

@@ -11,6 +11,8 @@
 #include "web/iwebaccess.h"
 #include "web/servicepages.h"
 
+#include <QFileInfo>
+
 #include <cctype>
 #include <optional>
 
@@ -42,6 +44,12 @@ std::optional<QString> decodeFormValue(const QString& text)
         }
     }
     return QString::fromUtf8(out);
+}
+
+bool FileOrLinkExists(const QString& path)
+{
+    const QFileInfo info(path);
+    return info.exists() || info.isSymLink();
 }
 
 } // namespace
@@ -100,17 +108,38 @@ void TMSNDLItem::RunSteps()
     }
     // The path comes from the history also when known pictures are fetched
     // again: two pictures that want one name must keep the names they got.
-    const TDownloadHistory::Claim claim = m_services.history->ClaimPicturePath(
-        m_userName, m_groupName, m_albumName,
-        LocalPicturePath(m_options.strSaveDir, m_groupName, m_albumName, fileName),
-        PictureSource(m_photoPage));
+    const QString plainPath =
+        LocalPicturePath(m_options.strSaveDir, m_groupName, m_albumName, fileName);
+    const QString source = PictureSource(m_photoPage);
+    TDownloadHistory::Claim claim = m_services.history->ClaimPicturePath(
+        m_userName, m_groupName, m_albumName, plainPath, source);
+    if (!claim.known && FileOrLinkExists(claim.path)) {
+        // A file the history does not give to this picture holds the name.
+        // An earlier run may have saved the picture under a later number for
+        // just that reason; then it is known there.
+        const TDownloadHistory::Claim later = m_services.history->ClaimPicturePath(
+            m_userName, m_groupName, m_albumName, plainPath, source, {claim.path});
+        if (later.known)
+            claim = later;
+    }
     m_savedPath = claim.path;
 
     if (m_options.boolIgnoreDuplicated && claim.known) {
         m_skippedDuplicate = true;
         return;
     }
-    m_saved = DownloadPicture(imageUrl);
+    QStringList taken;
+    while (!(m_saved = DownloadPicture(imageUrl)) && m_nameTaken) {
+        // A different file holds the name (the user's, a renamed picture,
+        // one the history forgot) and keeps it: the picture takes the next
+        // numbered name, as a second picture of that name would. The web
+        // keeps no download past its call, so the picture is fetched again.
+        taken << m_savedPath;
+        m_savedPath =
+            m_services.history
+                ->ClaimPicturePath(m_userName, m_groupName, m_albumName, plainPath, source, taken)
+                .path;
+    }
     if (m_saved && m_services.viewer)
         m_services.viewer->SendToViewer(m_savedPath);
 }
@@ -148,9 +177,12 @@ bool TMSNDLItem::DownloadPicture(const QString& imageUrl)
     // The web writes the transfer under a name of its own and gives it the
     // picture's name only when it is complete and really a picture, so
     // neither a broken transfer nor an error page ever sits under that name.
+    // It never takes the name from another file: the same bytes there count
+    // as this picture saved, other bytes leave the name taken.
     const TFetchResult result = m_services.web->FetchFile(
         imageUrl, m_photoPage, m_savedPath,
         [](const QByteArray& head, const QString& type) { return !IsNotAPicture(head, type); });
+    m_nameTaken = result.nameTaken;
     if (result.rejected) {
         m_lastError = kErrorNotAPicture;
         return false;

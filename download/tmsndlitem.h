@@ -84,6 +84,7 @@ private:
 
     bool m_saved = false;
     bool m_skippedDuplicate = false;
+    bool m_nameTaken = false; // the last download found its name held by another file
     QString m_savedPath;
     int m_lastError = 0;
     QString m_localFileError;

@@ -3,6 +3,7 @@
 #include "core/iprompts.h"
 #include "core/ishell.h"
 #include "core/iviewerhandoff.h"
+#include "core/safename.h"
 #include "core/tmsndownloadoptions.h"
 #include "core/translate.h"
 #include "download/tdownloadstatus.h"
@@ -416,10 +417,10 @@ void TfrmMSNProgressXX::etFilesDblClick()
     const QTreeWidgetItem* row = m_etFiles->currentItem();
     if (!row || !m_options)
         return;
-    QString folder = m_options->strSaveDir;
-    if (!folder.endsWith(QLatin1Char('/')))
-        folder += QLatin1Char('/');
-    m_shell.Open(folder + row->text(colGroupName) + QLatin1Char('/'));
+    // The folder the pictures went to: a group's name is made safe before it
+    // names a folder, so ".." or "a/b" must not lead elsewhere.
+    m_shell.Open(GroupFolderPath(m_options->strSaveDir, row->text(colGroupName)) +
+                 QLatin1Char('/'));
 }
 
 void TfrmMSNProgressXX::SetGroupStatus(const QString& text, int position)

@@ -17,6 +17,9 @@ struct TFetchResult
     QString text;          // pages only: whatever was received, even after a failure
     QString contentType;   // as the server declared it; may be empty
     bool rejected = false; // files only: complete, but the check refused it
+    // files only: complete, but a different file holds the local name and
+    // keeps it; the download was dropped
+    bool nameTaken = false;
 };
 
 // Judges a downloaded file before it takes its name: its first bytes (at
@@ -38,7 +41,9 @@ public:
     // Saves the response body under localPath, creating its folders. The body
     // is written under a temporary name beside it and takes the name only
     // when it is complete and the check (when given) accepts it; otherwise
-    // nothing is left under localPath and an earlier file there stays.
+    // nothing is left under localPath. A file already under localPath is
+    // never replaced: one with the same bytes stands for the download (ok),
+    // any other one stays and the result says nameTaken.
     virtual TFetchResult FetchFile(const QString& address, const QString& referer,
                                    const QString& localPath, const TFileCheck& check = {}) = 0;
     // The href of every anchor / the src of every image, in document order, as written.

@@ -21,10 +21,12 @@ const QString TGeneralUtils::UserAgent =
 
 namespace {
 
-void PrepareClient(TMSNWinInet& client, const QString& address, const QString& referer, int timeOut)
+void PrepareClient(TMSNWinInet& client, const QString& address, const QString& referer,
+                   const TMSNDownloadOptions& options)
 {
     client.Reset();
-    client.SetTimeOut(timeOut);
+    client.SetTimeOut(options.intTimeOut);
+    client.SetMaxTransferTime(options.intMaxTransferTime);
     client.SetURL(address.trimmed());
     client.SetApplicationName(TGeneralUtils::UserAgent);
     client.SetReferer(referer);
@@ -54,13 +56,15 @@ bool TGeneralUtils::IsTransient(int status)
     }
 }
 
-bool TGeneralUtils::WithRetries(const std::function<bool(int& status)>& transfer, int& status) const
+bool TGeneralUtils::WithRetries(const std::function<bool(int& status, bool& final)>& transfer,
+                                int& status) const
 {
     int pause = m_firstRetryPauseMs;
     for (int attempt = 0;; ++attempt) {
-        if (transfer(status))
+        bool final = false;
+        if (transfer(status, final))
             return true;
-        if (attempt == kRetries || !IsTransient(status) || Aborted())
+        if (final || attempt == kRetries || !IsTransient(status) || Aborted())
             return false;
         // The server gets a growing rest; a stop ends the wait at once.
         const QDeadlineTimer rest(pause);
@@ -76,13 +80,15 @@ bool TGeneralUtils::FetchPage(const QString& address, const QString& referer, in
                               QString& text) const
 {
     return WithRetries(
-        [&](int& code) {
+        [&](int& code, bool& final) {
             TMSNWinInet client;
-            PrepareClient(client, address, referer, m_options.intTimeOut);
+            PrepareClient(client, address, referer, m_options);
             client.AbortRequested = m_abort;
             const bool ok = client.Get();
             text = client.ContentAsString();
             code = client.ErrorCode();
+            // The same answer would pass the bound again.
+            final = client.LimitExceeded();
             return ok;
         },
         status);
@@ -91,21 +97,25 @@ bool TGeneralUtils::FetchPage(const QString& address, const QString& referer, in
 bool TGeneralUtils::FetchFile(const QString& address, const QString& referer, int& status,
                               const QString& path,
                               const std::function<bool(const QByteArray&, const QString&)>& check,
-                              bool* rejected) const
+                              bool* rejected, bool* nameTaken) const
 {
     const QString folder = QFileInfo(path).absolutePath();
     if (!QDir().mkpath(folder))
         throw TFileError(QStringLiteral("Cannot create folder %1").arg(folder));
     return WithRetries(
-        [&](int& code) {
+        [&](int& code, bool& final) {
             TMSNWinInet client;
-            PrepareClient(client, address, referer, m_options.intTimeOut);
+            PrepareClient(client, address, referer, m_options);
+            client.SetMaxContentSize(qint64(m_options.intMaxPictureMB) * 1024 * 1024);
             client.AbortRequested = m_abort;
             client.OnFileCheck = check;
             const bool ok = client.GetToFile(path);
             code = client.ErrorCode();
+            final = client.LimitExceeded() || client.NameTaken();
             if (rejected)
                 *rejected = client.FileRejected();
+            if (nameTaken)
+                *nameTaken = client.NameTaken();
             return ok;
         },
         status);

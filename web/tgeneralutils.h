@@ -43,10 +43,14 @@ public:
     // true when the file is complete. Raises TFileError when the folder or
     // the file cannot be made or written.
     // The check judges the complete file before it takes its name; a file
-    // it refuses is dropped and rejected (when given) is set.
+    // it refuses is dropped and rejected (when given) is set. A file is
+    // never put over another one (TMSNWinInet::GetToFile): when a different
+    // file holds path, the download is dropped and nameTaken (when given)
+    // is set. A body larger than intMaxPictureMB, or a transfer longer than
+    // intMaxTransferTime, fails without a retry.
     bool FetchFile(const QString& address, const QString& referer, int& status, const QString& path,
                    const std::function<bool(const QByteArray&, const QString&)>& check = {},
-                   bool* rejected = nullptr) const;
+                   bool* rejected = nullptr, bool* nameTaken = nullptr) const;
 
     // The href of every A tag, in document order, as written in the page.
     void ExtractLinks(const QString& text, QStringList& list) const;
@@ -71,7 +75,9 @@ public:
 private:
     // Runs the transfer, and again after a growing pause while it failed
     // transiently and no abort was asked for.
-    bool WithRetries(const std::function<bool(int& status)>& transfer, int& status) const;
+    // A transfer that sets final is not tried again.
+    bool WithRetries(const std::function<bool(int& status, bool& final)>& transfer,
+                     int& status) const;
     bool Aborted() const { return m_abort && m_abort(); }
 
     const TMSNDownloadOptions& m_options;

@@ -117,6 +117,32 @@ bool IsPlain(const QByteArray& address)
     return address.toLower().startsWith("http://");
 }
 
+// The length the final response declared for its body, or -1 when it named none.
+curl_off_t DeclaredLength(CURL* handle)
+{
+    curl_off_t length = -1;
+    if (curl_easy_getinfo(handle, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &length) != CURLE_OK)
+        return -1;
+    return length;
+}
+
+// A body without a declared length ends where the connection ends, also when
+// it drops. A JPEG picture ends with its end-of-image marker (zeros some
+// writers pad after it aside), a PNG picture with its IEND chunk; a body of
+// another kind cannot tell and passes.
+bool EndsAsItsFormatEnds(const QByteArray& head, const QByteArray& tail)
+{
+    if (head.startsWith("\xFF\xD8\xFF")) {
+        qsizetype end = tail.size();
+        while (end > 0 && tail.at(end - 1) == '\0')
+            --end;
+        return QByteArrayView(tail).first(end).endsWith("\xFF\xD9");
+    }
+    if (head.startsWith("\x89PNG\r\n\x1A\n"))
+        return tail.endsWith(QByteArrayView("\0\0\0\0IEND\xAE\x42\x60\x82", 12));
+    return true;
+}
+
 // Where a redirect that libcurl refused to follow (its scheme was not
 // allowed) leads, when that is a plain web address.
 QByteArray PlainRedirectTarget(CURL* handle)
@@ -149,12 +175,24 @@ struct TMSNWinInet::Transfer
     bool headersHandled = false; // OnHeaderReceived ran, the body was judged
     bool retrieve = true;
     bool tooLarge = false;
+    bool tooLong = false;
     bool secureRedirectsOnly = false; // the Referer is secure, see SetUpRequest
 
     static int OnProgress(void* self, curl_off_t, curl_off_t, curl_off_t, curl_off_t)
     {
-        const auto& t = *static_cast<Transfer*>(self);
+        auto& t = *static_cast<Transfer*>(self);
+        if (t.client.m_deadline.hasExpired()) {
+            t.tooLong = true;
+            return 1;
+        }
         return t.client.AbortRequested && t.client.AbortRequested() ? 1 : 0;
+    }
+
+    // The final response announced a body larger than the client takes.
+    bool DeclaredTooLarge()
+    {
+        tooLarge = DeclaredLength(handle) > client.m_maxContentSize;
+        return tooLarge;
     }
 
     // Called once per transfer: tells the handler and decides whether the
@@ -216,9 +254,13 @@ struct TMSNWinInet::Transfer
             return length; // trailers after a chunked body
         }
         t.responseHeaders += line;
-        if (line == "\r\n" || line == "\n")
+        if (line == "\r\n" || line == "\n") {
             t.headersDone = true;
-        else if (qstrnicmp(line.constData(), "set-cookie:", 11) == 0)
+            // A body announced larger than the client takes is refused
+            // before it starts, and before its file exists.
+            if (IsSuccess(t.status) && t.DeclaredTooLarge())
+                return 0;
+        } else if (qstrnicmp(line.constData(), "set-cookie:", 11) == 0)
             t.ReportCookie(line);
         return length;
     }
@@ -237,6 +279,10 @@ struct TMSNWinInet::Transfer
         }
         if (!t.retrieve || !IsSuccess(t.status))
             return 0;
+        if (t.client.m_bytesTotal + qint64(length) > t.client.m_maxContentSize) {
+            t.tooLarge = true;
+            return 0;
+        }
         t.client.m_bytesTotal += qint64(length);
         if (t.file) {
             if (!t.file->Write(data, qint64(length))) {
@@ -244,10 +290,6 @@ struct TMSNWinInet::Transfer
                 return 0;
             }
         } else {
-            if (t.client.m_content.size() + qint64(length) > t.client.m_maxContentSize) {
-                t.tooLarge = true;
-                return 0;
-            }
             t.client.m_content.append(data, qsizetype(length));
         }
         if (t.client.OnIdle)
@@ -312,6 +354,8 @@ void TMSNWinInet::Reset()
     m_errorText.clear();
     m_errorCode = 0;
     m_fileRejected = false;
+    m_nameTaken = false;
+    m_limitExceeded = false;
     m_failed = 0;
     m_bytesTotal = 0;
 }
@@ -400,6 +444,9 @@ bool TMSNWinInet::Perform(const QString* fileName)
     const QByteArray address = EncodedAddress();
     if (address.isEmpty())
         return Fail(CURLE_URL_MALFORMAT, kNoConnection);
+    // One bound for the whole call, a redirect to a plain address included.
+    m_deadline = m_maxTransferTime > 0 ? QDeadlineTimer(qint64(m_maxTransferTime) * 1000)
+                                       : QDeadlineTimer(QDeadlineTimer::Forever);
     return PerformAt(address, fileName);
 }
 
@@ -523,7 +570,9 @@ bool TMSNWinInet::TakeResult(Transfer& t, CURLcode rc)
     }
     if (!t.headersDone) {
         const bool badAddress = rc == CURLE_URL_MALFORMAT || rc == CURLE_UNSUPPORTED_PROTOCOL;
-        return Fail(rc != CURLE_OK ? rc : CURLE_WEIRD_SERVER_REPLY,
+        m_limitExceeded = t.tooLong;
+        return Fail(t.tooLong ? CURLE_OPERATION_TIMEDOUT
+                              : (rc != CURLE_OK ? rc : CURLE_WEIRD_SERVER_REPLY),
                     badAddress ? kNoConnection : kNotSent);
     }
     t.HandleHeaders();
@@ -534,19 +583,31 @@ bool TMSNWinInet::TakeResult(Transfer& t, CURLcode rc)
         m_errorText = kDenied;
         return false;
     }
+    if (t.tooLarge || t.tooLong) {
+        m_limitExceeded = true;
+        return Fail(t.tooLarge ? CURLE_FILESIZE_EXCEEDED : CURLE_OPERATION_TIMEDOUT, kInterrupted);
+    }
     if (rc != CURLE_OK)
-        return Fail(t.tooLarge ? CURLE_FILESIZE_EXCEEDED : rc, kInterrupted);
+        return Fail(rc, kInterrupted);
     if (t.fileName) {
         if (!t.file && !t.OpenFile())
             throw TFileError(t.fileError);
+        if (DeclaredLength(t.handle) < 0 && !EndsAsItsFormatEnds(t.file->Head(), t.file->Tail()))
+            return Fail(CURLE_PARTIAL_FILE, kInterrupted);
         if (OnFileCheck && !OnFileCheck(t.file->Head(), ContentType())) {
             m_fileRejected = true;
             m_failed = 1;
             m_errorText = kDenied;
             return false;
         }
-        if (!t.file->Commit())
-            throw TFileError(t.file->ErrorString());
+        if (!t.file->Commit()) {
+            if (!t.file->NameTaken())
+                throw TFileError(t.file->ErrorString());
+            m_nameTaken = true;
+            m_failed = 1;
+            m_errorText = kDenied;
+            return false;
+        }
     }
     return true;
 }

@@ -3,6 +3,7 @@
 #include "web/curlslist.h"
 
 #include <QByteArray>
+#include <QDeadlineTimer>
 #include <QFlags>
 #include <QObject>
 #include <QString>
@@ -81,11 +82,19 @@ public:
     // true breaks the transfer off ("Retrieval Interrupted", ErrorCode
     // CURLE_ABORTED_BY_CALLBACK). Runs on the transfer's thread.
     std::function<bool()> AbortRequested;
-    // The largest body Get keeps in memory; a larger one is refused
-    // ("Retrieval Interrupted", ErrorCode CURLE_FILESIZE_EXCEEDED). A page
-    // never comes near it; a hostile or broken server must not fill memory.
+    // The largest body Get keeps in memory or GetToFile writes; a larger
+    // one is refused ("Retrieval Interrupted", ErrorCode
+    // CURLE_FILESIZE_EXCEEDED, LimitExceeded), and one whose declared length
+    // is larger before any byte of it is taken. A page never comes near it;
+    // a hostile or broken server must not fill memory or the disk.
     qint64 MaxContentSize() const { return m_maxContentSize; } // 64 MiB
     void SetMaxContentSize(qint64 bytes) { m_maxContentSize = bytes; }
+    // The longest one call may take, redirects included, in seconds; 0 sets
+    // no bound. A transfer still running then is broken off ("Retrieval
+    // Interrupted", ErrorCode CURLE_OPERATION_TIMEDOUT, LimitExceeded), so a
+    // server that streams without end cannot hold it, however fast it sends.
+    int MaxTransferTime() const { return m_maxTransferTime; } // 0
+    void SetMaxTransferTime(int seconds) { m_maxTransferTime = seconds; }
 
     // Request inputs.
     const QString& Referer() const { return m_referer; }
@@ -120,10 +129,16 @@ public:
     // One GET of URL into Content; true on success. Never raises.
     bool Get();
     // One GET of URL into the file; true when the file is complete. The body
-    // goes to a temporary file beside it that replaces the file only when the
-    // transfer succeeded, so a failure leaves an earlier copy untouched and no
-    // partial file; a non-2xx answer creates nothing. Raises TFileError when
-    // the file cannot be created, written or put in place.
+    // goes to a temporary file beside it that takes the file's name only when
+    // the transfer succeeded, so a failure leaves no partial file; a non-2xx
+    // answer creates nothing. A file already under the name is never
+    // replaced (see TPartFile): one with the same bytes stands for the
+    // download, any other one keeps its place (NameTaken). A body that came
+    // without a declared length and starts as a JPEG or PNG picture is
+    // complete only when it ends as one, since a dropped connection also
+    // ends it; otherwise the call fails ("Retrieval Interrupted", ErrorCode
+    // CURLE_PARTIAL_FILE). Raises TFileError when the file cannot be
+    // created, written or put in place.
     bool GetToFile(const QString& fileName);
     // Content as text: in the charset the response names, else UTF-8 when the
     // bytes are valid UTF-8, else Latin-1 (one character per byte).
@@ -132,6 +147,10 @@ public:
     QString ContentType() const;
     // The last GetToFile was complete but OnFileCheck refused it.
     bool FileRejected() const { return m_fileRejected; }
+    // The last GetToFile was complete, but a different file holds its name.
+    bool NameTaken() const { return m_nameTaken; }
+    // The last call broke off at MaxContentSize or MaxTransferTime.
+    bool LimitExceeded() const { return m_limitExceeded; }
 
 private:
     struct Transfer;
@@ -151,6 +170,8 @@ private:
     int m_timeOut = 30;
     quint32 m_bufferSize = 16384;
     qint64 m_maxContentSize = 64 * 1024 * 1024;
+    int m_maxTransferTime = 0;
+    QDeadlineTimer m_deadline;
     quint16 m_port = 0;
     TOpenOptions m_openOptions = ooPreconfig;
     TOpenURLOptions m_openURLOptions;
@@ -169,6 +190,8 @@ private:
     QStringList m_cookies;
     int m_errorCode = 0;
     bool m_fileRejected = false;
+    bool m_nameTaken = false;
+    bool m_limitExceeded = false;
     int m_failed = 0;
     QString m_errorText;
     qint64 m_bytesTotal = 0;

@@ -29,8 +29,8 @@ TFetchResult TPageUtilityWeb::FetchFile(const QString& address, const QString& r
                                         const QString& localPath, const TFileCheck& check)
 {
     TFetchResult result;
-    result.ok =
-        Utility().FetchFile(address, referer, result.status, localPath, check, &result.rejected);
+    result.ok = Utility().FetchFile(address, referer, result.status, localPath, check,
+                                    &result.rejected, &result.nameTaken);
     return result;
 }
 

@@ -1,5 +1,7 @@
 #include "web/tpartfile.h"
 
+#include "core/renamenoreplace.h"
+
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
@@ -9,20 +11,68 @@
 
 #include <cerrno>
 #include <csignal>
-#include <cstdio>
 #include <cstring>
 #include <fcntl.h>
+#include <mutex>
+#include <set>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
 
 constexpr qsizetype kHeadBytes = 512;
+constexpr qsizetype kTailBytes = 1024;
 // A transfer that moved nothing for this long has long hit its time-out.
 constexpr qint64 kOldLeftoverSecs = 3600;
 
 bool ProcessRuns(qint64 pid)
 {
     return pid > 0 && (::kill(pid_t(pid), 0) == 0 || errno == EPERM);
+}
+
+// The temporary files of this process that are open, so that a program
+// ending at once can still remove them.
+struct TLiveTemporaries
+{
+    std::mutex mutex;
+    std::set<QByteArray> names;
+    bool closed = false;
+};
+
+TLiveTemporaries& Live()
+{
+    // Never destroyed: a worker thread may still drop its file while the
+    // process runs its exit handlers.
+    static TLiveTemporaries* const live = new TLiveTemporaries;
+    return *live;
+}
+
+// Closes the descriptor when it goes.
+struct TFd
+{
+    int fd = -1;
+    ~TFd()
+    {
+        if (fd >= 0)
+            ::close(fd);
+    }
+};
+
+// Reads up to size bytes, fewer only at the end of the file; -1 on an error.
+qint64 ReadFully(int fd, char* data, qint64 size)
+{
+    qint64 done = 0;
+    while (done < size) {
+        const ssize_t got = ::read(fd, data + done, size_t(size - done));
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got < 0)
+            return -1;
+        if (got == 0)
+            break;
+        done += got;
+    }
+    return done;
 }
 
 } // namespace
@@ -64,13 +114,23 @@ bool TPartFile::SyncFolder(const QString& folder)
     return synced;
 }
 
+void TPartFile::RemoveAllBeforeExit()
+{
+    TLiveTemporaries& live = Live();
+    std::lock_guard lock(live.mutex);
+    live.closed = true;
+    for (const QByteArray& name : live.names)
+        ::unlink(name.constData());
+    live.names.clear();
+}
+
 TPartFile::TPartFile(QString target) : m_target(std::move(target)) {}
 
 TPartFile::~TPartFile()
 {
     Close();
-    if (!m_committed && !m_temporary.isEmpty())
-        ::unlink(QFile::encodeName(m_temporary).constData());
+    if (!m_committed)
+        Discard();
 }
 
 bool TPartFile::Fail(const QString& what)
@@ -87,18 +147,39 @@ void TPartFile::Close()
     m_fd = -1;
 }
 
+void TPartFile::Discard()
+{
+    if (m_temporary.isEmpty())
+        return;
+    const QByteArray name = QFile::encodeName(m_temporary);
+    TLiveTemporaries& live = Live();
+    std::lock_guard lock(live.mutex);
+    ::unlink(name.constData());
+    live.names.erase(name);
+    m_temporary.clear();
+}
+
 bool TPartFile::Open()
 {
     const QString folder = QFileInfo(m_target).absolutePath();
+    TLiveTemporaries& live = Live();
+    // Created under the lock: once the program has removed its temporary
+    // files before ending, none comes after.
+    std::lock_guard lock(live.mutex);
+    if (live.closed) {
+        errno = ECANCELED;
+        return Fail(QStringLiteral("Cannot create"));
+    }
     for (int attempt = 0; attempt < 100; ++attempt) {
         const QString name =
             TemporaryName(folder, QStringLiteral("%1").arg(QRandomGenerator::global()->generate64(),
                                                            16, 16, QLatin1Char('0')));
+        const QByteArray encoded = QFile::encodeName(name);
         // The mode is narrowed by the umask like any other new file.
-        m_fd = ::open(QFile::encodeName(name).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC,
-                      0666);
+        m_fd = ::open(encoded.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
         if (m_fd >= 0) {
             m_temporary = name;
+            live.names.insert(encoded);
             return true;
         }
         if (errno != EEXIST)
@@ -111,6 +192,13 @@ bool TPartFile::Write(const char* data, qint64 size)
 {
     if (m_head.size() < kHeadBytes)
         m_head.append(data, qMin<qint64>(size, kHeadBytes - m_head.size()));
+    if (size >= kTailBytes) {
+        m_tail = QByteArray(data + size - kTailBytes, kTailBytes);
+    } else {
+        m_tail.append(data, qsizetype(size));
+        if (m_tail.size() > kTailBytes)
+            m_tail.remove(0, m_tail.size() - kTailBytes);
+    }
     while (size > 0) {
         const ssize_t written = ::write(m_fd, data, size_t(size));
         if (written < 0) {
@@ -120,8 +208,36 @@ bool TPartFile::Write(const char* data, qint64 size)
         }
         data += written;
         size -= written;
+        m_size += written;
     }
     return true;
+}
+
+bool TPartFile::TargetHoldsSameBytes() const
+{
+    TFd target{::open(QFile::encodeName(m_target).constData(),
+                      O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC)};
+    struct stat st
+    {
+    };
+    if (target.fd < 0 || ::fstat(target.fd, &st) != 0 || !S_ISREG(st.st_mode) ||
+        st.st_size != m_size)
+        return false;
+    TFd mine{::open(QFile::encodeName(m_temporary).constData(), O_RDONLY | O_CLOEXEC)};
+    if (mine.fd < 0)
+        return false;
+    constexpr qint64 kChunk = 64 * 1024;
+    QByteArray a(kChunk, Qt::Uninitialized);
+    QByteArray b(kChunk, Qt::Uninitialized);
+    for (;;) {
+        const qint64 got = ReadFully(mine.fd, a.data(), kChunk);
+        if (got < 0 || ReadFully(target.fd, b.data(), kChunk) != got)
+            return false;
+        if (std::memcmp(a.constData(), b.constData(), size_t(got)) != 0)
+            return false;
+        if (got < kChunk)
+            return true;
+    }
 }
 
 bool TPartFile::Commit()
@@ -136,10 +252,29 @@ bool TPartFile::Commit()
     }
     if (::close(fd) != 0)
         return Fail(QStringLiteral("Cannot write"));
-    if (std::rename(QFile::encodeName(m_temporary).constData(),
-                    QFile::encodeName(m_target).constData()) != 0)
-        return Fail(QStringLiteral("Cannot replace"));
+    const int error = RenameNoReplace(m_temporary, m_target);
+    if (error == EEXIST) {
+        if (!TargetHoldsSameBytes()) {
+            m_nameTaken = true;
+            errno = EEXIST;
+            return Fail(QStringLiteral("Another file holds the name"));
+        }
+        // What is there is this download already: it stays, the copy goes.
+        m_adopted = true;
+        Discard();
+        m_committed = true;
+        return true;
+    }
+    if (error != 0) {
+        errno = error;
+        return Fail(QStringLiteral("Cannot rename to"));
+    }
     m_committed = true;
+    {
+        TLiveTemporaries& live = Live();
+        std::lock_guard lock(live.mutex);
+        live.names.erase(QFile::encodeName(m_temporary));
+    }
     if (!SyncFolder(QFileInfo(m_target).absolutePath()))
         return Fail(QStringLiteral("Cannot write"));
     return true;

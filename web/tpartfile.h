@@ -3,14 +3,18 @@
 #include <QByteArray>
 #include <QString>
 
-// A download written under a temporary name in its target's folder and
-// renamed over the target only once complete, so a failed or interrupted
-// transfer leaves neither a partial file under the final name nor a damaged
-// earlier copy. The temporary name is short and hidden whatever the target's
-// name. Without Commit the temporary file is removed. The data and then the
-// folder are flushed to the disk before Commit returns, so a power cut never
-// leaves an empty file under a name that was reported as saved. One thread
-// at a time.
+// A download written under a temporary name in its target's folder and given
+// the target's name only once complete, so a failed or interrupted transfer
+// leaves no partial file under the final name. The name is never taken from
+// a file that holds it already: when a file with the same bytes is there, it
+// stands for the download (which is dropped); any other file keeps its name
+// and Commit fails with NameTaken, so a picture saved earlier, or a file the
+// user put there, is never replaced. The temporary name is short and hidden
+// whatever the target's name. Without Commit the temporary file is removed.
+// The data and then the folder are flushed to the disk before Commit
+// returns, so a power cut never leaves an empty file under a name that was
+// reported as saved. One thread at a time per instance; the process-wide
+// list of open temporary files is thread-safe.
 class TPartFile
 {
 public:
@@ -23,6 +27,11 @@ public:
     static void RemoveLeftovers(const QString& folder);
     // Flushes the folder's entries (a rename inside it) to the disk.
     static bool SyncFolder(const QString& folder);
+    // For a program about to end without waiting for its transfers: removes
+    // the temporary file of every instance in this process and lets no
+    // further one be created, so nothing half written stays behind. Any
+    // thread; not from a signal handler.
+    static void RemoveAllBeforeExit();
 
     explicit TPartFile(QString target);
     ~TPartFile();
@@ -32,21 +41,37 @@ public:
     // Creates the temporary file; false when it cannot be made.
     bool Open();
     bool Write(const char* data, qint64 size);
-    // Closes the temporary file and puts it in place of the target.
+    // Closes the temporary file and gives it the target's name, unless a
+    // file is already there (see the class). True when the target holds the
+    // download's bytes.
     bool Commit();
+    // Commit found the target's name held by a different file and left it.
+    bool NameTaken() const { return m_nameTaken; }
+    // Commit found the same bytes under the target's name and kept that file.
+    bool Adopted() const { return m_adopted; }
     // The first bytes written (at most 512), for a look at what the file is.
     const QByteArray& Head() const { return m_head; }
+    // The last bytes written (at most 1024), for a look at how it ends.
+    const QByteArray& Tail() const { return m_tail; }
+    qint64 Size() const { return m_size; }
     // Why the last step failed.
     const QString& ErrorString() const { return m_error; }
 
 private:
     bool Fail(const QString& what);
     void Close();
+    void Discard();
+    // The file at the target's name is a plain file with the download's bytes.
+    bool TargetHoldsSameBytes() const;
 
     QString m_target;
     QString m_temporary;
     int m_fd = -1;
     bool m_committed = false;
+    bool m_nameTaken = false;
+    bool m_adopted = false;
+    qint64 m_size = 0;
     QString m_error;
     QByteArray m_head;
+    QByteArray m_tail;
 };

@@ -451,23 +451,26 @@ private Q_SLOTS:
         ::close(master);
     }
 
-    // A second Ctrl-C does not wait for the running files.
+    // A second Ctrl-C does not wait for the running files, but takes their
+    // temporary files along: none is left in the album folders.
     void secondInterruptEndsAtOnce()
     {
-        GroupSimFaults slow;
-        slow.latencyMs = 150;
-        m_sim->setFaults(slow);
-        m_sim->clearRequests();
+        GroupSimFaults trickle;
+        trickle.slowRate = 1;
+        trickle.slowChunkBytes = 1;
+        trickle.slowChunkDelayMs = 1000;
+        m_sim->setFaults(trickle);
+        const QString saveDir = testsupport::FreshFolder(QStringLiteral("interrupted"));
         QProcess process;
-        start(process,
-              serviceArgs(testsupport::FreshFolder(QStringLiteral("interrupted")))
-                  << QStringLiteral("download"),
-              kPassword);
-        QTRY_VERIFY_WITH_TIMEOUT(std::ranges::any_of(m_sim->requests(),
-                                                     [](const GroupSimRequest& r) {
-                                                         return r.target.contains(u"ShowPhoto");
-                                                     }),
-                                 120000);
+        start(process, serviceArgs(saveDir) << QStringLiteral("download"), kPassword);
+        const auto partFiles = [&] {
+            QStringList parts;
+            for (const QString& file : testsupport::FilesUnder(saveDir))
+                if (file.endsWith(QLatin1String(".part")))
+                    parts << file;
+            return parts;
+        };
+        QTRY_VERIFY_WITH_TIMEOUT(!partFiles().isEmpty(), 120000);
         const auto pid = pid_t(process.processId());
         // Signals of one kind do not queue: the second goes once the first was taken.
         const auto interruptPending = [pid] {
@@ -486,6 +489,7 @@ private Q_SLOTS:
         m_sim->setFaults({});
         QCOMPARE(stopped.exitCode, 1);
         QVERIFY2(stopped.err.contains(QStringLiteral("Interrupted.")), qPrintable(stopped.err));
+        QCOMPARE(partFiles(), QStringList());
     }
 
     void cleanupTestCase()

@@ -100,6 +100,31 @@ private Q_SLOTS:
         QCOMPARE(options.strSaveDir, saveDir);
     }
 
+    // The bounds of one transfer: generous by default, never zero.
+    void transferBounds_data()
+    {
+        QTest::addColumn<QByteArray>("lines");
+        QTest::addColumn<int>("pictureMB");
+        QTest::addColumn<int>("seconds");
+        QTest::newRow("defaults") << QByteArray() << 512 << 3600;
+        QTest::newRow("set") << QByteArray("intMaxPictureMB=2\nintMaxTransferTime=5\n") << 2 << 5;
+        QTest::newRow("zero -> 1")
+            << QByteArray("intMaxPictureMB=0\nintMaxTransferTime=0\n") << 1 << 1;
+        QTest::newRow("huge -> top")
+            << QByteArray("intMaxPictureMB=99999999\nintMaxTransferTime=99999999\n") << 1048576
+            << 604800;
+    }
+
+    void transferBounds()
+    {
+        QFETCH(QByteArray, lines);
+        WriteFile(path(), "[Download]\n" + lines);
+        TMSNDownloadOptions options;
+        options.Load();
+        QTEST(options.intMaxPictureMB, "pictureMB");
+        QTEST(options.intMaxTransferTime, "seconds");
+    }
+
     void aFalseWordKeepsTheCurrentValue()
     {
         WriteFile(path(), "[Download]\nboolIgnoreDuplicated=true\n");
@@ -122,6 +147,8 @@ private Q_SLOTS:
             "boolIgnoreDuplicated=1",
             "intThreadCount=1",
             "intTimeOut=60",
+            "intMaxPictureMB=512",
+            "intMaxTransferTime=3600",
             "boolEnableSoundEvents=1",
             "strSucessWaveFile=" + (ProgramFolder() + QStringLiteral("ok.wav")).toUtf8(),
             "strErrorWaveFile=" + (ProgramFolder() + QStringLiteral("error.wav")).toUtf8(),

@@ -17,3 +17,6 @@ harvella_add_test(tst_albumwalker SOURCES ${CMAKE_CURRENT_LIST_DIR}/tst_albumwal
 # The engine end to end on the service emulator with the real HTTP client.
 harvella_add_test(tst_downloadengine SOURCES ${CMAKE_CURRENT_LIST_DIR}/tst_downloadengine.cpp
   LIBS harvella_download harvella_simtestsupport)
+# The bounds of one transfer against hostile servers on loopback.
+harvella_add_test(tst_transferbounds SOURCES ${CMAKE_CURRENT_LIST_DIR}/tst_transferbounds.cpp
+  LIBS harvella_download harvella_httptestsupport)

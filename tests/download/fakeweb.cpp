@@ -75,8 +75,12 @@ TFetchResult FakeWeb::FetchFile(const QString& address, const QString& referer,
         result.rejected = true;
         return result;
     }
-    if (!file.Commit())
-        throw TFileError(file.ErrorString());
+    if (!file.Commit()) {
+        if (!file.NameTaken())
+            throw TFileError(file.ErrorString());
+        result.nameTaken = true;
+        return result;
+    }
     result.ok = true;
     return result;
 }

@@ -275,19 +275,58 @@ private Q_SLOTS:
         QVERIFY(manager->LastSkippedDuplicate());
     }
 
-    void withoutSkippingTheFileIsFetchedAndOverwritten()
+    // A file already under the picture's name is never replaced: the same
+    // bytes stand for the picture, a different file keeps its place and the
+    // picture takes the next numbered name. Either way the history records
+    // where the picture is, and a later run knows it.
+    void aFileUnderTheNameIsNeverReplaced_data()
     {
+        QTest::addColumn<bool>("recorded");
+        QTest::addColumn<QByteArray>("onDisk");
+        QTest::addColumn<bool>("numbered");
+        QTest::newRow("foreign file") << false << QByteArray("the user's own file") << true;
+        QTest::newRow("identical file") << false << (kJpeg + "0") << false;
+        QTest::newRow("recorded, other bytes now") << true << QByteArray("old") << true;
+    }
+
+    void aFileUnderTheNameIsNeverReplaced()
+    {
+        QFETCH(bool, recorded);
+        QFETCH(QByteArray, onDisk);
+        QFETCH(bool, numbered);
         m_options.boolIgnoreDuplicated = false;
         const QStringList links = Batch(1);
-        m_history->RecordDownloadedFile(QStringLiteral("u"), QStringLiteral("g"),
-                                        QStringLiteral("a"), Saved(0));
-        testsupport::WriteFile(Saved(0), "old");
+        if (recorded)
+            m_history->RecordDownloadedFile(QStringLiteral("u"), QStringLiteral("g"),
+                                            QStringLiteral("a"), Saved(0));
+        testsupport::WriteFile(Saved(0), onDisk);
         auto manager = Manager(links);
         RunToEnd(*manager);
-        QVERIFY(m_web->Requests().contains(imageUrl(0)));
-        QCOMPARE(testsupport::ReadFile(Saved(0)), kJpeg + "0");
-        QVERIFY(!manager->LastSkippedDuplicate());
-        QCOMPARE(manager->SavedCount(), 1);
+        const QString second = m_save + QStringLiteral("g/a/p0 (2).jpg");
+        const QString picture = numbered ? second : Saved(0);
+        QCOMPARE(testsupport::ReadFile(Saved(0)), onDisk);
+        QCOMPARE(testsupport::ReadFile(picture), kJpeg + "0");
+        QCOMPARE(AlbumFiles(),
+                 numbered ? (QStringList{QStringLiteral("p0 (2).jpg"), QStringLiteral("p0.jpg")})
+                          : QStringList{QStringLiteral("p0.jpg")});
+        QCOMPARE(manager->SavedPaths(), QStringList{picture});
+        QCOMPARE(manager->FailedAddresses(), QStringList());
+        QCOMPARE(m_viewer.texts, QStringList{picture});
+
+        // Recorded, the picture is known where it is, also on the next run.
+        m_history->RecordDownloadedFiles(QStringLiteral("u"), QStringLiteral("g"),
+                                         QStringLiteral("a"), manager->SavedPaths());
+        manager.reset();
+        const QString historyFile =
+            m_history->HistoryFilePath(QStringLiteral("u"), QStringLiteral("g"));
+        m_history = std::make_unique<TDownloadHistory>(
+            QFileInfo(QFileInfo(historyFile).absolutePath()).absolutePath());
+        m_options.boolIgnoreDuplicated = true;
+        m_web->ClearLog();
+        auto again = Manager(links);
+        RunToEnd(*again);
+        QVERIFY(again->LastSkippedDuplicate());
+        QVERIFY(!m_web->Requests().contains(imageUrl(0)));
     }
 
     void failedPicturesLeaveNothingUnderTheirName_data()
@@ -405,14 +444,19 @@ private Q_SLOTS:
         QVERIFY(!m_web->Requests().contains(first));
         QVERIFY(!m_web->Requests().contains(second));
 
-        // Fetched again on purpose, each picture goes back to its own file.
+        // Fetched again on purpose, each picture goes back to its own file
+        // (which holds its bytes, so no second copy appears).
         m_options.boolIgnoreDuplicated = false;
-        m_web->File(images[0], kJpeg + "new 0");
-        m_web->File(images[1], kJpeg + "new 1");
         auto refetch = Manager({links[1], links[0]});
         RunToEnd(*refetch);
-        QCOMPARE(testsupport::ReadFile(dir + firstName), kJpeg + "new 0");
-        QCOMPARE(testsupport::ReadFile(dir + secondName), kJpeg + "new 1");
+        QStringList saved = refetch->SavedPaths();
+        saved.sort();
+        QStringList own{dir + firstName, dir + secondName};
+        own.sort();
+        QCOMPARE(saved, own);
+        QCOMPARE(AlbumFiles().size(), 2);
+        QCOMPARE(testsupport::ReadFile(dir + firstName), kJpeg + "0");
+        QCOMPARE(testsupport::ReadFile(dir + secondName), kJpeg + "1");
     }
 
     // An ended worker's thread is joined at once: a long batch never holds

@@ -268,9 +268,22 @@ private Q_SLOTS:
                      (QStringList{QStringLiteral("start"), QStringLiteral("send wakeup")}));
     }
 
+    // The folder the group's pictures are saved in, whose name is the safe
+    // form of the group's: ".." must not open the folder above.
+    void aRowDoubleClickOpensTheGroupsFolder_data()
+    {
+        QTest::addColumn<QString>("group");
+        QTest::addColumn<QString>("folder");
+        QTest::newRow("plain") << QStringLiteral("beta") << QStringLiteral("/beta/");
+        QTest::newRow("dots") << QStringLiteral("..") << QStringLiteral("/_/");
+        QTest::newRow("separator") << QStringLiteral("a/b") << QStringLiteral("/a_b/");
+    }
+
     void aRowDoubleClickOpensTheGroupsFolder()
     {
-        Prepare();
+        QFETCH(QString, group);
+        QFETCH(QString, folder);
+        Prepare({QStringLiteral("alpha"), group});
         Start();
         WaitForTheEnd();
         m_shell.opened.clear();
@@ -280,8 +293,7 @@ private Q_SLOTS:
         m_world->options.strSaveDir.chop(1);
         Rows()->setCurrentItem(Rows()->topLevelItem(1));
         m_window->etFilesDblClick();
-        QCOMPARE(m_shell.opened,
-                 QStringList{m_world->options.strSaveDir + QStringLiteral("/beta/")});
+        QCOMPARE(m_shell.opened, QStringList{m_world->options.strSaveDir + folder});
     }
 
     void minimisingMinimisesTheOtherWindows()

@@ -157,8 +157,14 @@ private Q_SLOTS:
         QCOMPARE(m_sim->requests().size(), 1 + TGeneralUtils::kRetries); // transient: tried again
         QCOMPARE(testsupport::ReadFile(path), QByteArray("earlier copy"));
         QCOMPARE(FolderEntries(), QStringList{QStringLiteral("picture.jpg")});
-        // The service is well again: the next try succeeds.
+        // The service is well again: the next try succeeds, though never
+        // over the earlier copy.
         m_sim->setFaults({});
+        bool nameTaken = false;
+        QVERIFY(!utils.FetchFile(Image(), QString(), status, path, {}, nullptr, &nameTaken));
+        QVERIFY(nameTaken);
+        QCOMPARE(testsupport::ReadFile(path), QByteArray("earlier copy"));
+        QFile::remove(path);
         QVERIFY(utils.FetchFile(Image(), QString(), status, path));
         QCOMPARE(testsupport::ReadFile(path), GroupSimImage::Make(Photo()));
     }

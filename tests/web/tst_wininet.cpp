@@ -438,6 +438,41 @@ private Q_SLOTS:
         QVERIFY(FolderEntries().isEmpty());
     }
 
+    // A body larger than the client takes is refused from its announced
+    // length, before any byte of it is taken; a transfer that outlasts the
+    // bound on its whole time is broken off, however steadily it moves.
+    void boundsEndTheTransfer_data()
+    {
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<bool>("toFile");
+        QTest::addColumn<int>("code");
+        const int tooLarge = CURLE_FILESIZE_EXCEEDED;
+        QTest::newRow("announced too large, memory")
+            << QStringLiteral("/large") << false << tooLarge;
+        QTest::newRow("announced too large, file") << QStringLiteral("/large") << true << tooLarge;
+        QTest::newRow("past the time bound")
+            << QStringLiteral("/trickle") << true << int(CURLE_OPERATION_TIMEDOUT);
+    }
+
+    void boundsEndTheTransfer()
+    {
+        QFETCH(QString, path);
+        QFETCH(bool, toFile);
+        TMSNWinInet client;
+        client.SetURL(Url(path));
+        client.SetTimeOut(60);            // only the bounds can end these calls soon
+        client.SetMaxContentSize(200000); // below "/large", above "/trickle"
+        client.SetMaxTransferTime(1);
+        QVERIFY(!(toFile ? client.GetToFile(Target()) : client.Get()));
+        QTEST(client.ErrorCode(), "code");
+        QVERIFY(client.LimitExceeded());
+        QCOMPARE(client.ErrorText(), QStringLiteral("Retrieval Interrupted"));
+        if (client.ErrorCode() == CURLE_FILESIZE_EXCEEDED)
+            QCOMPARE(client.BytesTotal(), qint64(0));
+        QVERIFY(client.Content().isEmpty());
+        QVERIFY(FolderEntries().isEmpty());
+    }
+
     // Stop: the transfer breaks off within about a second, even while the
     // server sends next to nothing, and leaves no temporary file.
     void abortEndsATricklingTransfer()
@@ -626,8 +661,10 @@ private Q_SLOTS:
         client.SetURL(Url(QStringLiteral("/page")));
         QVERIFY_THROWS_EXCEPTION(
             TFileError, client.GetToFile(m_folder + QStringLiteral("/no/such/folder.jpg")));
+        // A folder under the name keeps it, as any other file would.
         QDir().mkpath(Target());
-        QVERIFY_THROWS_EXCEPTION(TFileError, client.GetToFile(Target()));
+        QVERIFY(!client.GetToFile(Target()));
+        QVERIFY(client.NameTaken());
         QVERIFY(QFileInfo(Target()).isDir());
         QCOMPARE(FolderEntries(), QStringList{kTarget});
     }

@@ -1,0 +1,191 @@
+// The bounds of one picture's transfer, end to end: the download manager and
+// its workers over the real page utility and HTTP client, against a loopback
+// server that answers as a hostile or broken one would.
+#include "core/tmsndownloadoptions.h"
+#include "core/tstoprequests.h"
+#include "download/tdownloadhistory.h"
+#include "download/tmsndlmanager.h"
+#include "tests/support/loopbackserver.h"
+#include "tests/support/sandbox.h"
+#include "web/tgeneralutils.h"
+#include "web/tpageutilityweb.h"
+
+#include <QDir>
+#include <QtTest>
+
+#include <chrono>
+#include <thread>
+
+namespace {
+
+const std::string kJpegStart("\xFF\xD8\xFF\xE0\x00\x10JFIF\x00\x01\x01\x00\x00\x01\x00\x01\x00\x00",
+                             20);
+const std::string kJpegEnd("\xFF\xD9", 2);
+const std::string kPngStart("\x89PNG\r\n\x1A\n\x00\x00\x00\x0DIHDR", 16);
+const std::string kPngEnd("\x00\x00\x00\x00IEND\xAE\x42\x60\x82", 12);
+
+// How the picture's server answers.
+enum class Answer
+{
+    EndlessZeros,       // a JPEG start, then zeros without a length, as fast as it can
+    DeclaredAboveCap,   // a length above the cap, a first chunk, then nothing
+    SlowerThanTheBound, // steady bytes without a length, past the time bound
+    CutJpeg,            // a JPEG without its end, without a length
+    WholeJpeg,          // a whole JPEG without a length
+    CutPng,             // a PNG without its IEND chunk, without a length
+    WholePng,           // a whole PNG without a length
+};
+
+std::string Body(const std::string& start, const std::string& end)
+{
+    return start + std::string(5000, 'x') + end;
+}
+
+} // namespace
+
+class TestTransferBounds : public QObject
+{
+    Q_OBJECT
+
+private:
+    QString m_save;
+    TMSNDownloadOptions m_options;
+    std::unique_ptr<TDownloadHistory> m_history;
+    TStopRequests m_stop;
+
+    static void Serve(testsupport::LoopbackServer& server, Answer answer)
+    {
+        server.Route("/photo", [&server](const httplib::Request&, httplib::Response& response) {
+            response.set_content(QStringLiteral("<html><img src=\"%1\"></html>")
+                                     .arg(server.Url(QStringLiteral("/_Secure/picture.jpg?dc=1")))
+                                     .toStdString(),
+                                 "text/html");
+        });
+        server.Route("/_Secure/picture.jpg", [&server, answer](const httplib::Request&,
+                                                               httplib::Response& response) {
+            // Without a length a body ends where its connection ends: the
+            // server closes it once the bytes are out.
+            const auto fixed = [&response](std::string body) {
+                response.set_content_provider(
+                    "image/jpeg", [body = std::move(body)](size_t, httplib::DataSink& sink) {
+                        sink.write(body.data(), body.size());
+                        return false;
+                    });
+            };
+            switch (answer) {
+            case Answer::EndlessZeros:
+                response.set_content_provider(
+                    "image/jpeg", [](size_t offset, httplib::DataSink& sink) {
+                        static const std::string zeros(64 * 1024, '\0');
+                        return offset == 0 ? sink.write(kJpegStart.data(), kJpegStart.size())
+                                           : sink.write(zeros.data(), zeros.size());
+                    });
+                break;
+            case Answer::DeclaredAboveCap:
+                response.set_content_provider(2 * 1024 * 1024 + 1, "image/jpeg",
+                                              [&server](size_t, size_t, httplib::DataSink& sink) {
+                                                  sink.write(kJpegStart.data(), kJpegStart.size());
+                                                  server.Stall();
+                                                  return false;
+                                              });
+                break;
+            case Answer::SlowerThanTheBound:
+                response.set_content_provider(
+                    "image/jpeg", [](size_t offset, httplib::DataSink& sink) {
+                        static const std::string chunk(4096, 'x');
+                        // The server's own pace: fast enough for the
+                        // low-speed limit, never ending.
+                        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+                        return offset == 0 ? sink.write(kJpegStart.data(), kJpegStart.size())
+                                           : sink.write(chunk.data(), chunk.size());
+                    });
+                break;
+            case Answer::CutJpeg:
+                fixed(Body(kJpegStart, std::string()));
+                break;
+            case Answer::WholeJpeg:
+                fixed(Body(kJpegStart, kJpegEnd));
+                break;
+            case Answer::CutPng:
+                fixed(Body(kPngStart, std::string()));
+                break;
+            case Answer::WholePng:
+                fixed(Body(kPngStart, kPngEnd));
+                break;
+            }
+        });
+        server.Start();
+    }
+
+    QString AlbumFolder() const { return m_save + QStringLiteral("g/a"); }
+
+private Q_SLOTS:
+    void init()
+    {
+        m_save = testsupport::FreshFolder(QStringLiteral("save")) + QLatin1Char('/');
+        m_options = TMSNDownloadOptions();
+        m_options.strSaveDir = m_save;
+        m_options.boolIgnoreDuplicated = true;
+        m_options.intThreadCount = 1;
+        m_options.intTimeOut = 10;
+        m_options.intMaxPictureMB = 1;
+        m_options.intMaxTransferTime = 60;
+        m_history =
+            std::make_unique<TDownloadHistory>(testsupport::FreshFolder(QStringLiteral("history")));
+    }
+
+    // A body that passes the size cap or the time bound is a failed picture
+    // at once (trying again would pass it again); one without a length that
+    // does not end as its format ends was cut off and is tried again. Every
+    // failed picture leaves no file, and the run ends.
+    void boundedTransfers_data()
+    {
+        QTest::addColumn<int>("answer");
+        QTest::addColumn<int>("seconds");
+        QTest::addColumn<bool>("saved");
+        QTest::addColumn<int>("requests");
+        const int retried = 1 + TGeneralUtils::kRetries;
+        QTest::newRow("endless zeros at full speed")
+            << int(Answer::EndlessZeros) << 60 << false << 1;
+        QTest::newRow("length above the cap") << int(Answer::DeclaredAboveCap) << 60 << false << 1;
+        QTest::newRow("longer than the time bound")
+            << int(Answer::SlowerThanTheBound) << 1 << false << 1;
+        QTest::newRow("JPEG cut, no length") << int(Answer::CutJpeg) << 60 << false << retried;
+        QTest::newRow("PNG cut, no length") << int(Answer::CutPng) << 60 << false << retried;
+        QTest::newRow("whole JPEG, no length") << int(Answer::WholeJpeg) << 60 << true << 1;
+        QTest::newRow("whole PNG, no length") << int(Answer::WholePng) << 60 << true << 1;
+    }
+
+    void boundedTransfers()
+    {
+        QFETCH(int, answer);
+        QFETCH(int, seconds);
+        QFETCH(bool, saved);
+        QFETCH(int, requests);
+        m_options.intMaxTransferTime = seconds;
+        testsupport::LoopbackServer server;
+        Serve(server, Answer(answer));
+        TPageUtilityWeb web(m_options, TServiceConfig(), &m_stop);
+        web.SetFirstRetryPause(10);
+        TDownloadServices services;
+        services.web = &web;
+        services.history = m_history.get();
+        services.stop = &m_stop;
+        TMSNDLManager manager(QStringLiteral("u"), QStringLiteral("g"), QStringLiteral("a"),
+                              server.Url(QStringLiteral("/album")),
+                              {server.Url(QStringLiteral("/photo"))}, m_options, services);
+        manager.Start();
+        QTRY_VERIFY_WITH_TIMEOUT(manager.Finished() && manager.RunningCount() == 0, 20000);
+
+        const QString picture = server.Url(QStringLiteral("/_Secure/picture.jpg?dc=1"));
+        QCOMPARE(server.HitsOf(QStringLiteral("/_Secure/picture.jpg")), requests);
+        QCOMPARE(manager.SavedCount(), saved ? 1 : 0);
+        QCOMPARE(manager.FailedAddresses(), saved ? QStringList() : QStringList{picture});
+        QCOMPARE(manager.LocalFileError(), QString());
+        QCOMPARE(QDir(AlbumFolder()).entryList(QDir::Files | QDir::Hidden),
+                 saved ? QStringList{QStringLiteral("picture.jpg")} : QStringList());
+    }
+};
+
+QTEST_GUILESS_MAIN(TestTransferBounds)
+#include "tst_transferbounds.moc"
