@@ -4,6 +4,7 @@
 #include "session/tregistrystore.h"
 #include "tests/maintenance/readonlyfolder.h"
 #include "tests/maintenance/unreadablefile.h"
+#include "tests/session/rightswatch.h"
 #include "tests/support/sandbox.h"
 #include "tests/support/scriptedprompts.h"
 
@@ -125,6 +126,37 @@ private Q_SLOTS:
                               QStringLiteral("registry.reg")}));
         QCOMPARE(copied.value(QStringLiteral("Data/Options.ini")),
                  ReadFile(m_dataRoot + QStringLiteral("/Data/Options.ini")));
+    }
+
+    // The script holds the scrambled passwords: it is the user's alone from
+    // the moment it exists, even under a umask that keeps nothing private
+    // and over an earlier script that others could read. A file created
+    // open and narrowed afterwards would show a change of its rights.
+    void exportedScriptIsPrivateFromItsFirstByte_data()
+    {
+        QTest::addColumn<bool>("earlierScript");
+        QTest::newRow("a fresh folder") << false;
+        QTest::newRow("over a script others can read") << true;
+    }
+
+    void exportedScriptIsPrivateFromItsFirstByte()
+    {
+        QFETCH(bool, earlierScript);
+        const QString folder = testsupport::FreshFolder(QStringLiteral("export"));
+        const QString script = folder + QStringLiteral("/registry.reg");
+        if (earlierScript) {
+            WriteFile(script, "REGEDIT4\r\n");
+            QVERIFY(::chmod(QFile::encodeName(script).constData(), 0644) == 0);
+        }
+        testsupport::RightsWatch watch(folder);
+        QVERIFY(watch.Watching());
+        {
+            const testsupport::UmaskScope anyoneMayRead(0);
+            QVERIFY(exportTo(folder));
+        }
+        QCOMPARE(testsupport::ModeOf(script), 0600);
+        QCOMPARE(watch.Changed().filter(QStringLiteral("registry.reg")), QStringList());
+        QVERIFY(ReadFile(script).contains("\"UseCache\"=dword:00000000\r\n"));
     }
 
     void importRestoresAnExport()
