@@ -5,6 +5,7 @@
 #include "tests/maintenance/readonlyfolder.h"
 #include "tests/maintenance/unreadablefile.h"
 #include "tests/session/rightswatch.h"
+#include "tests/session/withouttmpfile.h"
 #include "tests/support/sandbox.h"
 #include "tests/support/scriptedprompts.h"
 
@@ -129,8 +130,9 @@ private Q_SLOTS:
     }
 
     // The script holds the scrambled passwords: it is the user's alone from
-    // the moment it exists, even under a umask that keeps nothing private
-    // and over an earlier script that others could read. A file created
+    // the moment it exists, even under a umask that keeps nothing private,
+    // over an earlier script that others could read, and on a file system
+    // where a temporary file has a name while it is written. A file created
     // open and narrowed afterwards would show a change of its rights.
     void exportedScriptIsPrivateFromItsFirstByte_data()
     {
@@ -142,6 +144,7 @@ private Q_SLOTS:
     void exportedScriptIsPrivateFromItsFirstByte()
     {
         QFETCH(bool, earlierScript);
+        QVERIFY(testsupport::WithoutUnnamedTemporaryFiles());
         const QString folder = testsupport::FreshFolder(QStringLiteral("export"));
         const QString script = folder + QStringLiteral("/registry.reg");
         if (earlierScript) {
