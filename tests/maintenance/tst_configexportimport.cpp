@@ -1,4 +1,6 @@
 #include "core/datafolders.h"
+#include "core/inidocument.h"
+#include "core/serviceconfig.h"
 #include "maintenance/ifolderchooser.h"
 #include "maintenance/tconfigcommands.h"
 #include "session/tregistrystore.h"
@@ -34,6 +36,13 @@ public:
         return answer;
     }
 };
+
+TServiceConfig loadService(const QString& optionsPath)
+{
+    TServiceConfig config;
+    config.ReadFrom(*IniDocument::Load(optionsPath));
+    return config;
+}
 
 // Every file below the folder with its content, by relative path.
 QMap<QString, QByteArray> contents(const QString& folder)
@@ -209,6 +218,64 @@ private Q_SLOTS:
         QCOMPARE(ReadFile(m_dataRoot + QStringLiteral("/extra.txt")), QByteArray("extra"));
         QCOMPARE(ReadFile(m_dataRoot + QStringLiteral("/Photos/me/G.ini")),
                  QByteArray("[G]\r\nx=1\r\n"));
+    }
+
+    // An imported options file must not move the program to other servers
+    // unseen: other addresses are shown and asked about first, Cancel keeps
+    // the current ones, and the rest of the file is imported either way.
+    void importAsksBeforeTakingOtherAddresses_data()
+    {
+        QTest::addColumn<QByteArray>("service");
+        QTest::addColumn<bool>("answer");
+        QTest::addColumn<bool>("asks");
+        QTest::addColumn<QString>("signIn");
+        const QByteArray other = "strSignInAddress=http://elsewhere.example/login.srf\r\n"
+                                 "strUpdateServer2=http://elsewhere.example/update/\r\n";
+        QTest::newRow("other addresses, declined")
+            << other << false << true << QStringLiteral("http://127.0.0.1:9000/login.srf");
+        QTest::newRow("other addresses, taken")
+            << other << true << true << QStringLiteral("http://elsewhere.example/login.srf");
+        QTest::newRow("the same addresses")
+            << QByteArray("strSignInAddress=http://127.0.0.1:9000/login.srf\r\n") << false << false
+            << QStringLiteral("http://127.0.0.1:9000/login.srf");
+    }
+
+    void importAsksBeforeTakingOtherAddresses()
+    {
+        QFETCH(QByteArray, service);
+        QFETCH(bool, answer);
+        QFETCH(bool, asks);
+        QFETCH(QString, signIn);
+        const QString options = m_dataRoot + QStringLiteral("/Data/Options.ini");
+        WriteFile(options, "[Download]\r\nintThreadCount=3\r\n[Service]\r\n"
+                           "strSignInAddress=http://127.0.0.1:9000/login.srf\r\n");
+        const TServiceConfig current = loadService(options);
+        const QString folder = testsupport::FreshFolder(QStringLiteral("import"));
+        WriteFile(folder + QStringLiteral("/Data/Options.ini"),
+                  "[Download]\r\nintThreadCount=5\r\n[Service]\r\n" + service);
+        if (asks)
+            m_prompts.QueueMessageAnswer(answer);
+
+        QVERIFY(importFrom(folder));
+        QCOMPARE(m_prompts.Unexpected(), QStringList());
+        QCOMPARE(m_prompts.Messages().size(), asks ? 1 : 0);
+        if (asks) {
+            const auto& question = m_prompts.Messages().at(0);
+            QCOMPARE(question.kind, IPrompts::mkConfirmation);
+            QVERIFY(question.ask);
+            QVERIFY2(question.text.contains(
+                         QStringLiteral("Sign-in page: http://elsewhere.example/login.srf\n"
+                                        "Update server 2: http://elsewhere.example/update/")),
+                     qPrintable(question.text));
+        }
+        const TServiceConfig now = loadService(options);
+        QCOMPARE(now.strSignInAddress, signIn);
+        QCOMPARE(now.strUpdateServers.at(1),
+                 answer ? QStringLiteral("http://elsewhere.example/update/")
+                        : current.strUpdateServers.at(1));
+        QCOMPARE(IniDocument::Load(options)->Value(QStringLiteral("Download"),
+                                                   QStringLiteral("intThreadCount")),
+                 std::optional<QString>(QStringLiteral("5")));
     }
 
     void cancelledChooserDoesNothing()
