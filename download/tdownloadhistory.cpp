@@ -26,8 +26,15 @@ const QString kSourceSection = QStringLiteral("%source");
 // More pictures than this wanting one name is no camera's doing.
 constexpr int kMaxNumberedNames = 10000;
 
-// The exclusive lock of a folder, held while the object lives: writers of
-// the history files inside it take turns, also across processes.
+// The name of the lock file in each account's history folder. Every history
+// file ends in ".ini" and every failed list in ".txt", so no group takes it.
+const QString kLockFileName = QStringLiteral("history.lock");
+
+// The exclusive lock of a history folder, held while the object lives:
+// writers of the history files inside it take turns, also across processes.
+// The lock is taken on a file opened for writing, as file systems that lock
+// over the network (NFS) require; when it cannot be taken the write does not
+// happen unprotected, the caller gets the error.
 class FolderLock
 {
 public:
@@ -36,12 +43,31 @@ public:
         if (!QDir().mkpath(folder))
             throw TFileError(QStringLiteral("Cannot create the folder \"%1\"")
                                  .arg(QDir::toNativeSeparators(folder)));
-        m_fd = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        const QString lockFile = folder + QLatin1Char('/') + kLockFileName;
+        // No link is followed, so the lock file is never created elsewhere,
+        // and a pipe in its place fails instead of waiting for a reader.
+        m_fd = ::open(QFile::encodeName(lockFile).constData(),
+                      O_WRONLY | O_CREAT | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK, 0600);
         if (m_fd < 0)
-            throw TFileError(QStringLiteral("Cannot open the folder \"%1\": %2")
-                                 .arg(QDir::toNativeSeparators(folder),
-                                      QString::fromLocal8Bit(std::strerror(errno))));
-        while (::flock(m_fd, LOCK_EX) != 0 && errno == EINTR) {
+            throw Failure(lockFile);
+        struct stat st
+        {
+        };
+        const bool stated = ::fstat(m_fd, &st) == 0;
+        if (!stated || !S_ISREG(st.st_mode)) {
+            if (stated)
+                errno = EINVAL; // a device: nothing to lock
+            const TFileError error = Failure(lockFile);
+            ::close(m_fd);
+            throw error;
+        }
+        int rc = 0;
+        while ((rc = ::flock(m_fd, LOCK_EX)) != 0 && errno == EINTR) {
+        }
+        if (rc != 0) {
+            const TFileError error = Failure(lockFile);
+            ::close(m_fd);
+            throw error;
         }
     }
     ~FolderLock() { ::close(m_fd); } // closing releases the lock
@@ -49,6 +75,14 @@ public:
     FolderLock& operator=(const FolderLock&) = delete;
 
 private:
+    static TFileError Failure(const QString& lockFile)
+    {
+        const int code = errno;
+        return TFileError(QStringLiteral("Cannot lock the download history with \"%1\": %2")
+                              .arg(QDir::toNativeSeparators(lockFile),
+                                   QString::fromLocal8Bit(std::strerror(code ? code : EINVAL))));
+    }
+
     int m_fd = -1;
 };
 

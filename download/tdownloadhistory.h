@@ -27,8 +27,9 @@
 // (reads, during a batch); every call is thread-safe. A parsed copy of each
 // file is kept while the file's identity, size and modification time stay the
 // same, so a change made by another process is seen on the next call. Writes
-// hold a lock on the account's folder, so two processes recording at once
-// lose no entry.
+// hold a lock on the file "history.lock" in the account's folder, so two
+// processes recording at once lose no entry; a lock that cannot be taken
+// fails the write (TFileError) rather than writing unprotected.
 class TDownloadHistory
 {
 public:

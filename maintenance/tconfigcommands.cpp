@@ -1,9 +1,12 @@
 #include "maintenance/tconfigcommands.h"
 
+#include "core/datafolders.h"
+#include "core/inidocument.h"
 #include "core/iprompts.h"
 #include "core/trace.h"
 #include "core/translate.h"
 #include "maintenance/ifolderchooser.h"
+#include "maintenance/serviceaddresses.h"
 #include "maintenance/tmsnconfigexportimport.h"
 
 #include <QDir>
@@ -108,6 +111,9 @@ bool TConfigCommands::Run(bool exporting)
                   : m_chooser.ChooseFolder(Tr("Select a configuration Dir"), false);
     if (!folder || folder->isEmpty() || Refused(*folder, exporting))
         return false;
+    // Asked before anything is copied; the rest of the import goes on either way.
+    const std::optional<TServiceConfig> keptAddresses =
+        exporting ? std::nullopt : AddressesToKeep(*folder);
 
     m_prompts.ShowProgress(exporting ? Tr("Exporting...") : Tr("Importing..."), 100);
     m_prompts.SetProgressStatus(exporting ? Tr("Exporting the configuration files...")
@@ -128,6 +134,8 @@ bool TConfigCommands::Run(bool exporting)
     }
     thread.wait();
     m_prompts.ResetProgressWindow();
+    if (keptAddresses)
+        KeepAddresses(*keptAddresses);
 
     const TConfigTransferResult& result = thread.Result();
     const QString report =
@@ -135,6 +143,66 @@ bool TConfigCommands::Run(bool exporting)
     if (!report.isEmpty())
         m_prompts.ShowMessageBox(report, IPrompts::mkError, false);
     return true;
+}
+
+QString TConfigCommands::OptionsPathUnder(const QString& root)
+{
+    const QString relative =
+        QDir(DataRootFolder(AppDataForm::Exact)).relativeFilePath(OptionsFilePath());
+    return root + QLatin1Char('/') + relative;
+}
+
+namespace {
+
+// The addresses an options file gives the program, or nothing when there is
+// no file to read.
+std::optional<TServiceConfig> addressesIn(const QString& optionsPath)
+{
+    if (!QFileInfo(optionsPath).isFile())
+        return std::nullopt;
+    const std::optional<IniDocument> doc = IniDocument::Load(optionsPath);
+    if (!doc)
+        return std::nullopt;
+    TServiceConfig config;
+    config.ReadFrom(*doc);
+    return config;
+}
+
+} // namespace
+
+std::optional<TServiceConfig> TConfigCommands::AddressesToKeep(const QString& folder)
+{
+    const std::optional<TServiceConfig> imported = addressesIn(OptionsPathUnder(folder));
+    if (!imported)
+        return std::nullopt;
+    const TServiceConfig current =
+        addressesIn(OptionsPathUnder(m_dataRoot)).value_or(TServiceConfig{});
+    const QStringList changes = serviceaddresses::Changes(current, *imported);
+    if (changes.isEmpty())
+        return std::nullopt;
+    const QString question =
+        Tr("The imported options connect the program to other addresses:") +
+        QStringLiteral("\n\n") + changes.join(QLatin1Char('\n')) + QStringLiteral("\n\n") +
+        Tr("Use these addresses? Cancel keeps the current ones; the rest of the configuration "
+           "is imported either way.");
+    if (m_prompts.ShowMessageBox(question, IPrompts::mkConfirmation, true))
+        return std::nullopt;
+    return current;
+}
+
+void TConfigCommands::KeepAddresses(const TServiceConfig& current)
+{
+    const QString options = OptionsPathUnder(m_dataRoot);
+    const std::optional<TServiceConfig> now = addressesIn(options);
+    if (!now || serviceaddresses::Changes(current, *now).isEmpty())
+        return;
+    QString error;
+    if (!serviceaddresses::Write(options, current, error))
+        m_prompts.ShowMessageBox(
+            Tr("The imported options now hold other addresses, and the current ones could not "
+               "be written back to %1: %2")
+                .arg(QDir::toNativeSeparators(options), error),
+            IPrompts::mkError, false);
 }
 
 QString TConfigCommands::ExportReport(const QString& folder, const TConfigTransferResult& result)

@@ -1,8 +1,11 @@
 #pragma once
 
+#include "core/serviceconfig.h"
 #include "maintenance/tconfigtransferresult.h"
 
 #include <QString>
+
+#include <optional>
 
 class IFolderChooser;
 class IPrompts;
@@ -11,7 +14,9 @@ class IPrompts;
 // Data": ask for the folder, show the small progress window, run the worker
 // thread while events keep being handled, and tell the user what failed (an
 // error box naming what was and was not done); a full success ends silently.
-// Main thread.
+// An import whose options file would move the program to other addresses
+// (section "Service") shows them and asks first; Cancel keeps the current
+// addresses and imports everything else. Main thread.
 class TConfigCommands
 {
 public:
@@ -27,9 +32,16 @@ public:
     static QString ExportReport(const QString& folder, const TConfigTransferResult& result);
     static QString ImportReport(const QString& folder, const TConfigTransferResult& result);
 
+    // Options.ini below a data root or an exported copy of one.
+    static QString OptionsPathUnder(const QString& root);
+
 private:
     bool Run(bool exporting);
     bool Refused(const QString& folder, bool exporting);
+    // The current addresses when the import would change them and the
+    // person declined the imported ones; nothing otherwise.
+    std::optional<TServiceConfig> AddressesToKeep(const QString& folder);
+    void KeepAddresses(const TServiceConfig& current);
 
     IPrompts& m_prompts;
     IFolderChooser& m_chooser;

@@ -2,11 +2,11 @@
 
 #include "core/translate.h"
 #include "maintenance/iregscriptsink.h"
+#include "maintenance/privatefile.h"
 #include "maintenance/tregscriptwriter.h"
 #include "session/tregistrystore.h"
 
 #include <QFile>
-#include <QSaveFile>
 
 #include <functional>
 
@@ -59,16 +59,13 @@ bool TExRegistry::ExportRegKey(const QString& key, const QString& filePath, QStr
         return false;
     }
 
-    QSaveFile file(filePath);
-    file.setDirectWriteFallback(false);
-    // The script carries the stored passwords, only scrambled: it is kept
-    // private to the user, as the profile store is.
-    if (file.open(QIODevice::WriteOnly) &&
-        file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner) &&
-        file.write(writer.Text()) == writer.Text().size() && file.commit())
+    // The script carries the stored passwords, only scrambled: like the
+    // profile store it is the user's alone, from its first byte.
+    QString writeError;
+    if (WritePrivateFile(filePath, writer.Text(), writeError))
         return true;
     if (error)
-        *error = Tr("%1 cannot be written: %2").arg(filePath, file.errorString());
+        *error = Tr("%1 cannot be written: %2").arg(filePath, writeError);
     return false;
 }
 

@@ -7,11 +7,13 @@
 #include "maintenance/iupdateview.h"
 #include "web/tmsnwininet.h"
 
+#include <QDeadlineTimer>
 #include <QEventLoop>
 #include <QLocale>
 #include <QThread>
 #include <QUrl>
 
+#include <chrono>
 #include <memory>
 
 namespace {
@@ -47,6 +49,10 @@ TMSNUpdateCheck::TMSNUpdateCheck(IUpdateView& view, IShell& shell, const TServic
     : m_view(view), m_shell(shell), m_servers(config.strUpdateServers),
       m_webSite(config.strWebSite), m_fetch(std::move(fetch)), m_siteAddress(config.strWebSite)
 {
+    if (!m_fetch)
+        m_fetch = [](const QString& address, const std::atomic_bool& abort) {
+            return FetchOverHttp(address, abort);
+        };
 }
 
 double TMSNUpdateCheck::InstalledVersion()
@@ -72,14 +78,22 @@ QString TMSNUpdateCheck::UpdateAddress(const QString& server)
     return base + QStringLiteral("updates/msnupdate.ini");
 }
 
-std::optional<QString> TMSNUpdateCheck::FetchOverHttp(const QString& address)
+std::optional<QString> TMSNUpdateCheck::FetchOverHttp(const QString& address,
+                                                      const std::atomic_bool& abort,
+                                                      TUpdateFetchLimits limits)
 {
     std::optional<QString> body;
-    std::unique_ptr<QThread> worker(QThread::create([&body, address] {
+    std::unique_ptr<QThread> worker(QThread::create([&body, &abort, address, limits] {
+        const QDeadlineTimer deadline(std::chrono::seconds(limits.attemptSeconds));
         TMSNWinInet http;
         http.Reset();
         http.SetURL(address);
-        if (http.Get())
+        http.SetTimeOut(limits.attemptSeconds);
+        http.SetMaxContentSize(limits.maxBytes);
+        // Asked about once a second even while no byte moves, so a server
+        // that trickles without end is given up within a second of the bound.
+        http.AbortRequested = [&abort, &deadline] { return abort.load() || deadline.hasExpired(); };
+        if (http.Get() && !abort.load())
             body = http.ContentAsString();
     }));
     QEventLoop loop;
@@ -93,11 +107,15 @@ std::optional<QString> TMSNUpdateCheck::FetchOverHttp(const QString& address)
 
 void TMSNUpdateCheck::FetchUpdateInfo()
 {
+    m_abort = false;
     m_view.ClearLog();
     for (qsizetype i = 0; i < m_servers.size(); ++i) {
         const QString number = QString::number(i + 1);
         m_view.AddLogLine(Tr("Trying Update Server - ") + number);
-        if (const std::optional<QString> body = m_fetch(UpdateAddress(m_servers.at(i)))) {
+        const std::optional<QString> body = m_fetch(UpdateAddress(m_servers.at(i)), m_abort);
+        if (m_abort)
+            return;
+        if (body) {
             EvaluateUpdateInfo(*body);
             return;
         }

@@ -43,11 +43,30 @@ const char* const kCompanions[] = {"-journal", "-wal", "-shm"};
 
 bool EnsurePrivateFolder(const QString& folder, QString& error)
 {
-    if (!QDir().mkpath(folder)) {
+    const QString parent = QFileInfo(folder).absolutePath();
+    if (!QDir().mkpath(parent)) {
+        error = parent + QStringLiteral(": cannot create the folder");
+        return false;
+    }
+    // Made private as it is created: while it was open to others, another
+    // account could put its own file under the store's name.
+    const QByteArray name = QFile::encodeName(folder);
+    if (::mkdir(name.constData(), 0700) != 0 && errno != EEXIST) {
+        error = systemError(folder);
+        return false;
+    }
+    struct stat st
+    {
+    };
+    if (::stat(name.constData(), &st) != 0) {
+        error = systemError(folder);
+        return false;
+    }
+    if (!S_ISDIR(st.st_mode)) {
         error = folder + QStringLiteral(": cannot create the folder");
         return false;
     }
-    if (::chmod(QFile::encodeName(folder).constData(), 0700) != 0) {
+    if ((st.st_mode & 07777) != 0700 && ::chmod(name.constData(), 0700) != 0) {
         error = systemError(folder);
         return false;
     }

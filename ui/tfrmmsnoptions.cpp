@@ -10,7 +10,6 @@
 #include "web/ibrowserdata.h"
 
 #include <QCheckBox>
-#include <QEvent>
 #include <QFormLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -18,6 +17,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QShowEvent>
 #include <QStackedWidget>
 #include <QStyle>
 #include <QTreeWidget>
@@ -260,37 +260,30 @@ void TfrmMSNOptions::StoreSettingsControls()
     options.Save();
 }
 
-void TfrmMSNOptions::changeEvent(QEvent* event)
+// The controls follow the file when the dialog opens. Later activations (a
+// question box, a file chooser or another program's window closing over it)
+// keep what the person has typed and not yet stored.
+void TfrmMSNOptions::showEvent(QShowEvent* event)
 {
-    QDialog::changeEvent(event);
-    // The controls follow the file each time the dialog becomes active again,
-    // except when a file chooser closes over it.
-    if (event->type() == QEvent::ActivationChange && isActiveWindow() && !m_choosingFile)
-        FormActivate();
-}
-
-void TfrmMSNOptions::FormActivate()
-{
-    LoadSettingsControls();
+    QDialog::showEvent(event);
+    if (!event->spontaneous())
+        LoadSettingsControls();
 }
 
 void TfrmMSNOptions::btResetClick()
 {
-    if (m_prompts.ShowMessageBox(Tr("Do you really want to clear the options ?"),
-                                 IPrompts::mkInformation, true)) {
-        TMSNDownloadOptions defaults;
-        defaults.Save();
-    }
-    // The question box has closed over the dialog: it reloads either way.
-    FormActivate();
+    if (!m_prompts.ShowMessageBox(Tr("Do you really want to clear the options ?"),
+                                  IPrompts::mkInformation, true))
+        return;
+    TMSNDownloadOptions defaults;
+    defaults.Save();
+    LoadSettingsControls();
 }
 
 void TfrmMSNOptions::ChooseWaveFile(QLineEdit* field)
 {
-    m_choosingFile = true;
     const QString chosen =
         m_chooser.ChooseOpenFile(this, QStringLiteral("Wave Files|*.wav"), field->text());
-    m_choosingFile = false;
     if (!chosen.isEmpty())
         field->setText(chosen);
 }
@@ -317,8 +310,8 @@ void TfrmMSNOptions::ClearBrowserData(const QString& title, const QString& capti
         else
             m_browser->ClearHistory();
     }
+    // The edits on the dialog's pages are not stored yet: they stay.
     m_prompts.ResetProgressWindow();
-    FormActivate();
 }
 
 void TfrmMSNOptions::btIEClearCacheClick()

@@ -20,8 +20,10 @@ class TRegistryStore;
 // The settings dialog: parallel transfers, time-out, debug switch, sounds, and
 // clearing the browser console's cache and history. It never touches the main
 // window's options: it reads and writes the options file through short-lived
-// options records of its own. The page last shown is kept in the profile
-// store under "Software\Corvane". Main thread.
+// options records of its own. The controls are filled from the file when the
+// dialog opens and after a Reset; what the person typed stays until OK or
+// Cancel, whatever window comes and goes over the dialog. The page last shown is kept in the
+// profile store under "Software\Corvane". Main thread.
 class TfrmMSNOptions : public QDialog
 {
     Q_OBJECT
@@ -49,7 +51,7 @@ public:
     void btErrorDownloadFileClick();
 
 protected:
-    void changeEvent(QEvent* event) override;
+    void showEvent(QShowEvent* event) override;
 
 private:
     void BuildWindow();
@@ -57,7 +59,6 @@ private:
     QWidget* BuildSoundPage();
     QWidget* BuildBrowserPage();
     void tvOptionSelectorChange(QTreeWidgetItem* item);
-    void FormActivate();
     void ChooseWaveFile(QLineEdit* field);
     void ClearBrowserData(const QString& title, const QString& caption, const QString& status,
                           bool cache);
@@ -66,7 +67,6 @@ private:
     IPrompts& m_prompts;
     IFileChooser& m_chooser;
     IBrowserData* m_browser;
-    bool m_choosingFile = false;
 
     QTreeWidget* m_tvOptionSelector = nullptr;
     QStackedWidget* m_pages = nullptr;

@@ -4,7 +4,6 @@
 #include "core/translate.h"
 
 #include <QApplication>
-#include <QCloseEvent>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -97,16 +96,17 @@ QLabel* TfrmMSNWebUpdate::AddLabel(const QString& name, const QString& text)
 
 void TfrmMSNWebUpdate::RunUpdateCheck()
 {
-    if (m_checking)
+    if (m_checking || !isVisible())
         return;
     m_checking = true;
+    // "Close" stays usable: it is the way out of a check that takes too long.
     m_btCheck->setEnabled(false);
-    m_btClose->setEnabled(false);
-    // Draws the dialog before the first server is asked.
+    // Draws the dialog before the first server is asked; it may be closed
+    // meanwhile.
     QCoreApplication::processEvents();
-    m_check.FetchUpdateInfo();
+    if (isVisible())
+        m_check.FetchUpdateInfo();
     m_btCheck->setEnabled(true);
-    m_btClose->setEnabled(true);
     m_checking = false;
 }
 
@@ -162,19 +162,13 @@ void TfrmMSNWebUpdate::btCloseClick()
     close();
 }
 
-// The dialog stays while a check waits for a server: the check runs inside
-// this dialog's own event handling.
+// Close, Escape and the window's close button all end here. A running check
+// is told to stop: its fetch breaks off and no further server is asked. The
+// dialog hides at once; the modal loop that shows it ends as soon as the
+// check, which runs inside this dialog's event handling, has returned.
 void TfrmMSNWebUpdate::reject()
 {
-    if (!m_checking)
-        QDialog::reject();
-}
-
-void TfrmMSNWebUpdate::closeEvent(QCloseEvent* event)
-{
-    if (m_checking) {
-        event->ignore();
-        return;
-    }
-    QDialog::closeEvent(event);
+    if (m_checking)
+        m_check.Abort();
+    QDialog::reject();
 }

@@ -12,14 +12,16 @@ class QPushButton;
 
 // The "Check Updates" dialog: runs the update check when it first becomes
 // the active window and on "Check", shows the log, and sends the browser to
-// the update site. While a check runs its buttons are locked and it cannot
-// be closed. Created, shown modally and freed by the main window. Main thread.
+// the update site. While a check runs "Check" is locked; "Close", Escape and
+// the window's close button end the check at once and close the dialog, so a
+// slow or hostile server never holds the program. Created, shown modally and
+// freed by the main window. Main thread.
 class TfrmMSNWebUpdate : public QDialog, public IUpdateView
 {
     Q_OBJECT
 public:
     TfrmMSNWebUpdate(IShell& shell, const TServiceConfig& config, QWidget* owner = nullptr,
-                     TMSNUpdateCheck::Fetch fetch = TMSNUpdateCheck::FetchOverHttp);
+                     TMSNUpdateCheck::Fetch fetch = {});
 
     void RunUpdateCheck();
     void FetchUpdateInfo() { m_check.FetchUpdateInfo(); }
@@ -35,7 +37,6 @@ public Q_SLOTS:
 
 protected:
     void changeEvent(QEvent* event) override;
-    void closeEvent(QCloseEvent* event) override;
 
 private:
     void FormActivate();

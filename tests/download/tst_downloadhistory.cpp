@@ -115,9 +115,9 @@ private Q_SLOTS:
                                       {QStringLiteral("/empty.jpg"), QStringLiteral("/new.jpg")});
         QCOMPARE(ReadFile(file),
                  QByteArray("; kept\n[a]\n/known.jpg = y\n/empty.jpg=y\n/new.jpg=y\n"));
-        // Nothing but the history itself is left in its folder.
+        // Nothing but the history itself and its lock file is left in its folder.
         QCOMPARE(QDir(QFileInfo(file).absolutePath()).entryList(QDir::Files | QDir::Hidden),
-                 QStringList{QStringLiteral("g.ini")});
+                 (QStringList{QStringLiteral("g.ini"), QStringLiteral("history.lock")}));
     }
 
     // Paths that differ in letter case or in a blank that is not ASCII are
@@ -217,6 +217,39 @@ private Q_SLOTS:
                                                  QStringLiteral("a"), QStringLiteral("/two.jpg")));
         QFile::setPermissions(folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
         QCOMPARE(ReadFile(file), QByteArray("[a]\n/one.jpg=y\n"));
+    }
+
+    // A history whose lock cannot be taken is not written unprotected: the
+    // record raises, which ends the run like any other disk error.
+    void anUnlockableHistoryRaises_data()
+    {
+        QTest::addColumn<bool>("asLink");
+        QTest::newRow("a folder holds the lock file's name") << false;
+        QTest::newRow("a link holds the lock file's name") << true;
+    }
+
+    void anUnlockableHistoryRaises()
+    {
+        QFETCH(bool, asLink);
+        TDownloadHistory history(m_root);
+        const QString file = history.HistoryFilePath(QStringLiteral("u"), QStringLiteral("g"));
+        const QString lockFile = QFileInfo(file).absolutePath() + QStringLiteral("/history.lock");
+        QDir().mkpath(QFileInfo(file).absolutePath());
+        const QString elsewhere = m_root + QStringLiteral("/elsewhere.lock");
+        if (asLink)
+            QVERIFY(QFile::link(elsewhere, lockFile));
+        else
+            QVERIFY(QDir().mkpath(lockFile));
+        try {
+            history.RecordDownloadedFile(QStringLiteral("u"), QStringLiteral("g"),
+                                         QStringLiteral("a"), QStringLiteral("/one.jpg"));
+            QFAIL("the record went on without its lock");
+        } catch (const TFileError& error) {
+            QVERIFY2(error.Message().contains(QStringLiteral("history.lock")),
+                     qPrintable(error.Message()));
+        }
+        QVERIFY(!QFile::exists(file));
+        QVERIFY2(!QFile::exists(elsewhere), "a link must not create a file elsewhere");
     }
 
     void aFolderWhereTheFileShouldBeRaises()

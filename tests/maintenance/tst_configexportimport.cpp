@@ -1,9 +1,13 @@
 #include "core/datafolders.h"
+#include "core/inidocument.h"
+#include "core/serviceconfig.h"
 #include "maintenance/ifolderchooser.h"
 #include "maintenance/tconfigcommands.h"
 #include "session/tregistrystore.h"
 #include "tests/maintenance/readonlyfolder.h"
 #include "tests/maintenance/unreadablefile.h"
+#include "tests/session/rightswatch.h"
+#include "tests/session/withouttmpfile.h"
 #include "tests/support/sandbox.h"
 #include "tests/support/scriptedprompts.h"
 
@@ -32,6 +36,13 @@ public:
         return answer;
     }
 };
+
+TServiceConfig loadService(const QString& optionsPath)
+{
+    TServiceConfig config;
+    config.ReadFrom(*IniDocument::Load(optionsPath));
+    return config;
+}
 
 // Every file below the folder with its content, by relative path.
 QMap<QString, QByteArray> contents(const QString& folder)
@@ -127,6 +138,39 @@ private Q_SLOTS:
                  ReadFile(m_dataRoot + QStringLiteral("/Data/Options.ini")));
     }
 
+    // The script holds the scrambled passwords: it is the user's alone from
+    // the moment it exists, even under a umask that keeps nothing private,
+    // over an earlier script that others could read, and on a file system
+    // where a temporary file has a name while it is written. A file created
+    // open and narrowed afterwards would show a change of its rights.
+    void exportedScriptIsPrivateFromItsFirstByte_data()
+    {
+        QTest::addColumn<bool>("earlierScript");
+        QTest::newRow("a fresh folder") << false;
+        QTest::newRow("over a script others can read") << true;
+    }
+
+    void exportedScriptIsPrivateFromItsFirstByte()
+    {
+        QFETCH(bool, earlierScript);
+        QVERIFY(testsupport::WithoutUnnamedTemporaryFiles());
+        const QString folder = testsupport::FreshFolder(QStringLiteral("export"));
+        const QString script = folder + QStringLiteral("/registry.reg");
+        if (earlierScript) {
+            WriteFile(script, "REGEDIT4\r\n");
+            QVERIFY(::chmod(QFile::encodeName(script).constData(), 0644) == 0);
+        }
+        testsupport::RightsWatch watch(folder);
+        QVERIFY(watch.Watching());
+        {
+            const testsupport::UmaskScope anyoneMayRead(0);
+            QVERIFY(exportTo(folder));
+        }
+        QCOMPARE(testsupport::ModeOf(script), 0600);
+        QCOMPARE(watch.Changed().filter(QStringLiteral("registry.reg")), QStringList());
+        QVERIFY(ReadFile(script).contains("\"UseCache\"=dword:00000000\r\n"));
+    }
+
     void importRestoresAnExport()
     {
         const QString folder = testsupport::FreshFolder(QStringLiteral("export"));
@@ -174,6 +218,64 @@ private Q_SLOTS:
         QCOMPARE(ReadFile(m_dataRoot + QStringLiteral("/extra.txt")), QByteArray("extra"));
         QCOMPARE(ReadFile(m_dataRoot + QStringLiteral("/Photos/me/G.ini")),
                  QByteArray("[G]\r\nx=1\r\n"));
+    }
+
+    // An imported options file must not move the program to other servers
+    // unseen: other addresses are shown and asked about first, Cancel keeps
+    // the current ones, and the rest of the file is imported either way.
+    void importAsksBeforeTakingOtherAddresses_data()
+    {
+        QTest::addColumn<QByteArray>("service");
+        QTest::addColumn<bool>("answer");
+        QTest::addColumn<bool>("asks");
+        QTest::addColumn<QString>("signIn");
+        const QByteArray other = "strSignInAddress=http://elsewhere.example/login.srf\r\n"
+                                 "strUpdateServer2=http://elsewhere.example/update/\r\n";
+        QTest::newRow("other addresses, declined")
+            << other << false << true << QStringLiteral("http://127.0.0.1:9000/login.srf");
+        QTest::newRow("other addresses, taken")
+            << other << true << true << QStringLiteral("http://elsewhere.example/login.srf");
+        QTest::newRow("the same addresses")
+            << QByteArray("strSignInAddress=http://127.0.0.1:9000/login.srf\r\n") << false << false
+            << QStringLiteral("http://127.0.0.1:9000/login.srf");
+    }
+
+    void importAsksBeforeTakingOtherAddresses()
+    {
+        QFETCH(QByteArray, service);
+        QFETCH(bool, answer);
+        QFETCH(bool, asks);
+        QFETCH(QString, signIn);
+        const QString options = m_dataRoot + QStringLiteral("/Data/Options.ini");
+        WriteFile(options, "[Download]\r\nintThreadCount=3\r\n[Service]\r\n"
+                           "strSignInAddress=http://127.0.0.1:9000/login.srf\r\n");
+        const TServiceConfig current = loadService(options);
+        const QString folder = testsupport::FreshFolder(QStringLiteral("import"));
+        WriteFile(folder + QStringLiteral("/Data/Options.ini"),
+                  "[Download]\r\nintThreadCount=5\r\n[Service]\r\n" + service);
+        if (asks)
+            m_prompts.QueueMessageAnswer(answer);
+
+        QVERIFY(importFrom(folder));
+        QCOMPARE(m_prompts.Unexpected(), QStringList());
+        QCOMPARE(m_prompts.Messages().size(), asks ? 1 : 0);
+        if (asks) {
+            const auto& question = m_prompts.Messages().at(0);
+            QCOMPARE(question.kind, IPrompts::mkConfirmation);
+            QVERIFY(question.ask);
+            QVERIFY2(question.text.contains(
+                         QStringLiteral("Sign-in page: http://elsewhere.example/login.srf\n"
+                                        "Update server 2: http://elsewhere.example/update/")),
+                     qPrintable(question.text));
+        }
+        const TServiceConfig now = loadService(options);
+        QCOMPARE(now.strSignInAddress, signIn);
+        QCOMPARE(now.strUpdateServers.at(1),
+                 answer ? QStringLiteral("http://elsewhere.example/update/")
+                        : current.strUpdateServers.at(1));
+        QCOMPARE(IniDocument::Load(options)->Value(QStringLiteral("Download"),
+                                                   QStringLiteral("intThreadCount")),
+                 std::optional<QString>(QStringLiteral("5")));
     }
 
     void cancelledChooserDoesNothing()

@@ -159,6 +159,46 @@ private Q_SLOTS:
         QCOMPARE(m_shell.opened, QStringList());
     }
 
+    // The description is a few lines: a server that sends far more, or that
+    // never ends, fails within the attempt's bounds and the next is asked.
+    void anAttemptIsBoundedInSizeAndTime_data()
+    {
+        QTest::addColumn<QString>("server");
+        QTest::addColumn<int>("trickleMs");
+        QTest::newRow("larger than the limit, with its length") << QStringLiteral("big/") << 0;
+        QTest::newRow("without end at full speed") << QStringLiteral("update1/") << 0;
+        QTest::newRow("trickling without end") << QStringLiteral("update1/") << 100;
+    }
+
+    void anAttemptIsBoundedInSizeAndTime()
+    {
+        QFETCH(QString, server);
+        QFETCH(int, trickleMs);
+        GroupSimOptions options;
+        options.updates.version = QStringLiteral("1.1");
+        options.updates.trickling = {1};
+        options.updates.trickleMs = trickleMs;
+        QByteArray big = "[Update]\r\nversion=1.2\r\n";
+        while (big.size() <= 64 * 1024)
+            big += "; a description this long is no description\r\n";
+        options.extraFiles.insert(QStringLiteral("/big/updates/msnupdate.ini"), big);
+        GroupSimServer sim(GroupSimCommunity::Generate({}), options);
+        QVERIFY(sim.start());
+        TServiceConfig servers = UpdateTestConfig(sim);
+        servers.strUpdateServers = {sim.serviceBase() + server, sim.updateServer(3)};
+        const TUpdateFetchLimits limits{64 * 1024, 1};
+        TMSNUpdateCheck(m_view, m_shell, servers,
+                        [&limits](const QString& address, const std::atomic_bool& abort) {
+                            return TMSNUpdateCheck::FetchOverHttp(address, abort, limits);
+                        })
+            .FetchUpdateInfo();
+        QCOMPARE(m_view.events,
+                 (QStringList{QStringLiteral("clear"), QStringLiteral("Trying Update Server - 1"),
+                              QStringLiteral("Server - 1 Failed."),
+                              QStringLiteral("Trying Update Server - 2"), QStringLiteral("clear"),
+                              QStringLiteral("New Version Available : "), QStringLiteral(" ")}));
+    }
+
     void versionIsReadTheSameInEveryLocale_data()
     {
         QTest::addColumn<QString>("version");

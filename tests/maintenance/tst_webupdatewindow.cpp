@@ -5,6 +5,7 @@
 
 #include <QLabel>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QtTest>
 
@@ -97,25 +98,65 @@ private Q_SLOTS:
         QCOMPARE(m_shell.opened, QStringList{kWebSite});
     }
 
-    // The check runs inside the dialog's own event handling, so the dialog
-    // must not go away under it.
-    void cannotBeClosedWhileChecking()
+    // A server that trickles its file without end must not hold the modal
+    // dialog: every way of closing it breaks the running fetch off, asks no
+    // further server and closes the dialog. The fetch is given an hour, so a
+    // fetch that closing did not break off would run past the test's limit.
+    void closingEndsARunningCheck_data()
     {
-        TfrmMSNWebUpdate* self = nullptr;
-        QList<bool> visibleAfterClose;
-        TfrmMSNWebUpdate dialog(m_shell, config(), nullptr, [&](const QString&) {
-            self->close();
-            self->reject();
-            visibleAfterClose << self->isVisible();
-            return std::optional<QString>(QStringLiteral("[Update]\r\nversion=0.9\r\n"));
-        });
+        QTest::addColumn<int>("way");
+        QTest::newRow("Close") << 0;
+        QTest::newRow("Escape") << 1;
+        QTest::newRow("the window's close button") << 2;
+    }
+
+    void closingEndsARunningCheck()
+    {
+        QFETCH(int, way);
+        QPointer<TfrmMSNWebUpdate> self;
+        const auto closeDialog = [&self, way] {
+            if (!self)
+                return;
+            if (way == 0)
+                QTest::mouseClick(button(*self, "btClose"), Qt::LeftButton);
+            else if (way == 1)
+                QTest::keyClick(self, Qt::Key_Escape);
+            else
+                self->close();
+        };
+        GroupSimOptions options;
+        options.updates.trickling = {1, 2, 3};
+        // Closes the dialog once the server has the request and trickles.
+        options.onRequest = [&closeDialog](const GroupSimRequest& request) {
+            if (GroupSimUpdates::ServerOf(request.target))
+                QMetaObject::invokeMethod(qApp, closeDialog, Qt::QueuedConnection);
+        };
+        GroupSimServer trickling(GroupSimCommunity::Generate({}), options);
+        QVERIFY(trickling.start());
+
+        QStringList asked;
+        int brokenOff = 0;
+        bool ended = false;
+        TfrmMSNWebUpdate dialog(m_shell, UpdateTestConfig(trickling), nullptr,
+                                [&](const QString& address, const std::atomic_bool& abort) {
+                                    asked << address;
+                                    const std::optional<QString> body =
+                                        TMSNUpdateCheck::FetchOverHttp(address, abort,
+                                                                       {64 * 1024, 3600});
+                                    brokenOff += abort ? 1 : 0;
+                                    ended = true;
+                                    return body;
+                                });
         self = &dialog;
         dialog.show();
-        dialog.RunUpdateCheck();
-        QCOMPARE(visibleAfterClose, QList<bool>{true});
-        QVERIFY(!dialog.IsChecking());
-        QTest::mouseClick(button(dialog, "btClose"), Qt::LeftButton);
+        dialog.activateWindow();
+        QTRY_VERIFY_WITH_TIMEOUT(ended && !dialog.IsChecking(), 30000);
+        QCOMPARE(brokenOff, 1);
+        QCOMPARE(asked, QStringList{TMSNUpdateCheck::UpdateAddress(trickling.updateServer(1))});
         QVERIFY(!dialog.isVisible());
+        QCOMPARE(dialog.result(), int(QDialog::Rejected));
+        QCOMPARE(text(dialog, "mmUpdateLog"), QStringLiteral("Trying Update Server - 1"));
+        self = nullptr;
     }
 };
 

@@ -1,6 +1,7 @@
 #include "session/scramble.h"
 #include "session/tprofilestore.h"
 #include "session/tregistrystore.h"
+#include "tests/session/rightswatch.h"
 #include "tests/session/storewriter.h"
 #include "tests/support/sandbox.h"
 
@@ -105,6 +106,26 @@ private Q_SLOTS:
                  QByteArray());
         QCOMPARE(modeOf(registry.Path()), 0600);
         QCOMPARE(modeOf(QFileInfo(registry.Path()).absolutePath()), 0700);
+        QVERIFY(m_reports.isEmpty());
+    }
+
+    // The store's folder and file are the user's alone from the moment they
+    // exist, even under a umask that keeps nothing private: made open and
+    // narrowed afterwards, another account could open them in between.
+    void storeIsPrivateFromItsCreation()
+    {
+        const QString folder = QFileInfo(m_path).absolutePath();
+        testsupport::RightsWatch parentWatch(QFileInfo(folder).absolutePath());
+        QVERIFY(parentWatch.Watching());
+        {
+            const testsupport::UmaskScope anyoneMayRead(0);
+            TRegistryStore registry(m_path, reporter());
+            QVERIFY(registry.WriteValue(TProfileStore::RootKey(), QStringLiteral("Persistence"),
+                                        TRegValue::String(QStringLiteral("scrambled"))));
+        }
+        QCOMPARE(parentWatch.Changed(), QStringList());
+        QCOMPARE(modeOf(folder), 0700);
+        QCOMPARE(modeOf(m_path), 0600);
         QVERIFY(m_reports.isEmpty());
     }
 

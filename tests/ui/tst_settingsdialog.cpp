@@ -218,7 +218,7 @@ private Q_SLOTS:
         QCOMPARE(StoredOptions().strSaveDir, QStringLiteral("/mine/"));
     }
 
-    void aDeclinedResetChangesNothingButReloadsTheControls()
+    void aDeclinedResetChangesNothingAndKeepsTheEdits()
     {
         WriteOptions("intThreadCount=7\n");
         const auto dialog = Dialog();
@@ -227,7 +227,38 @@ private Q_SLOTS:
         m_prompts.QueueMessageAnswer(false);
         dialog->btResetClick();
         QCOMPARE(StoredOptions().intThreadCount, 7);
-        QCOMPARE(threads->text(), QStringLiteral("7"));
+        QCOMPARE(threads->text(), QStringLiteral("2"));
+    }
+
+    // The controls come from the file when the dialog opens; switching to
+    // another window and back keeps what was typed.
+    void editsSurviveAnActivationChange()
+    {
+        WriteOptions("intThreadCount=4\n");
+        TfrmMSNOptions dialog(*m_store, m_prompts, m_chooser, &m_browser);
+        auto* threads = testsupport::Control<TNumEdit>(dialog, "txtDownloadThreads");
+        auto* debug = testsupport::Control<QCheckBox>(dialog, "cbDebugDownloads");
+        dialog.show();
+        dialog.activateWindow();
+        QTRY_VERIFY(dialog.isActiveWindow());
+        QCOMPARE(threads->text(), QStringLiteral("4"));
+        Type(threads, QStringLiteral("6"));
+        debug->setChecked(true);
+
+        QWidget elsewhere;
+        elsewhere.setObjectName(QStringLiteral("elsewhere"));
+        elsewhere.setAccessibleName(QStringLiteral("Another window"));
+        elsewhere.show();
+        elsewhere.activateWindow();
+        QTRY_VERIFY(elsewhere.isActiveWindow());
+        dialog.activateWindow();
+        QTRY_VERIFY(dialog.isActiveWindow());
+        QEvent activate(QEvent::WindowActivate);
+        QApplication::sendEvent(&dialog, &activate);
+
+        QCOMPARE(threads->text(), QStringLiteral("6"));
+        QVERIFY(debug->isChecked());
+        QCOMPARE(StoredOptions().intThreadCount, 4);
     }
 
     void aPickedWaveFileIsStoredOnlyWithOk()
@@ -293,7 +324,11 @@ private Q_SLOTS:
     {
         QFETCH(bool, cache);
         QFETCH(QStringList, progress);
+        WriteOptions("intThreadCount=4\n");
         const auto dialog = Dialog();
+        // Edits on the dialog's other page are not stored yet; clearing keeps them.
+        auto* threads = testsupport::Control<TNumEdit>(*dialog, "txtDownloadThreads");
+        Type(threads, QStringLiteral("5"));
         if (cache)
             dialog->btIEClearCacheClick();
         else
@@ -302,6 +337,8 @@ private Q_SLOTS:
                  QStringList{cache ? QStringLiteral("cache") : QStringLiteral("history")});
         QCOMPARE(m_prompts.ProgressLog(), progress);
         QVERIFY(m_prompts.Messages().isEmpty());
+        QCOMPARE(threads->text(), QStringLiteral("5"));
+        QCOMPARE(StoredOptions().intThreadCount, 4);
     }
 };
 

@@ -5,6 +5,7 @@
 #include "tests/web/consolepages.h"
 #include "tests/web/tracerecorder.h"
 #include "ui/tfrmmsnbrowser.h"
+#include "web/console/tconsolebrowserdata.h"
 #include "web/tcookie.h"
 #include "web/tcookiestore.h"
 #include "web/tmsnwininet.h"
@@ -363,6 +364,25 @@ private Q_SLOTS:
         const QString console = consoleCookies();
         QVERIFY(!console.contains(QStringLiteral("fromFetch")));
         QVERIFY(console.contains(QStringLiteral("kept=1")));
+    }
+
+    // Clearing the cache keeps the session: the engine's own clearing starts
+    // its network context afresh without the session cookies, and the
+    // console's next pages went out signed out.
+    void clearingTheCacheKeepsTheCookies()
+    {
+        QVERIFY(open("/setcookie"));
+        QTRY_VERIFY(consoleCookies().contains(QStringLiteral("fromPage=42")));
+        TConsoleBrowserData(*m_console).ClearCache();
+        for (int load = 0; load < 2; ++load) {
+            const QString cookies = consoleCookies();
+            QVERIFY2(cookies.contains(QStringLiteral("fromPage=42")), qPrintable(cookies));
+            QVERIFY2(cookies.contains(QStringLiteral("kept=1")), qPrintable(cookies));
+        }
+        TMSNWinInet client;
+        client.SetURL(url("/echo"));
+        QVERIFY(client.Get());
+        QVERIFY(client.ContentAsString().contains(QStringLiteral("fromPage=42")));
     }
 
     // A direct fetch set "turn=1" and, before the console reported that

@@ -308,7 +308,8 @@ void GroupSimServer::handle(const httplib::Request& request, httplib::Response& 
     const GroupSimIncoming in = incoming(request, passport);
     const std::optional<int> updateServer =
         passport ? std::nullopt : GroupSimUpdates::ServerOf(in.path);
-    GroupSimAnswer answer = updateServer ? updates().Answer(*updateServer) : m_site->answer(in);
+    const GroupSimUpdates updatesNow = updates();
+    GroupSimAnswer answer = updateServer ? updatesNow.Answer(*updateServer) : m_site->answer(in);
     const GroupSimFaults faults = passport ? GroupSimFaults{} : m_plan.faults();
     const GroupSimFaultChoice choice =
         passport ? GroupSimFaultChoice{}
@@ -330,8 +331,15 @@ void GroupSimServer::handle(const httplib::Request& request, httplib::Response& 
     for (const auto& [name, value] : std::as_const(answer.headers))
         response.headers.emplace(name.toStdString(), value.toStdString());
     const std::string type = answer.contentType.toStdString();
-    if (fault == GroupSimFault::SlowBody || fault == GroupSimFault::DropMidBody ||
-        fault == GroupSimFault::Stall || fault == GroupSimFault::CloseEarly) {
+    if (updateServer && updatesNow.Trickles(*updateServer) && fault == GroupSimFault::None) {
+        // Without a length and without end: only the client or stop() ends it.
+        response.set_chunked_content_provider(
+            type, [this, updatesNow](size_t offset, httplib::DataSink& sink) {
+                const char byte = updatesNow.TrickleByte(qint64(offset));
+                return sink.write(&byte, 1) && pause(updatesNow.trickleMs);
+            });
+    } else if (fault == GroupSimFault::SlowBody || fault == GroupSimFault::DropMidBody ||
+               fault == GroupSimFault::Stall || fault == GroupSimFault::CloseEarly) {
         auto body = std::make_shared<const QByteArray>(answer.body);
         const size_t half =
             fault == GroupSimFault::CloseEarly ? 0 : static_cast<size_t>(body->size()) / 2;

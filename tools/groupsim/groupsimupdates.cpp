@@ -40,3 +40,17 @@ GroupSimAnswer GroupSimUpdates::Answer(int server) const
     answer.body = Description();
     return answer;
 }
+
+bool GroupSimUpdates::Trickles(int server) const
+{
+    return trickling.contains(server) && !failing.contains(server);
+}
+
+char GroupSimUpdates::TrickleByte(qint64 offset) const
+{
+    const QByteArray start = Description();
+    if (offset < start.size())
+        return start.at(offset);
+    static constexpr char kFiller[] = "; still sending\r\n";
+    return kFiller[(offset - start.size()) % (sizeof kFiller - 1)];
+}

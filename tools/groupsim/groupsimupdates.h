@@ -11,6 +11,9 @@
 // The maker's three update servers as the emulator plays them on the
 // service host: "/update<n>/updates/msnupdate.ini" for n = 1, 2, 3 serves
 // the update description; a server listed in `failing` answers 503 instead.
+// A server listed in `trickling` plays a slow or hostile server: it sends
+// the description one byte at a time, trickleMs apart, and then comment
+// lines without end, until the client gives up or the emulator stops.
 struct GroupSimUpdates
 {
     static constexpr int kServers = 3;
@@ -19,6 +22,8 @@ struct GroupSimUpdates
     QString message;                         ///< `Msg`, left out when empty
     QString address;                         ///< `URLToOpen`, left out when empty
     QList<int> failing;                      ///< servers 1 to 3 that fail
+    QList<int> trickling;                    ///< servers 1 to 3 that trickle without end
+    int trickleMs = 100;                     ///< the pause after each byte of a trickle
 
     // "/update<n>/updates/msnupdate.ini".
     static QString Path(int server);
@@ -27,4 +32,10 @@ struct GroupSimUpdates
     QByteArray Description() const;
     // The answer for a request to server n.
     GroupSimAnswer Answer(int server) const;
+    // Whether server n trickles (and does not fail).
+    bool Trickles(int server) const;
+    // The byte at offset of a trickling server's endless body: the
+    // description, then comment lines, so whatever part a client keeps is
+    // still a well-formed description.
+    char TrickleByte(qint64 offset) const;
 };

@@ -63,6 +63,10 @@ const Switch kSwitches[] = {
     {"update-msg", "text", "News line (Msg) of the update description."},
     {"update-url", "address", "Address (URLToOpen) of the update description."},
     {"update-fail", "n", "Make update server n (1 to 3) answer 503 (repeatable)."},
+    {"update-trickle", "n",
+     "Make update server n (1 to 3) send its file byte by byte without end (repeatable)."},
+    {"update-trickle-ms", "ms",
+     "Pause after each byte of a trickling update server (default 100)."},
 };
 
 void addSwitches(QCommandLineParser& parser)
@@ -221,6 +225,14 @@ GroupSimUpdates updatesFrom(const QCommandLineParser& parser)
             fail(QStringLiteral("--update-fail wants a server number from 1 to 3"));
         updates.failing.append(number);
     }
+    for (const QString& server : parser.values(QStringLiteral("update-trickle"))) {
+        bool ok = false;
+        const int number = server.toInt(&ok);
+        if (!ok || number < 1 || number > GroupSimUpdates::kServers)
+            fail(QStringLiteral("--update-trickle wants a server number from 1 to 3"));
+        updates.trickling.append(number);
+    }
+    updates.trickleMs = static_cast<int>(number(parser, "update-trickle-ms", updates.trickleMs));
     return updates;
 }
 

@@ -6,7 +6,8 @@ class TBrowserConsole;
 
 // The console's browser profile as the settings dialog clears it: the HTTP
 // cache of the profile, and its visited links together with the back and
-// forward list of the console's page. The signed-in cookies stay. Main thread.
+// forward list of the console's page. The cookies, the signed-in session
+// among them, stay in the console as in the shared store. Main thread.
 class TConsoleBrowserData : public IBrowserData
 {
 public:
