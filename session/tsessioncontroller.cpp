@@ -193,7 +193,7 @@ bool TSessionController::SubmitSignIn(const QString& userName, const QString& pa
             Tr("Login Error : Please check your Login and password.Please click Ok to check the "
                "correct Login parameters from the Help Website."),
             IPrompts::mkError, true))
-        m_s.shell.Open(m_service.strHelpPage);
+        OpenOrSay(m_s.shell, m_s.prompts, m_service.strHelpPage);
     return false;
 }
 
