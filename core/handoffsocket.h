@@ -1,17 +1,12 @@
 #pragma once
 
 #include "core/handoffblock.h"
+#include "core/singleinstance.h"
 
 #include <QByteArray>
 #include <QDeadlineTimer>
-#include <QDir>
-#include <QFile>
 #include <QLocalSocket>
 #include <QString>
-
-#include <sys/socket.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 // Where the viewer's hand-off socket lives and who may use it, shared by
 // Harvella (sender) and Vistelle (receiver); header-only for the same reason
@@ -22,43 +17,20 @@ namespace handoff {
 
 inline constexpr char kSocketName[] = "TfrmIEEPreview";
 
-// A real folder (not a link) owned by the user that nobody else may enter.
-inline bool FolderIsPrivate(const QString& folder)
-{
-    struct stat st = {};
-    if (::lstat(QFile::encodeName(folder).constData(), &st) != 0)
-        return false;
-    return S_ISDIR(st.st_mode) && st.st_uid == ::geteuid() && (st.st_mode & 077) == 0;
-}
+using localinstance::FolderIsPrivate;
+using localinstance::PeerIsUser;
 
 // $XDG_RUNTIME_DIR when it is private, else a 0700 folder of the user in the
 // temporary folder. Empty when neither is safe (someone else made the
 // fallback folder): then there is no hand-off at all.
 inline QString SocketFolder()
 {
-    const QString runtime = qEnvironmentVariable("XDG_RUNTIME_DIR");
-    if (!runtime.isEmpty() && FolderIsPrivate(runtime))
-        return runtime;
-    const QString own =
-        QDir::tempPath() + QStringLiteral("/vistelle-") + QString::number(::geteuid());
-    ::mkdir(QFile::encodeName(own).constData(), 0700);
-    return FolderIsPrivate(own) ? own : QString();
+    return localinstance::PrivateFolder(QStringLiteral("vistelle"));
 }
 
 inline QString SocketPath()
 {
-    const QString folder = SocketFolder();
-    return folder.isEmpty() ? QString() : folder + u'/' + QLatin1String(kSocketName);
-}
-
-// True when the process at the other end of the connected socket runs as uid.
-inline bool PeerIsUser(qintptr socketDescriptor, uid_t uid)
-{
-    struct ucred cred = {};
-    socklen_t length = sizeof cred;
-    if (::getsockopt(int(socketDescriptor), SOL_SOCKET, SO_PEERCRED, &cred, &length) != 0)
-        return false;
-    return length == sizeof cred && cred.uid == uid;
+    return localinstance::SocketPath(QStringLiteral("vistelle"), QLatin1String(kSocketName));
 }
 
 enum class Delivery
@@ -74,15 +46,14 @@ enum class Delivery
 inline Delivery DeliverFrame(const QString& path, const QByteArray& frame, int connectMs,
                              int acknowledgeMs, uid_t peerUid)
 {
-    if (path.isEmpty())
-        return Delivery::NoViewer;
     QLocalSocket socket;
-    socket.connectToServer(path);
-    if (!socket.waitForConnected(connectMs))
+    switch (localinstance::ConnectToInstance(socket, path, connectMs, peerUid)) {
+    case localinstance::Connection::NoListener:
         return Delivery::NoViewer;
-    if (!PeerIsUser(socket.socketDescriptor(), peerUid)) {
-        socket.abort();
+    case localinstance::Connection::Refused:
         return Delivery::Refused;
+    case localinstance::Connection::Connected:
+        break;
     }
     socket.write(frame);
     const QDeadlineTimer deadline(qMax(acknowledgeMs, connectMs));

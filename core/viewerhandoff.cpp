@@ -3,7 +3,7 @@
 #include "core/datafolders.h"
 #include "core/delaywithmessages.h"
 #include "core/handoffblock.h"
-#include "core/handoffsocket.h"
+#include "core/trace.h"
 
 #include <unistd.h>
 
@@ -13,6 +13,12 @@ namespace {
 // only guards against a listener that never accepts.
 constexpr int kConnectTimeoutMs = 2000;
 constexpr int kQuietConnectTimeoutMs = 100;
+constexpr int kStartPollMs = 20;
+
+void TraceDropped(const QString& why, const QString& text)
+{
+    Trace(QStringLiteral("Not handed to the viewer (") + why + QStringLiteral("): ") + text);
+}
 
 } // namespace
 
@@ -32,6 +38,19 @@ TViewerHandoff::TViewerHandoff(Settings settings, std::shared_ptr<IViewerLaunche
         m_settings.viewerProgram = ProgramFolder() + QStringLiteral("vistelle");
     if (!m_launcher)
         m_launcher = std::make_shared<ProcessViewerLauncher>();
+}
+
+TViewerHandoff::~TViewerHandoff()
+{
+    {
+        std::lock_guard lock(m_queueMutex);
+        m_stopping = true;
+    }
+    m_queueChanged.notify_all();
+    if (m_flusher.joinable())
+        m_flusher.join();
+    for (const Queued& queued : m_queue)
+        TraceDropped(QStringLiteral("the program ended first"), queued.text);
 }
 
 bool TViewerHandoff::ViewerListens() const
@@ -60,27 +79,104 @@ void TViewerHandoff::Launch(bool minimised)
 void TViewerHandoff::StartViewer(bool minimised)
 {
     m_quiet = false;
+    m_startTried = false;
     Launch(minimised);
+}
+
+handoff::Delivery TViewerHandoff::Deliver(const QString& text, int connectMs) const
+{
+    return handoff::DeliverFrame(m_settings.serverName,
+                                 handoff::FrameBlock(handoff::EncodeBlock(text)), connectMs,
+                                 m_quiet ? 0 : m_settings.acknowledgeTimeoutMs, m_settings.peerUid);
+}
+
+handoff::Delivery TViewerHandoff::DeliverAfterStart(const QString& text)
+{
+    const QDeadlineTimer deadline(m_settings.startWaitMs);
+    for (;;) {
+        const handoff::Delivery delivery = Deliver(text, kConnectTimeoutMs);
+        if (delivery != handoff::Delivery::NoViewer || deadline.hasExpired())
+            return delivery;
+        DelayWithMessages(int(qMin<qint64>(kStartPollMs, deadline.remainingTime())));
+    }
 }
 
 void TViewerHandoff::SendToViewer(const QString& text)
 {
-    using handoff::Delivery;
-    const QByteArray frame = handoff::FrameBlock(handoff::EncodeBlock(text));
-    const bool quiet = m_quiet;
-    const auto deliver = [&] {
-        return handoff::DeliverFrame(
-            m_settings.serverName, frame, quiet ? kQuietConnectTimeoutMs : kConnectTimeoutMs,
-            quiet ? 0 : m_settings.acknowledgeTimeoutMs, m_settings.peerUid);
-    };
-    Delivery delivery = deliver();
-    if (delivery == Delivery::NoViewer && !quiet) {
-        Launch(true);
-        DelayWithMessages(m_settings.startWaitMs);
-        delivery = deliver();
+    {
+        // Texts behind queued ones wait their turn, so the viewer gets them
+        // in the order they were saved.
+        std::lock_guard lock(m_queueMutex);
+        if (!m_queue.empty() || m_flushing) {
+            EnqueueLocked(text);
+            return;
+        }
     }
-    // Nothing depends on the viewer: an unreachable, foreign or silent one
-    // only means the text is lost, and later texts do not wait for it again.
-    if (delivery != Delivery::Delivered)
+    handoff::Delivery delivery =
+        Deliver(text, m_quiet ? kQuietConnectTimeoutMs : kConnectTimeoutMs);
+    if (delivery == handoff::Delivery::NoViewer && !m_startTried.exchange(true)) {
+        Launch(true);
+        delivery = DeliverAfterStart(text);
+    }
+    switch (delivery) {
+    case handoff::Delivery::Delivered:
+        break;
+    case handoff::Delivery::Unanswered:
+        // Written, but the viewer is slow to answer: later texts do not wait for it.
         m_quiet = true;
+        break;
+    case handoff::Delivery::Refused:
+        TraceDropped(QStringLiteral("it runs as another user"), text);
+        break;
+    case handoff::Delivery::NoViewer: {
+        std::lock_guard lock(m_queueMutex);
+        EnqueueLocked(text);
+        break;
+    }
+    }
+}
+
+void TViewerHandoff::EnqueueLocked(const QString& text)
+{
+    if (m_stopping)
+        return;
+    if (m_queue.size() >= size_t(qMax(0, m_settings.queueLimit))) {
+        TraceDropped(QStringLiteral("too many texts wait for it"), text);
+        return;
+    }
+    m_queue.push_back({text, QDeadlineTimer(m_settings.queueWaitMs)});
+    if (!m_flusher.joinable())
+        m_flusher = std::thread([this] { Flush(); });
+    m_queueChanged.notify_all();
+}
+
+void TViewerHandoff::Flush()
+{
+    std::unique_lock lock(m_queueMutex);
+    while (!m_stopping) {
+        while (!m_queue.empty() && m_queue.front().expires.hasExpired()) {
+            TraceDropped(QStringLiteral("it did not take it in time"), m_queue.front().text);
+            m_queue.pop_front();
+        }
+        if (m_queue.empty()) {
+            m_queueChanged.wait(lock, [this] { return m_stopping || !m_queue.empty(); });
+            continue;
+        }
+        const QString text = m_queue.front().text;
+        m_flushing = true;
+        lock.unlock();
+        const handoff::Delivery delivery = Deliver(text, kQuietConnectTimeoutMs);
+        lock.lock();
+        m_flushing = false;
+        if (delivery == handoff::Delivery::NoViewer) {
+            m_queueChanged.wait_for(lock, std::chrono::milliseconds(m_settings.retryMs),
+                                    [this] { return m_stopping; });
+            continue;
+        }
+        m_queue.pop_front();
+        if (delivery == handoff::Delivery::Unanswered)
+            m_quiet = true;
+        else if (delivery == handoff::Delivery::Refused)
+            TraceDropped(QStringLiteral("it runs as another user"), text);
+    }
 }

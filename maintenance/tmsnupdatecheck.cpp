@@ -191,5 +191,6 @@ void TMSNUpdateCheck::ApplyNews(const QString& message, const QString& address)
         return;
     }
     m_siteAddress = address;
-    m_shell.Open(address);
+    if (!m_shell.Open(address))
+        m_view.AddLogLine(CouldNotOpenText(address));
 }

@@ -410,7 +410,7 @@ void TGroupTreeModel::RemoveLine(int line)
 
 void TGroupTreeModel::OpenGroupPage(int line)
 {
-    m_shell.Open(m_serviceBase + m_lines[line].text + QLatin1Char('/'));
+    OpenOrSay(m_shell, m_prompts, m_serviceBase + m_lines[line].text + QLatin1Char('/'));
 }
 
 void TGroupTreeModel::OpenGroupInBrowser()

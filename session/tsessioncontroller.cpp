@@ -23,13 +23,16 @@ const QString kRefusedMarker = QStringLiteral("/uilogin.srf");
 constexpr int kLandingReloads = 2;
 constexpr int kSignInAttempts = 3;
 
-// Same scheme, host and port, ignoring letter case.
+// An http or https address with the same scheme, host and port, ignoring
+// letter case; any other scheme never matches.
 bool SameOrigin(const QString& address, const QString& reference)
 {
     const QUrl a(address);
     const QUrl b(reference);
-    return a.isValid() && b.isValid() && !b.host().isEmpty() && SameText(a.scheme(), b.scheme()) &&
-           SameText(a.host(), b.host()) &&
+    const bool web = SameText(a.scheme(), QStringLiteral("http")) ||
+                     SameText(a.scheme(), QStringLiteral("https"));
+    return web && a.isValid() && b.isValid() && !b.host().isEmpty() &&
+           SameText(a.scheme(), b.scheme()) && SameText(a.host(), b.host()) &&
            a.port(a.scheme() == QLatin1String("https") ? 443 : 80) ==
                b.port(b.scheme() == QLatin1String("https") ? 443 : 80);
 }
@@ -108,20 +111,30 @@ TSessionController::Attempt TSessionController::SubmitOnce(const QString& userNa
     m_s.prompts.SetProgressStatus(QStringLiteral("Logging in. Please Wait.."));
     m_s.sequences.OpenSignInPage(m_service.strSignInAddress, m_pageBuffer);
     SaveDebugLines(QStringLiteral("login.html"));
-    // The password is typed only into the configured sign-in page: a page
-    // that sent the console elsewhere must not receive it.
+    // The password is typed only into the configured sign-in page. The
+    // address is checked here for the message, and again inside the one
+    // script that fills both fields, so a page that moves the console
+    // elsewhere meanwhile, or between the fields, receives nothing.
     const QString at = m_s.console.LocationURL();
-    if (TLinkResolver::IsWebAddress(at) && !SameOrigin(at, m_service.strSignInAddress)) {
+    if (!TLinkResolver::IsWebAddress(at)) {
+        // No page came (an error page, nothing loaded): tried again.
+        Trace(QStringLiteral("Sign-in page not loaded: ") + at);
+        return {Attempt::Unknown,
+                Tr(kSignInPageMissing) + QLatin1Char('\n') + m_service.strSignInAddress};
+    }
+    if (!SameOrigin(at, m_service.strSignInAddress)) {
         Trace(QStringLiteral("Sign-in page not on the sign-in host: ") + at);
         return {Attempt::Failed, Tr(kSignInWrongHost) + QLatin1Char('\n') + at};
     }
-    const bool hasLogin = m_s.console.SetFieldValue(QStringLiteral("login"), userName);
-    const bool hasPassword = m_s.console.SetFieldValue(QStringLiteral("passwd"), password);
-    if (!hasLogin || !hasPassword) {
+    const TFieldFill fill = m_s.console.SetFieldValuesAt(
+        m_service.strSignInAddress,
+        {{QStringLiteral("login"), userName}, {QStringLiteral("passwd"), password}});
+    if (fill != TFieldFill::Filled) {
         // Without the form nothing was submitted: a sign-in page that did not
         // load (service unreachable, wrong address) must not pass for a
-        // success just because the browser is not on the refusal page.
-        Trace(QStringLiteral("Sign-in form not found at ") + m_s.console.LocationURL());
+        // success just because the browser is not on the refusal page. A page
+        // that left the sign-in host meanwhile is loaded again from the start.
+        Trace(QStringLiteral("Sign-in form not filled at ") + m_s.console.LocationURL());
         return {Attempt::Unknown,
                 Tr(kSignInPageMissing) + QLatin1Char('\n') + m_service.strSignInAddress};
     }
@@ -180,7 +193,7 @@ bool TSessionController::SubmitSignIn(const QString& userName, const QString& pa
             Tr("Login Error : Please check your Login and password.Please click Ok to check the "
                "correct Login parameters from the Help Website."),
             IPrompts::mkError, true))
-        m_s.shell.Open(m_service.strHelpPage);
+        OpenOrSay(m_s.shell, m_s.prompts, m_service.strHelpPage);
     return false;
 }
 

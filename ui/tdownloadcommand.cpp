@@ -48,7 +48,7 @@ void TDownloadCommand::mnuItemStartDownloadClick()
     QString folder = options.strSaveDir;
     if (!folder.endsWith(QLatin1Char('/')))
         folder += QLatin1Char('/');
-    m_services.shell.Open(folder);
+    OpenOrSay(m_services.shell, m_services.prompts, folder);
 }
 
 void TDownloadCommand::RunDownload()

@@ -5,6 +5,7 @@
 #include "ui/namedcontrol.h"
 #include "ui/tfrmmsnprofiles.h"
 #include "ui/ticons.h"
+#include "ui/titlewidth.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -205,7 +206,7 @@ void TfrmCommonDlg::PrepareMessageBox(const QString& text, IPrompts::MessageKind
     ShowButtons(ask, false);
     m_lbMessageBoxLabel->setText(text);
     m_lbMessageBoxLabel->setAccessibleName(text);
-    setFixedSize(sizeHint().expandedTo(QSize(321, 140)));
+    setFixedSize(sizeHint().expandedTo(QSize(qMax(321, TitleBarWidth(this)), 140)));
 }
 
 void TfrmCommonDlg::PrepareInputBox(const QString& caption, const QString& prompt,
@@ -218,7 +219,7 @@ void TfrmCommonDlg::PrepareInputBox(const QString& caption, const QString& promp
     m_txtInputEdit->setAccessibleName(prompt);
     m_txtInputEdit->setText(text);
     setWindowTitle(caption);
-    setFixedSize(sizeHint().expandedTo(QSize(321, 140)));
+    setFixedSize(sizeHint().expandedTo(QSize(qMax(321, TitleBarWidth(this)), 140)));
 }
 
 void TfrmCommonDlg::PreparePasswordBox(const QString& caption, const QString& userName,
@@ -243,7 +244,7 @@ void TfrmCommonDlg::PreparePasswordBox(const QString& caption, const QString& us
         m_cbUseCachedMyGroups->setChecked(true);
     }
     m_txtPassword->setText(password);
-    setFixedSize(sizeHint().expandedTo(QSize(321, 140)));
+    setFixedSize(sizeHint().expandedTo(QSize(qMax(321, TitleBarWidth(this)), 140)));
 }
 
 TfrmCommonDlg::Page TfrmCommonDlg::CurrentPage() const

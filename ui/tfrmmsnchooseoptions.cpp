@@ -7,6 +7,7 @@
 #include "ui/ifilechooser.h"
 #include "ui/namedcontrol.h"
 #include "ui/tformstorage.h"
+#include "ui/titlewidth.h"
 
 #include <QCheckBox>
 #include <QDir>
@@ -53,7 +54,7 @@ TfrmMSNChooseOptions::TfrmMSNChooseOptions(TMSNDownloadOptions& options,
     stored << m_cbReOrder << m_cbIgnorePreviousDownload;
     m_formStorage = std::make_unique<TFormStorage>(store, FormStorageKey(), stored);
     m_formStorage->RestoreFormPlacement();
-    setFixedSize(sizeHint());
+    setFixedSize(sizeHint().expandedTo(QSize(TitleBarWidth(this), 0)));
 }
 
 TfrmMSNChooseOptions::~TfrmMSNChooseOptions()

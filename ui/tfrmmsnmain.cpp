@@ -278,7 +278,7 @@ void TfrmMSNMain::mnuItemHelpFAQClick()
 {
     const QString help = HelpFilePath();
     if (QFileInfo::exists(help))
-        m_s.shell.Open(help);
+        OpenOrSay(m_s.shell, m_s.prompts, help);
     else
         m_s.prompts.ShowMessageBox(Tr("The help page is missing:") + QLatin1Char('\n') +
                                        QDir::toNativeSeparators(help),
@@ -299,7 +299,7 @@ void TfrmMSNMain::AskMail(const QString& caption, const QString& prompt, const Q
     answer = answer.trimmed();
     if (answer.isEmpty() || (!proposal.isEmpty() && answer == proposal))
         return;
-    m_s.shell.Open(MailLink(address, subject, answer));
+    OpenOrSay(m_s.shell, m_s.prompts, MailLink(address, subject, answer));
 }
 
 void TfrmMSNMain::mnuItemHelpReportBugClick()
@@ -316,7 +316,7 @@ void TfrmMSNMain::mnuItemHelpSendSuggestionClick()
 
 void TfrmMSNMain::mnuItemHelpVisitWebsiteClick()
 {
-    m_s.shell.Open(m_s.service.strWebSite);
+    OpenOrSay(m_s.shell, m_s.prompts, m_s.service.strWebSite);
 }
 
 void TfrmMSNMain::mnuItemHelpAboutClick()

@@ -55,7 +55,8 @@ TfrmMSNOptions::TfrmMSNOptions(TRegistryStore& store, IPrompts& prompts, IFileCh
       m_store(store), m_prompts(prompts), m_chooser(chooser), m_browser(browser)
 {
     setObjectName(QStringLiteral("TfrmMSNOptions"));
-    setWindowTitle(Tr("Options -  Harvella"));
+    // Qt appends the program's name ("Options — Harvella 1.0").
+    setWindowTitle(Tr("Options"));
     BuildWindow();
     m_formStorage =
         std::make_unique<TFormStorage>(m_store, FormStorageKey(), QList<QWidget*>{m_pages});

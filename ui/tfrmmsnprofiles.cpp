@@ -4,6 +4,7 @@
 #include "core/translate.h"
 #include "session/loginvalidation.h"
 #include "ui/namedcontrol.h"
+#include "ui/titlewidth.h"
 
 #include <QCheckBox>
 #include <QGridLayout>
@@ -20,7 +21,7 @@ TfrmMSNProfiles::TfrmMSNProfiles(QWidget* owner, TProfileStore& store, IPrompts&
     setWindowTitle(Tr("Profile Editor"));
     BuildWindow();
     LoadProfiles();
-    setFixedSize(sizeHint());
+    setFixedSize(sizeHint().expandedTo(QSize(TitleBarWidth(this), 0)));
 }
 
 void TfrmMSNProfiles::BuildWindow()

@@ -121,9 +121,12 @@ void TfrmMSNProgressXX::BuildWindow()
     // "Failed": pages and pictures that failed after their retries.
     m_etFiles->setHeaderLabels({Tr("Group Name"), Tr("Dirs Found"), Tr("Files Found"),
                                 Tr("Files D/L"), Tr("Status"), Tr("Failed")});
+    // A column is never narrower than its heading: translated headings and
+    // larger fonts widen it instead of cutting the heading off.
     const int widths[] = {130, 60, 60, 60, 75, 50};
     for (int column = 0; column < 6; ++column)
-        m_etFiles->setColumnWidth(column, widths[column]);
+        m_etFiles->setColumnWidth(
+            column, qMax(widths[column], m_etFiles->header()->sectionSizeHint(column)));
     connect(m_etFiles, &QTreeWidget::itemDoubleClicked, this, [this] { etFilesDblClick(); });
 
     m_ctrayApps = new QSystemTrayIcon(m_trayFrames.value(3), this);

@@ -2,6 +2,7 @@
 
 #include "core/translate.h"
 #include "ui/namedcontrol.h"
+#include "ui/titlewidth.h"
 #include "ui/treorderlist.h"
 
 #include <QHBoxLayout>
@@ -32,7 +33,7 @@ TfrmMSNReorder::TfrmMSNReorder(const QStringList& groups, QWidget* owner)
     buttons->addWidget(btStart);
     buttons->addWidget(btCancel);
     layout->addLayout(buttons);
-    setFixedSize(300, 340);
+    setFixedSize(qMax(300, TitleBarWidth(this)), 340);
 }
 
 QStringList TfrmMSNReorder::Groups() const

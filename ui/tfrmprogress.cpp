@@ -1,5 +1,7 @@
 #include "ui/tfrmprogress.h"
 
+#include "ui/titlewidth.h"
+
 #include <QApplication>
 #include <QFrame>
 #include <QKeyEvent>
@@ -20,7 +22,7 @@ TfrmProgress::TfrmProgress(QWidget* owner)
     inner->addWidget(m_lbStatus);
     auto* outer = new QVBoxLayout(this);
     outer->addWidget(panel);
-    resize(241, 49);
+    resize(kWidth, 49);
 }
 
 void TfrmProgress::ShowProgress(const QString& title)
@@ -29,6 +31,7 @@ void TfrmProgress::ShowProgress(const QString& title)
     if (m_disabled && m_disabled != this)
         m_disabled->setEnabled(false);
     setWindowTitle(title.isEmpty() ? QStringLiteral("Copy") : title);
+    FitTitle();
     if (parentWidget())
         move(parentWidget()->geometry().center() - rect().center());
     show();
@@ -50,6 +53,12 @@ void TfrmProgress::SetProgressStatus(const QString& text)
 void TfrmProgress::SetProgressCaption(const QString& text)
 {
     setWindowTitle(text);
+    FitTitle();
+}
+
+void TfrmProgress::FitTitle()
+{
+    resize(qMax(kWidth, TitleBarWidth(this)), height());
 }
 
 QString TfrmProgress::Status() const

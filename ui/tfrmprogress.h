@@ -24,6 +24,10 @@ protected:
     void keyPressEvent(class QKeyEvent* event) override;
 
 private:
+    // Its default width, widened where the title would be cut off.
+    static constexpr int kWidth = 241;
+    void FitTitle();
+
     QLabel* m_lbStatus = nullptr;
     QPointer<QWidget> m_disabled;
 };

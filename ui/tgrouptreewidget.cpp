@@ -8,6 +8,7 @@
 #include <QHeaderView>
 #include <QMenu>
 #include <QMouseEvent>
+#include <QStyle>
 
 namespace {
 
@@ -140,6 +141,47 @@ void TGroupTreeWidget::Rebuild()
         }
         setUpdatesEnabled(true);
     });
+    FitColumn();
+}
+
+void TGroupTreeWidget::FitColumn()
+{
+    // Group names scroll sideways; the signed-out hint, alone in the tree,
+    // wraps instead, so that it is read whole at the window's default width.
+    const bool hintOnly = m_model.LineCount() == 1 && m_model.IsRootLine(0);
+    setWordWrap(hintOnly);
+    setUniformRowHeights(!hintOnly);
+    header()->setSectionResizeMode(hintOnly ? QHeaderView::Stretch : QHeaderView::ResizeToContents);
+    FitHintHeight();
+}
+
+void TGroupTreeWidget::FitHintHeight()
+{
+    QTreeWidgetItem* root = topLevelItem(0);
+    if (!root)
+        return;
+    if (!wordWrap()) {
+        root->setSizeHint(0, QSize());
+        return;
+    }
+    // The tree gives every row one line's height whatever it wraps, so the
+    // hint's row is given the height its wrapped text needs.
+    const int margin = style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, this) + 1;
+    const int width = viewport()->width() - (rootIsDecorated() ? indentation() : 0) -
+                      iconSize().width() - 4 * margin;
+    const QRect text =
+        QFontMetrics(root->font(0))
+            .boundingRect(QRect(0, 0, qMax(width, 1), 10000), Qt::TextWordWrap, root->text(0));
+    root->setSizeHint(0,
+                      QSize(text.width(), qMax(text.height(), iconSize().height()) + 2 * margin));
+    scheduleDelayedItemsLayout();
+}
+
+void TGroupTreeWidget::resizeEvent(QResizeEvent* event)
+{
+    QTreeWidget::resizeEvent(event);
+    // A wrapped line's height follows the width it wraps in.
+    FitHintHeight();
 }
 
 void TGroupTreeWidget::RefreshAll()
@@ -157,6 +199,7 @@ void TGroupTreeWidget::InsertLine(int line)
         return;
     }
     following(m_following, [&] { topLevelItem(0)->insertChild(line - 1, NewItem(line)); });
+    FitColumn();
 }
 
 void TGroupTreeWidget::RemoveLine(int line)
@@ -168,6 +211,7 @@ void TGroupTreeWidget::RemoveLine(int line)
         else
             delete item;
     });
+    FitColumn();
 }
 
 void TGroupTreeWidget::SelectLine(int line, bool selected)

@@ -27,11 +27,14 @@ protected:
     void mousePressEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
     void contextMenuEvent(QContextMenuEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
     void selectionChanged(const QItemSelection& selected,
                           const QItemSelection& deselected) override;
 
 private:
     void Rebuild();
+    void FitColumn();
+    void FitHintHeight();
     void RefreshAll();
     void Refresh(QTreeWidgetItem* item, int line);
     QTreeWidgetItem* NewItem(int line);

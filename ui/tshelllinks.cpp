@@ -17,7 +17,7 @@ void OpenFolderOrWarn(IShell& shell, IPrompts& prompts, const QString& folder,
                       const QString& warning)
 {
     if (QFileInfo(folder).isDir())
-        shell.Open(folder);
+        OpenOrSay(shell, prompts, folder);
     else
         prompts.ShowMessageBox(warning, IPrompts::mkWarning, false);
 }

@@ -6,12 +6,14 @@
 
 #include <QLocalSocket>
 
-#include <unistd.h>
-
 THandoffReceiver::THandoffReceiver(Handler handler, QObject* parent)
-    : QObject(parent), m_handler(std::move(handler)), m_peerUid(::geteuid())
+    : QObject(parent), m_handler(std::move(handler)),
+      m_server([this](QLocalSocket* socket) { Accept(socket); },
+               [this] {
+                   VistelleTrace(QStringLiteral("Hand-off from another user refused."));
+                   Q_EMIT PeerRefused();
+               })
 {
-    connect(&m_server, &QLocalServer::newConnection, this, &THandoffReceiver::Accept);
 }
 
 THandoffReceiver::~THandoffReceiver()
@@ -19,38 +21,25 @@ THandoffReceiver::~THandoffReceiver()
     // The open connections end with the server, after the members their
     // signals reach; closing ones must not call back into a receiver that is
     // half gone.
-    for (QLocalSocket* socket : m_server.findChildren<QLocalSocket*>())
+    for (QLocalSocket* socket : m_server.Server().findChildren<QLocalSocket*>())
         disconnect(socket, nullptr, this, nullptr);
 }
 
 bool THandoffReceiver::Listen(const QString& path)
 {
-    if (path.isEmpty())
-        return false;
-    QLocalServer::removeServer(path);
-    m_server.setSocketOptions(QLocalServer::UserAccessOption);
-    return m_server.listen(path);
+    return m_server.Listen(path);
 }
 
-void THandoffReceiver::Accept()
+void THandoffReceiver::Accept(QLocalSocket* socket)
 {
-    while (QLocalSocket* socket = m_server.nextPendingConnection()) {
-        if (!handoff::PeerIsUser(socket->socketDescriptor(), m_peerUid)) {
-            VistelleTrace(QStringLiteral("Hand-off from another user refused."));
-            socket->abort();
-            socket->deleteLater();
-            Q_EMIT PeerRefused();
-            continue;
-        }
-        m_readers.insert(socket, TFrameReader());
-        connect(socket, &QLocalSocket::readyRead, this, [this, socket] { Read(socket); });
-        connect(socket, &QLocalSocket::disconnected, this, [this, socket] {
-            Read(socket); // what arrived before the sender went is still handled
-            m_readers.remove(socket);
-            socket->deleteLater();
-        });
-        Read(socket);
-    }
+    m_readers.insert(socket, TFrameReader());
+    connect(socket, &QLocalSocket::readyRead, this, [this, socket] { Read(socket); });
+    connect(socket, &QLocalSocket::disconnected, this, [this, socket] {
+        Read(socket); // what arrived before the sender went is still handled
+        m_readers.remove(socket);
+        socket->deleteLater();
+    });
+    Read(socket);
 }
 
 void THandoffReceiver::Read(QLocalSocket* socket)

@@ -1,9 +1,9 @@
 #pragma once
 
+#include "core/singleinstance.h"
 #include "viewer/framereader.h"
 
 #include <QHash>
-#include <QLocalServer>
 #include <QObject>
 #include <QPointer>
 #include <QQueue>
@@ -15,9 +15,10 @@
 class QLocalSocket;
 
 // Vistelle's end of the hand-off: listens on the socket of
-// core/handoffsocket.h, refuses peers that run as another user, decodes each
-// block and hands its text to the intake, one text at a time in arrival
-// order, and answers the sender with one byte once the text is handled.
+// core/handoffsocket.h, refuses peers that run as another user (the shared
+// server of core/singleinstance.h), decodes each block and hands its text to
+// the intake, one text at a time in arrival order, and answers the sender
+// with one byte once the text is handled.
 // Lives on the main thread.
 class THandoffReceiver : public QObject
 {
@@ -32,9 +33,9 @@ public:
     // Listens at path, taking over a stale socket left there by an ended viewer
     // (the caller holds the single-instance lock, so no live viewer owns it).
     bool Listen(const QString& path);
-    QString Path() const { return m_server.fullServerName(); }
+    QString Path() const { return m_server.Server().fullServerName(); }
     // The user a peer must run as; ours unless a test puts in a stand-in.
-    void SetPeerUid(uid_t uid) { m_peerUid = uid; }
+    void SetPeerUid(uid_t uid) { m_server.SetPeerUid(uid); }
 
 Q_SIGNALS:
     // A connection was closed unheard: another user, or an oversized block.
@@ -47,14 +48,13 @@ private:
         QByteArray block;
     };
 
-    void Accept();
+    void Accept(QLocalSocket* socket);
     void Read(QLocalSocket* socket);
     void HandlePending();
 
     Handler m_handler;
-    QLocalServer m_server;
+    localinstance::TPeerCheckedServer m_server;
     QHash<QLocalSocket*, TFrameReader> m_readers;
     QQueue<Pending> m_pending;
     bool m_handling = false;
-    uid_t m_peerUid;
 };

@@ -4,11 +4,8 @@
 #include "core/handoffsocket.h"
 
 #include <QDeadlineTimer>
-#include <QFile>
 #include <QThread>
 
-#include <fcntl.h>
-#include <sys/file.h>
 #include <unistd.h>
 
 namespace {
@@ -20,22 +17,11 @@ constexpr int kRetryMs = 20;
 
 TSingleInstance::TSingleInstance(QString socketPath) : m_socketPath(std::move(socketPath)) {}
 
-TSingleInstance::~TSingleInstance()
-{
-    if (m_lockFd >= 0)
-        ::close(m_lockFd);
-}
+TSingleInstance::~TSingleInstance() = default;
 
 bool TSingleInstance::BecomePrimary()
 {
-    if (m_socketPath.isEmpty())
-        return true;
-    const QByteArray lockPath = QFile::encodeName(m_socketPath + QStringLiteral(".lock"));
-    m_lockFd = ::open(lockPath.constData(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
-    // Without a lock file nobody can tell who runs: act as the one viewer.
-    if (m_lockFd < 0)
-        return true;
-    return ::flock(m_lockFd, LOCK_EX | LOCK_NB) == 0;
+    return m_lock.Acquire(m_socketPath);
 }
 
 bool TSingleInstance::HandOver(const QStringList& texts, int waitMs) const

@@ -1,12 +1,14 @@
 #pragma once
 
+#include "core/singleinstance.h"
+
 #include <QString>
 #include <QStringList>
 
-// At most one Vistelle per user. The first instance holds a lock file beside
-// the hand-off socket for its whole life (the lock goes with the process, so a
-// crash leaves nothing stale); a later start finds the lock taken, hands its
-// texts to the running viewer over the socket and ends.
+// At most one Vistelle per user, decided as for Harvella (core/singleinstance.h):
+// the first instance holds the lock beside the hand-off socket for its whole
+// life; a later start finds the lock taken, hands its texts to the running
+// viewer over the socket and ends.
 class TSingleInstance
 {
 public:
@@ -25,5 +27,5 @@ public:
 
 private:
     QString m_socketPath;
-    int m_lockFd = -1;
+    localinstance::TInstanceLock m_lock;
 };

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QFlags>
+#include <QList>
 #include <QString>
 #include <QStringList>
 
@@ -23,6 +24,21 @@ inline constexpr TDownloadControls kConsoleDefaultControls{
     TDownloadControl::Silent};
 // The settings of a download run: markup and scripts only.
 inline constexpr TDownloadControls kDownloadRunControls{TDownloadControl::Silent};
+
+// One form field and the value it is to hold.
+struct TFieldValue
+{
+    QString name;
+    QString value;
+};
+
+// How SetFieldValuesAt ended.
+enum class TFieldFill
+{
+    Filled,       // every field was found and filled
+    OtherOrigin,  // the page is not at the given origin: nothing was filled
+    MissingField, // a field is missing, or the page gave no answer: nothing was filled
+};
 
 // The browser console as the sign-in, the page sequences and the crawl job see
 // it: the few operations they drive, apart from the engine behind them, so
@@ -57,6 +73,13 @@ public:
     // Form element search: true when at least one element matched (Set...) or
     // one was clicked. A page without forms gives false.
     virtual bool SetFieldValue(const QString& fieldName, const QString& value) = 0;
+    // Fills every field in one script that first checks where the page is: only
+    // an http or https page with the scheme, host and port of originAddress is
+    // filled, and only when every field is there. The page cannot move between
+    // the check and the fields, nor between one field and the next, and its
+    // own scripts cannot change what the check sees.
+    virtual TFieldFill SetFieldValuesAt(const QString& originAddress,
+                                        const QList<TFieldValue>& fields) = 0;
     virtual bool SetCheckBox(const QString& fieldName, bool checked) = 0;
     virtual bool ClickControl(const QString& fieldName, const QString& fieldValue) = 0;
     // Replaces the list with the absolute href of every anchor in document

@@ -154,7 +154,9 @@ void TfrmMSNWebUpdate::btCheckClick()
 
 void TfrmMSNWebUpdate::btOpenSiteClick()
 {
-    m_shell.Open(m_check.SiteAddress());
+    // The dialog's log says what could not be opened, so it can be copied.
+    if (!m_shell.Open(m_check.SiteAddress()))
+        AddLogLine(CouldNotOpenText(m_check.SiteAddress()));
 }
 
 void TfrmMSNWebUpdate::btCloseClick()

@@ -4,6 +4,7 @@
 #include "core/handoffsocket.h"
 #include "tests/support/otheruser.h"
 #include "tests/support/sandbox.h"
+#include "tests/web/tracerecorder.h"
 
 #include <QLocalServer>
 #include <QLocalSocket>
@@ -247,7 +248,61 @@ private Q_SLOTS:
         QCOMPARE(launcher->calls.size(), 1);
         handoff.StartViewer(true);
         handoff.SendToViewer(QStringLiteral("/p/c.jpg"));
-        QCOMPARE(launcher->calls.size(), 3);
+        QCOMPARE(launcher->calls.size(), 2);
+    }
+
+    // A viewer slow to start still gets every text, in the order sent.
+    void lateViewerGetsEveryText()
+    {
+        const QString name = uniqueName();
+        FakeViewer viewer(name, true);
+        auto launcher = std::make_shared<RecordingLauncher>();
+        TViewerHandoff handoff(settings(name, 20), launcher);
+        handoff.StartViewer(true);
+        QList<QByteArray> sent;
+        for (int i = 0; i < 5; ++i) {
+            const QString path = QStringLiteral("/p/%1.jpg").arg(i);
+            handoff.SendToViewer(path);
+            sent << handoff::EncodeBlock(path);
+        }
+        QVERIFY(viewer.Listen());
+        QTRY_COMPARE(viewer.Blocks(), sent);
+    }
+
+    // What the viewer never takes is named in the trace: beyond the number
+    // of texts kept, or after the time one may wait.
+    void queueIsBounded_data()
+    {
+        QTest::addColumn<int>("limit");
+        QTest::addColumn<int>("waitMs");
+        QTest::addColumn<QString>("dropped");
+        QTest::addColumn<QString>("why");
+        QTest::newRow("too many") << 2 << 600000 << QStringLiteral("/p/2.jpg")
+                                  << QStringLiteral("too many");
+        QTest::newRow("too long") << 100 << 0 << QStringLiteral("/p/0.jpg")
+                                  << QStringLiteral("in time");
+    }
+
+    void queueIsBounded()
+    {
+        QFETCH(int, limit);
+        QFETCH(int, waitMs);
+        QFETCH(QString, dropped);
+        QFETCH(QString, why);
+        TraceRecorder trace;
+        TViewerHandoff::Settings bounded = settings(uniqueName(), 20);
+        bounded.queueLimit = limit;
+        bounded.queueWaitMs = waitMs;
+        TViewerHandoff handoff(bounded, std::make_shared<RecordingLauncher>());
+        for (int i = 0; i < 3; ++i)
+            handoff.SendToViewer(QStringLiteral("/p/%1.jpg").arg(i));
+        const auto named = [&] {
+            for (const QString& line : trace.texts())
+                if (line.contains(why) && line.endsWith(dropped))
+                    return true;
+            return false;
+        };
+        QTRY_VERIFY(named());
     }
 
     // A viewer that stops answering is still fed, but no longer started.

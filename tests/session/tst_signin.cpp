@@ -5,6 +5,7 @@
 #include "session/tregistrystore.h"
 #include "session/tsessioncontroller.h"
 #include "tests/support/emulatorsession.h"
+#include "tests/support/loopbackserver.h"
 #include "tests/support/recordingshell.h"
 #include "tests/support/scriptedprompts.h"
 #include "tests/support/webenginetest.h"
@@ -321,6 +322,43 @@ private Q_SLOTS:
         QCOMPARE(session.GroupListError().isEmpty(), message != noListMessage());
         if (!signedIn)
             QCOMPARE(lines.last(), QStringLiteral("Login Failed"));
+    }
+
+    // The console's fill checks the page's origin inside the page, where the
+    // page's own scripts cannot fool the check, and fills both fields or none.
+    void fillChecksTheOriginInThePage_data()
+    {
+        QTest::addColumn<QString>("origin"); // %1: the page's port
+        QTest::addColumn<bool>("filled");
+        QTest::newRow("the page's origin") << "http://127.0.0.1:%1/login.srf" << true;
+        QTest::newRow("another host, same port") << "http://127.0.0.2:%1/login.srf" << false;
+        QTest::newRow("another port") << "http://127.0.0.1:1/login.srf" << false;
+        QTest::newRow("https") << "https://127.0.0.1:%1/login.srf" << false;
+        QTest::newRow("not a web address") << "file:///login.srf" << false;
+    }
+
+    void fillChecksTheOriginInThePage()
+    {
+        QFETCH(QString, origin);
+        QFETCH(bool, filled);
+        testsupport::LoopbackServer server;
+        // The page lies about every lower-case text, as one that wants the
+        // password for 127.0.0.2 would.
+        server.Page("/login.srf",
+                    "<html><head><script>String.prototype.toLowerCase = function () {"
+                    " return '127.0.0.2'; };</script></head><body><form>"
+                    "<input name=login><input name=passwd type=password></form></body></html>");
+        server.Start();
+        QStringList lines;
+        QVERIFY(m_sequences->OpenPage(server.Url(QStringLiteral("/login.srf")), lines));
+        const TFieldFill fill = m_console->SetFieldValuesAt(
+            origin.arg(server.Port()),
+            {{QStringLiteral("login"), kUser}, {QStringLiteral("passwd"), kPassword}});
+        QCOMPARE(fill == TFieldFill::Filled, filled);
+        const std::optional<QVariant> typed = m_console->EvaluateScript(
+            QStringLiteral("document.getElementsByName('passwd')[0].value"));
+        QVERIFY(typed);
+        QCOMPARE(typed->toString(), filled ? kPassword : QString());
     }
 
     void cachedGroups_data()

@@ -11,10 +11,13 @@ class RecordingShell : public IShell
 {
 public:
     QStringList opened;
+    // What the desktop answers; false stands for a desktop without a program
+    // for the address (no launcher set up).
+    bool answer = true;
     bool Open(const QString& target) override
     {
         opened << target;
-        return true;
+        return answer;
     }
 };
 

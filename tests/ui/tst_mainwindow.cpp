@@ -298,6 +298,38 @@ private Q_SLOTS:
         QCOMPARE(m_f->shell.opened, QStringList{folder});
     }
 
+    // Where the desktop has no program for an address or folder, one message
+    // names it, so that the person can open it by hand.
+    void openersSayWhatCouldNotBeOpened_data()
+    {
+        QTest::addColumn<QString>("entry");
+        QTest::addColumn<QString>("target");
+        QTest::newRow("Group Page In a Browser")
+            << "OpenGroupInaBrowser1" << TServiceConfig().strServiceBase + QStringLiteral("alpha/");
+        QTest::newRow("Profiles Information")
+            << "mnuItemViewProfilesFolder"
+            << DataRootFolder(AppDataForm::Exact) + QStringLiteral("/Data");
+        QTest::newRow("Visit Website") << "mnuItemHelpVisitWebsite" << TServiceConfig().strWebSite;
+    }
+
+    void openersSayWhatCouldNotBeOpened()
+    {
+        QFETCH(QString, entry);
+        QFETCH(QString, target);
+        signIn({QStringLiteral("alpha")});
+        m_f->main->Tree().SetFocusedLine(1);
+        QVERIFY(QDir().mkpath(DataRootFolder(AppDataForm::Exact) + QStringLiteral("/Data")));
+        m_f->shell.answer = false;
+        m_f->answers->ExpectMessage();
+        m_f->main->Actions().Action(entry)->trigger();
+        m_f->WaitForAnswers();
+        QCOMPARE(m_f->shell.opened, QStringList{target});
+        QCOMPARE(m_f->answers->Seen().size(), 1);
+        QVERIFY2(m_f->answers->Seen().first().endsWith(QStringLiteral("|Could not open: ") +
+                                                       QDir::toNativeSeparators(target)),
+                 qPrintable(m_f->answers->Seen().first()));
+    }
+
     void mailEntries_data()
     {
         QTest::addColumn<QString>("entry");

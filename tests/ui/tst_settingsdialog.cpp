@@ -98,7 +98,9 @@ private Q_SLOTS:
                  QStringLiteral("10"));
         QCOMPARE(testsupport::Control<QLineEdit>(fresh, "txtSucessfulDownload")->text(),
                  QStringLiteral("OnOk.wav"));
-        QCOMPARE(fresh.windowTitle(), QStringLiteral("Options -  Harvella"));
+        // Qt appends the program's name to every title: the dialog's own
+        // title must not name it again.
+        QCOMPARE(fresh.windowTitle(), QStringLiteral("Options"));
         QCOMPARE(fresh.size(), QSize(496, 330));
 
         WriteOptions("intThreadCount=4\nintTimeOut=30\nboolEnableSoundEvents=0\n"

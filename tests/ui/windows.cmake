@@ -2,7 +2,7 @@ add_library(harvella_uitestsupport STATIC ${CMAKE_CURRENT_LIST_DIR}/modalanswers
   ${CMAKE_CURRENT_LIST_DIR}/modalanswers.h)
 target_link_libraries(harvella_uitestsupport PUBLIC harvella_common Qt6::Widgets Qt6::Test)
 
-foreach(t tst_commondialogs tst_profileeditor tst_mainwindow tst_grouptreewidget)
+foreach(t tst_commondialogs tst_profileeditor tst_mainwindow tst_grouptreewidget tst_windowtexts)
   harvella_add_test(${t} GUI SOURCES ${CMAKE_CURRENT_LIST_DIR}/${t}.cpp
     LIBS harvella_ui harvella_uitestsupport)
 endforeach()

@@ -7,6 +7,7 @@
 #include <QHash>
 #include <QStringList>
 #include <QThread>
+#include <QUrl>
 
 #include <functional>
 #include <stdexcept>
@@ -43,6 +44,16 @@ public:
     TDownloadControls controls = kConsoleDefaultControls;
     QHash<QString, bool> checkBoxes;
     QHash<QString, QString> fields;
+    // Every field value typed in, with the address of the page it went into.
+    struct FilledField
+    {
+        QString location;
+        QString name;
+        QString value;
+    };
+    QList<FilledField> filled;
+    // The page's own doing after each fill operation (it may move the console).
+    std::function<void()> afterFill;
     bool shown = false;
     // Calls that came from another thread than the application's.
     mutable int offThreadCalls = 0;
@@ -101,7 +112,34 @@ public:
     bool SetFieldValue(const QString& name, const QString& value) override
     {
         fields[name.trimmed().toLower()] = value;
+        filled.append({m_location, name, value});
+        if (afterFill)
+            afterFill();
         return true;
+    }
+    // As the real console's script: the origin check and every field at once.
+    TFieldFill SetFieldValuesAt(const QString& originAddress,
+                                const QList<TFieldValue>& values) override
+    {
+        const QUrl here(m_location);
+        const QUrl origin(originAddress);
+        const auto port = [](const QUrl& url) {
+            return url.port(url.scheme() == QLatin1String("https") ? 443 : 80);
+        };
+        const bool web =
+            here.scheme() == QLatin1String("http") || here.scheme() == QLatin1String("https");
+        TFieldFill result = TFieldFill::OtherOrigin;
+        if (web && here.scheme() == origin.scheme() && SameText(here.host(), origin.host()) &&
+            port(here) == port(origin)) {
+            for (const TFieldValue& field : values) {
+                fields[field.name.trimmed().toLower()] = field.value;
+                filled.append({m_location, field.name, field.value});
+            }
+            result = TFieldFill::Filled;
+        }
+        if (afterFill)
+            afterFill();
+        return result;
     }
     bool SetCheckBox(const QString& name, bool checked) override
     {
@@ -123,6 +161,8 @@ public:
         targets.clear();
         return true;
     }
+    // The page sends the console elsewhere by itself.
+    void MoveTo(const QString& address) { load(address, pages.value(address)); }
     bool DocumentComplete() const override { return m_complete; }
     void SetDocumentComplete(bool value) override { m_complete = value; }
     void ShowConsole() override

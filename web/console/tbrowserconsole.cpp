@@ -14,6 +14,7 @@
 #include <QPointer>
 #include <QTimer>
 #include <QWebEngineProfile>
+#include <QWebEngineScript>
 #include <QWebEngineSettings>
 
 #include <unistd.h>
@@ -141,7 +142,7 @@ void TBrowserConsole::SetDownloadOptions(TDownloadControls controls)
     settings->setAttribute(QWebEngineSettings::JavascriptEnabled, true);
 }
 
-std::optional<QVariant> TBrowserConsole::EvaluateScript(const QString& script)
+std::optional<QVariant> TBrowserConsole::EvaluateScript(const QString& script, quint32 worldId)
 {
     // The result may come after the wait has given up, or never (the page
     // navigated away): it then lands in the shared slot and nobody reads it.
@@ -153,7 +154,7 @@ std::optional<QVariant> TBrowserConsole::EvaluateScript(const QString& script)
     auto slot = std::make_shared<Slot>();
     QEventLoop loop;
     slot->loop = &loop;
-    m_page->runJavaScript(script, [slot](const QVariant& result) {
+    m_page->runJavaScript(script, worldId, [slot](const QVariant& result) {
         slot->result = result;
         if (slot->loop)
             slot->loop->quit();
@@ -203,6 +204,25 @@ bool TBrowserConsole::RunFormScript(const QString& script)
 bool TBrowserConsole::SetFieldValue(const QString& fieldName, const QString& value)
 {
     return RunFormScript(ConsoleScripts::SetFieldValue(fieldName, value));
+}
+
+TFieldFill TBrowserConsole::SetFieldValuesAt(const QString& originAddress,
+                                             const QList<TFieldValue>& fields)
+{
+    const QString script = ConsoleScripts::SetFieldValuesAt(originAddress, fields);
+    if (script.isEmpty())
+        return TFieldFill::OtherOrigin;
+    // The isolated world: the page's scripts cannot replace what the origin
+    // check calls (a String method that lied about the host name would let
+    // any page receive the fields).
+    const std::optional<QVariant> result =
+        EvaluateScript(script, QWebEngineScript::ApplicationWorld);
+    const QString outcome = result ? result->toString() : QString();
+    if (outcome == QLatin1String("filled"))
+        return TFieldFill::Filled;
+    if (outcome == QLatin1String("origin"))
+        return TFieldFill::OtherOrigin;
+    return TFieldFill::MissingField;
 }
 
 bool TBrowserConsole::SetCheckBox(const QString& fieldName, bool checked)

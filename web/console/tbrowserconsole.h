@@ -46,6 +46,8 @@ public:
     bool CaptureDocument(QStringList& lines) override;
     bool CaptureDocumentWhenReady(QStringList& lines) override;
     bool SetFieldValue(const QString& fieldName, const QString& value) override;
+    TFieldFill SetFieldValuesAt(const QString& originAddress,
+                                const QList<TFieldValue>& fields) override;
     bool SetCheckBox(const QString& fieldName, bool checked) override;
     bool ClickControl(const QString& fieldName, const QString& fieldValue) override;
     bool ListAnchorTargets(QStringList& targets) override;
@@ -60,7 +62,8 @@ public:
     TDownloadControls DownloadOptions() const { return m_controls; }
     // Runs a script in the page and waits for its result, at most the script
     // limit; nothing when it gave no result in time or the page went away.
-    std::optional<QVariant> EvaluateScript(const QString& script);
+    // worldId 0 is the page's own script world.
+    std::optional<QVariant> EvaluateScript(const QString& script, quint32 worldId = 0);
     // The longest a script of the form, anchor and capture operations may run
     // (10 s by default) and the longest CaptureDocumentWhenReady waits for the
     // document (60 s by default).

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "web/ibrowserconsole.h"
+
 #include <QString>
 
 // The scripts the browser console runs in its page for the form and anchor
@@ -11,6 +13,10 @@ namespace ConsoleScripts {
 QString SetFieldValue(const QString& fieldName, const QString& value);
 QString SetCheckBox(const QString& fieldName, bool checked);
 QString ClickControl(const QString& fieldName, const QString& fieldValue);
+// Gives "filled", "origin" (the page is not an http or https page at the
+// origin of originAddress) or "missing" (a field is not there; nothing filled).
+// Empty when originAddress itself is no http or https address.
+QString SetFieldValuesAt(const QString& originAddress, const QList<TFieldValue>& fields);
 // Gives the href of every anchor in document order.
 QString AnchorTargets();
 // Gives the document's markup, or null without a document.

@@ -1,0 +1,204 @@
+#pragma once
+
+#include <QDeadlineTimer>
+#include <QDir>
+#include <QFile>
+#include <QLocalServer>
+#include <QLocalSocket>
+#include <QString>
+#include <QThread>
+
+#include <functional>
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+// One instance per user for Harvella and for Vistelle, and the local socket
+// by which a later start reaches the first. Header-only: Vistelle links none
+// of Harvella's libraries, and both programs must decide the same way.
+//
+// - A lock file beside the socket decides the first instance. The lock goes
+//   with the process, so a crash leaves nothing stale, and only its holder
+//   may remove and re-create the socket: two quick starts can never both
+//   listen.
+// - The socket lives in a folder only the user can enter.
+// - Both ends check that the peer runs as the same user (SO_PEERCRED), so
+//   another local account can neither reach nor impersonate an instance.
+namespace localinstance {
+
+// A real folder (not a link) owned by the user that nobody else may enter.
+inline bool FolderIsPrivate(const QString& folder)
+{
+    struct stat st = {};
+    if (::lstat(QFile::encodeName(folder).constData(), &st) != 0)
+        return false;
+    return S_ISDIR(st.st_mode) && st.st_uid == ::geteuid() && (st.st_mode & 077) == 0;
+}
+
+// $XDG_RUNTIME_DIR when it is private, else a 0700 folder "<program>-<uid>"
+// of the user in the temporary folder. Empty when neither is safe (someone
+// else made the fallback folder).
+inline QString PrivateFolder(const QString& program)
+{
+    const QString runtime = qEnvironmentVariable("XDG_RUNTIME_DIR");
+    if (!runtime.isEmpty() && FolderIsPrivate(runtime))
+        return runtime;
+    const QString own = QDir::tempPath() + u'/' + program + u'-' + QString::number(::geteuid());
+    ::mkdir(QFile::encodeName(own).constData(), 0700);
+    return FolderIsPrivate(own) ? own : QString();
+}
+
+// The socket's path in the private folder; empty when there is no such folder.
+inline QString SocketPath(const QString& program, const QString& socketName)
+{
+    const QString folder = PrivateFolder(program);
+    return folder.isEmpty() ? QString() : folder + u'/' + socketName;
+}
+
+// True when the process at the other end of the connected socket runs as uid.
+inline bool PeerIsUser(qintptr socketDescriptor, uid_t uid)
+{
+    struct ucred cred = {};
+    socklen_t length = sizeof cred;
+    if (::getsockopt(int(socketDescriptor), SOL_SOCKET, SO_PEERCRED, &cred, &length) != 0)
+        return false;
+    return length == sizeof cred && cred.uid == uid;
+}
+
+// The first-instance lock: "<socket path>.lock", held from Acquire to the
+// end of the object (normally the process's life).
+class TInstanceLock
+{
+public:
+    TInstanceLock() = default;
+    ~TInstanceLock()
+    {
+        if (m_fd >= 0)
+            ::close(m_fd);
+    }
+    TInstanceLock(const TInstanceLock&) = delete;
+    TInstanceLock& operator=(const TInstanceLock&) = delete;
+
+    // True when this object now holds the lock. Also true when there is no
+    // socket path or no lock file can be made: then no other instance can be
+    // found either, and the program runs as the only one.
+    bool Acquire(const QString& socketPath)
+    {
+        if (m_fd >= 0)
+            return true;
+        if (socketPath.isEmpty())
+            return true;
+        const QByteArray lockPath = QFile::encodeName(socketPath + QStringLiteral(".lock"));
+        const int fd =
+            ::open(lockPath.constData(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
+        if (fd < 0)
+            return true;
+        if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+            ::close(fd);
+            return false;
+        }
+        m_fd = fd;
+        return true;
+    }
+    bool Held() const { return m_fd >= 0; }
+
+private:
+    int m_fd = -1;
+};
+
+// The first instance's listening end: a user-only socket that hands on only
+// connections from a process of the expected user; any other is closed
+// unheard. Lives on the thread that created it; not a QObject of its own, so
+// that it needs no moc in either program.
+class TPeerCheckedServer
+{
+public:
+    using Accepted = std::function<void(QLocalSocket* socket)>;
+    using Refused = std::function<void()>;
+
+    TPeerCheckedServer(Accepted accepted, Refused refused)
+        : m_accepted(std::move(accepted)), m_refused(std::move(refused))
+    {
+        QObject::connect(&m_server, &QLocalServer::newConnection, &m_server, [this] {
+            while (QLocalSocket* socket = m_server.nextPendingConnection()) {
+                if (!PeerIsUser(socket->socketDescriptor(), m_peerUid)) {
+                    socket->abort();
+                    socket->deleteLater();
+                    if (m_refused)
+                        m_refused();
+                    continue;
+                }
+                m_accepted(socket);
+            }
+        });
+    }
+    TPeerCheckedServer(const TPeerCheckedServer&) = delete;
+    TPeerCheckedServer& operator=(const TPeerCheckedServer&) = delete;
+
+    // Listens at path, taking over a socket an ended instance left there. Only
+    // the holder of the instance lock may call this: it removes whatever lies
+    // at path.
+    bool Listen(const QString& path)
+    {
+        if (path.isEmpty())
+            return false;
+        QLocalServer::removeServer(path);
+        m_server.setSocketOptions(QLocalServer::UserAccessOption);
+        return m_server.listen(path);
+    }
+    // The user a peer must run as; ours unless a test puts in a stand-in.
+    void SetPeerUid(uid_t uid) { m_peerUid = uid; }
+    QLocalServer& Server() { return m_server; }
+    const QLocalServer& Server() const { return m_server; }
+
+private:
+    Accepted m_accepted;
+    Refused m_refused;
+    QLocalServer m_server;
+    uid_t m_peerUid = ::geteuid();
+};
+
+enum class Connection
+{
+    NoListener, // nobody listens at the path
+    Refused,    // the listener runs as another user: the connection is closed
+    Connected,
+};
+
+// Connects socket to the instance at path and checks that it runs as uid.
+inline Connection ConnectToInstance(QLocalSocket& socket, const QString& path, int connectMs,
+                                    uid_t uid)
+{
+    if (path.isEmpty())
+        return Connection::NoListener;
+    socket.connectToServer(path);
+    if (!socket.waitForConnected(connectMs))
+        return Connection::NoListener;
+    if (!PeerIsUser(socket.socketDescriptor(), uid)) {
+        socket.abort();
+        return Connection::Refused;
+    }
+    return Connection::Connected;
+}
+
+// Connects as ConnectToInstance does, trying again until waitMs has passed
+// while nobody listens yet: the first instance holds the lock a moment
+// before it listens, and may be starting at this very moment.
+inline Connection ConnectWhenListening(QLocalSocket& socket, const QString& path, int waitMs,
+                                       uid_t uid)
+{
+    constexpr int kRetryMs = 20;
+    const QDeadlineTimer deadline(waitMs);
+    for (;;) {
+        const Connection connection = ConnectToInstance(socket, path, kRetryMs * 5, uid);
+        if (connection != Connection::NoListener || deadline.hasExpired())
+            return connection;
+        socket.abort();
+        QThread::msleep(kRetryMs);
+    }
+}
+
+} // namespace localinstance
