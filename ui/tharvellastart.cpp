@@ -1,6 +1,7 @@
 #include "ui/tharvellastart.h"
 
 #include "core/ishell.h"
+#include "core/programversion.h"
 #include "core/translate.h"
 #include "maintenance/window/tmaintenancecommands.h"
 #include "session/tprofilestore.h"
@@ -51,9 +52,9 @@ THarvellaStart::THarvellaStart(const Settings& settings)
     TMainWindowHooks hooks;
     hooks.startDownload = [this] { m_downloads->StartDownload(); };
     hooks.optionsDialog = [this](QWidget* owner) { return m_downloads->OptionsDialog(owner); };
-    m_maintenance = std::make_unique<TMaintenanceCommands>(TMaintenanceCommands::Services{
-        m_main.get(), *m_prompts, *m_shell, settings.service, m_registry->Path(),
-        [this] { m_main->Options().Load(); }});
+    m_maintenance = std::make_unique<TMaintenanceCommands>(
+        TMaintenanceCommands::Services{m_main.get(), *m_prompts, *m_shell, settings.service,
+                                       m_registry->Path(), [this] { m_main->Options().Load(); }});
     hooks.exportConfiguration = [this] { m_maintenance->ExportConfigurationData(); };
     hooks.importConfiguration = [this] { m_maintenance->ImportConfigurationData(); };
     hooks.checkForUpdates = [this] { m_maintenance->CheckForUpdates(); };
@@ -97,7 +98,8 @@ void THarvellaStart::ReportStoreProblem(const QString& message)
 void PrepareHarvellaApplication()
 {
     QApplication::setApplicationName(QStringLiteral("Harvella"));
-    QApplication::setDesktopFileName(QStringLiteral("harvella"));
+    QApplication::setApplicationVersion(ProgramVersion());
+    QApplication::setDesktopFileName(QStringLiteral("example.tarnwick.Harvella"));
     QApplication::setWindowIcon(HarvellaIcon(TIcon::Program));
     // Closing the main window ends the program even while the hidden console
     // window still exists.
