@@ -905,7 +905,7 @@
     </message>
     <message>
         <source>Download Timout</source>
-        <translation>Zeitlimit beim Herunterladen</translation>
+        <translation>Zeitlimit</translation>
     </message>
     <message>
         <source>Download Timeout</source>
@@ -921,7 +921,7 @@
     </message>
     <message>
         <source>Save the Download Debug Information.</source>
-        <translation>Debug-Informationen der Downloads speichern.</translation>
+        <translation>Debug-Daten speichern.</translation>
     </message>
     <message>
         <source>Options - Sound Events</source>
@@ -1057,7 +1057,7 @@
     </message>
     <message>
         <source>To Tray</source>
-        <translation>In den Infobereich</translation>
+        <translation>Ablegen</translation>
     </message>
     <message>
         <source>Preview</source>
@@ -1069,11 +1069,11 @@
     </message>
     <message>
         <source>Stop All</source>
-        <translation>Alle anhalten</translation>
+        <translation>Stopp alle</translation>
     </message>
     <message>
         <source>Stop</source>
-        <translation>Anhalten</translation>
+        <translation>Stopp</translation>
     </message>
     <message>
         <source>Group Name</source>
@@ -1081,19 +1081,19 @@
     </message>
     <message>
         <source>Dirs Found</source>
-        <translation>Ordner gefunden</translation>
+        <translation>Ordner</translation>
     </message>
     <message>
         <source>Files Found</source>
-        <translation>Dateien gefunden</translation>
+        <translation>Gefunden</translation>
     </message>
     <message>
         <source>Files D/L</source>
-        <translation>Dateien geladen</translation>
+        <translation>Geladen</translation>
     </message>
     <message>
         <source>Failed</source>
-        <translation>Fehlgeschlagen</translation>
+        <translation>Fehler</translation>
     </message>
     <message>
         <source>unknown</source>
