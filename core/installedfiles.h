@@ -17,32 +17,46 @@
 // lie beside the program, as the build copies them.
 namespace installedfiles {
 
-// The folder of the program's own files, with a trailing separator.
-inline QString DataFolder(const QString& program)
+// The folder of the program's own files, with a trailing separator; binDir
+// is the folder the program runs from.
+inline QString DataFolder(const QString& program, const QString& binDir)
 {
-    const QString bin = QCoreApplication::applicationDirPath();
-    const QDir installed(bin + QStringLiteral("/../share/") + program);
+    const QDir installed(binDir + QStringLiteral("/../share/") + program);
     if (installed.exists())
         return installed.canonicalPath() + QLatin1Char('/');
-    return bin + QLatin1Char('/');
+    return binDir + QLatin1Char('/');
 }
 
-// Loads the catalogue "<catalogue>_<language>.qm" of the user's locale from
-// the program's "translations" folder, and Qt's own catalogue of standard
-// texts (buttons of message boxes, file dialogs), so both speak the same
-// language. Without a catalogue for the locale the texts stay English.
-inline void LoadTranslations(const QString& program, const QString& catalogue)
+inline QString DataFolder(const QString& program)
+{
+    return DataFolder(program, QCoreApplication::applicationDirPath());
+}
+
+// Loads the catalogue "<catalogue>_<language>.qm" of the locale from the
+// program's "translations" folder, and Qt's own catalogue of standard texts
+// (buttons of message boxes, file dialogs), so both speak the same language.
+// Without a catalogue for the locale the texts stay English. True when the
+// program's own catalogue was loaded.
+inline bool LoadTranslations(const QString& program, const QString& catalogue,
+                             const QLocale& locale, const QString& binDir)
 {
     QCoreApplication* app = QCoreApplication::instance();
-    const QLocale locale;
     auto ours = new QTranslator(app); // owned by the application
-    if (ours->load(locale, catalogue, QStringLiteral("_"),
-                   DataFolder(program) + QStringLiteral("translations")))
+    const bool loaded = ours->load(locale, catalogue, QStringLiteral("_"),
+                                   DataFolder(program, binDir) + QStringLiteral("translations"));
+    if (loaded)
         QCoreApplication::installTranslator(ours);
     auto qt = new QTranslator(app);
     if (qt->load(locale, QStringLiteral("qtbase"), QStringLiteral("_"),
                  QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
         QCoreApplication::installTranslator(qt);
+    return loaded;
+}
+
+// The same for the user's locale (LANG, LC_MESSAGES, LC_ALL) and the running program.
+inline bool LoadTranslations(const QString& program, const QString& catalogue)
+{
+    return LoadTranslations(program, catalogue, QLocale(), QCoreApplication::applicationDirPath());
 }
 
 } // namespace installedfiles
