@@ -16,8 +16,10 @@
 set -euo pipefail
 ROOT=$(cd "$(dirname "$0")/.." && pwd)
 OUT=${1:-$ROOT/translations}
-LUPDATE=${LUPDATE:-$(command -v lupdate || echo /usr/lib/qt6/bin/lupdate)}
-[ -x "$LUPDATE" ] || LUPDATE=/usr/lib/qt6/bin/lupdate
+# Qt 6's lupdate (qt6-l10n-tools); a plain "lupdate" on the PATH may be Qt 5's.
+LUPDATE=${LUPDATE:-/usr/lib/qt6/bin/lupdate}
+[ -x "$LUPDATE" ] || LUPDATE=$(command -v lupdate-qt6 || command -v lupdate) ||
+  { echo "lupdate of Qt 6 not found (package qt6-l10n-tools)" >&2; exit 1; }
 HARVELLA_DIRS=(core web session download model ui maintenance cli app)
 LANGUAGES=(de)
 
