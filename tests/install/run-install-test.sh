@@ -44,7 +44,8 @@ for f in share/harvella/ok.wav share/harvella/error.wav share/harvella/help/msnh
     share/icons/hicolor/scalable/apps/vistelle.svg \
     share/man/man1/harvella.1.gz share/man/man1/harvella-cli.1.gz share/man/man1/vistelle.1.gz \
     share/bash-completion/completions/harvella-cli \
-    share/doc/harvella/copyright share/doc/harvella/README.md share/doc/vistelle/copyright; do
+    share/doc/harvella/copyright share/doc/harvella/README.md share/doc/harvella/help/msnhelp.html \
+    share/doc/vistelle/copyright; do
   [ -s "$PREFIX/$f" ] || fail "missing: $f"
 done
 for sound in ok error; do
