@@ -2,6 +2,7 @@
 
 #include "cli/tcliapp.h"
 #include "cli/tcliarguments.h"
+#include "core/programversion.h"
 #include "web/console/tbrowserconsole.h"
 
 #include <QGuiApplication>
@@ -29,6 +30,10 @@ int main(int argc, char* argv[])
     const TCliParseResult parsed = ParseCliArguments(arguments);
     if (parsed.help) {
         std::fputs(parsed.helpText.toUtf8().constData(), stdout);
+        return TCliApp::ecSuccess;
+    }
+    if (parsed.version) {
+        std::printf("harvella-cli %s\n", ProgramVersion().toUtf8().constData());
         return TCliApp::ecSuccess;
     }
     if (!parsed.arguments) {

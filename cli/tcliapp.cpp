@@ -162,6 +162,14 @@ int TCliApp::Run()
     TRegistryStore registry(TRegistryStore::DefaultPath(),
                             [this](const QString& message) { printLine(m_err, message); });
     TProfileStore store(registry);
+    if (m_args.command == TCliArguments::cmGroups && m_args.cached) {
+        // The cached list needs no sign-in; shell completion reads it this
+        // way, without the network and without a password.
+        const QString cachedUser = m_args.user.value_or(store.ReadCredentials().userName).trimmed();
+        for (const QString& group : store.ReadCachedGroupNames(cachedUser))
+            printLine(m_out, group);
+        return ecSuccess;
+    }
     QString user;
     QString password;
     ReadCredentials(store, user, password);

@@ -30,7 +30,8 @@ void DescribeProgram(QCommandLineParser& parser)
     parser.setApplicationDescription(QStringLiteral(
         "Signs in to the web community and lists or downloads the account's groups.\n\n"
         "Commands:\n"
-        "  groups               print the account's groups, one per line, in tree order\n"
+        "  groups               print the account's groups, one per line, in tree order;\n"
+        "                       with --cached the profile's cached list, without signing in\n"
         "  download [GROUP...]  download the named groups in the given order, or every group\n\n"
         "Exit status: 0 when every group ended \"Completed\" or \"OK. No Dups\", 1 when any\n"
         "group ended otherwise or the run was interrupted, 2 on a usage error or a failed\n"
@@ -124,6 +125,9 @@ TCliParseResult ParseCliArguments(const QStringList& argv)
     const QCommandLineOption help({QStringLiteral("h"), QStringLiteral("help")},
                                   QStringLiteral("Show this help."));
     parser.addOption(help);
+    const QCommandLineOption version(QStringLiteral("version"),
+                                     QStringLiteral("Show the version and end."));
+    parser.addOption(version);
     DescribeProgram(parser);
 
     TCliParseResult result;
@@ -134,6 +138,10 @@ TCliParseResult ParseCliArguments(const QStringList& argv)
     }
     if (parser.isSet(help)) {
         result.help = true;
+        return result;
+    }
+    if (parser.isSet(version)) {
+        result.version = true;
         return result;
     }
     TCliArguments args;

@@ -36,6 +36,7 @@ struct TCliParseResult
     std::optional<TCliArguments> arguments;
     QString error; // a usage error, when arguments is empty and help is false
     bool help = false;
+    bool version = false; // --version: print the version and end
     QString helpText;
 };
 

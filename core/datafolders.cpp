@@ -1,5 +1,7 @@
 #include "core/datafolders.h"
 
+#include "core/installedfiles.h"
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
@@ -25,6 +27,11 @@ QString ProgramFolder()
     if (!dir.endsWith(QLatin1Char('/')))
         dir += QLatin1Char('/');
     return dir;
+}
+
+QString ProgramDataFolder()
+{
+    return installedfiles::DataFolder(QStringLiteral("harvella"));
 }
 
 QString DataRootFolder(AppDataForm form)

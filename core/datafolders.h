@@ -16,6 +16,10 @@ enum class AppDataForm
 QString AppDataFolder(AppDataForm form);
 // The folder of the running executable, with a trailing separator.
 QString ProgramFolder();
+// The folder of the files Harvella reads at run time (help manual, sounds,
+// translations), with a trailing separator: <prefix>/share/harvella/ when
+// installed, the program folder in a build folder.
+QString ProgramDataFolder();
 
 QString DataRootFolder(AppDataForm form); // <app data>/Tarnwick
 QString OptionsFilePath();                // <app data>/Tarnwick/Data/Options.ini

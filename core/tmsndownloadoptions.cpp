@@ -63,8 +63,8 @@ TMSNDownloadOptions::TMSNDownloadOptions() : strSaveDir(DefaultSaveFolder())
 void TMSNDownloadOptions::ResetSoundDefaults()
 {
     boolEnableSoundEvents = true;
-    strSucessWaveFile = ProgramFolder() + QStringLiteral("ok.wav");
-    strErrorWaveFile = ProgramFolder() + QStringLiteral("error.wav");
+    strSucessWaveFile = ProgramDataFolder() + QStringLiteral("ok.wav");
+    strErrorWaveFile = ProgramDataFolder() + QStringLiteral("error.wav");
 }
 
 void TMSNDownloadOptions::ClampNumbers()

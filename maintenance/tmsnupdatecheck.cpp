@@ -2,6 +2,7 @@
 
 #include "core/inidocument.h"
 #include "core/ishell.h"
+#include "core/programversion.h"
 #include "core/trace.h"
 #include "core/translate.h"
 #include "maintenance/iupdateview.h"
@@ -57,7 +58,7 @@ TMSNUpdateCheck::TMSNUpdateCheck(IUpdateView& view, IShell& shell, const TServic
 
 double TMSNUpdateCheck::InstalledVersion()
 {
-    return 1.0;
+    return QLocale::c().toDouble(ProgramVersion().section(QLatin1Char('.'), 0, 1));
 }
 
 QString TMSNUpdateCheck::InstalledVersionText()

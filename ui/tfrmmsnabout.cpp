@@ -1,6 +1,7 @@
 #include "ui/tfrmmsnabout.h"
 
 #include "core/ishell.h"
+#include "core/programversion.h"
 #include "core/serviceconfig.h"
 #include "core/translate.h"
 #include "ui/namedcontrol.h"
@@ -31,14 +32,15 @@ TfrmMSNAbout::TfrmMSNAbout(QWidget* owner, IShell& shell, const TServiceConfig& 
     : QDialog(owner)
 {
     setObjectName(QStringLiteral("TfrmMSNAbout"));
-    setWindowTitle(Tr("About - Harvella 1.0"));
+    // The caption names the version the build was made with.
+    const QString caption = FormatText(Tr("Harvella %s"), {ProgramVersion()});
+    setWindowTitle(FormatText(Tr("About - Harvella %s"), {ProgramVersion()}));
     auto* layout = new QVBoxLayout(this);
-    auto* picture = Named(new QLabel(this), QStringLiteral("ImgProgram"), Tr("Harvella 1.0"));
+    auto* picture = Named(new QLabel(this), QStringLiteral("ImgProgram"), caption);
     picture->setPixmap(HarvellaIcon(TIcon::Program).pixmap(48, 48));
     picture->setAlignment(Qt::AlignHCenter);
     layout->addWidget(picture);
-    auto* title =
-        Named(new QLabel(Tr("Harvella 1.0"), this), QStringLiteral("lbTitle"), Tr("Harvella 1.0"));
+    auto* title = Named(new QLabel(caption, this), QStringLiteral("lbTitle"), caption);
     QFont bold = title->font();
     bold.setBold(true);
     title->setFont(bold);

@@ -4,6 +4,7 @@
 #include "core/fileerror.h"
 #include "core/iprompts.h"
 #include "core/ishell.h"
+#include "core/programversion.h"
 #include "core/translate.h"
 #include "model/tgrouptreemodel.h"
 #include "session/tsessioncontroller.h"
@@ -29,7 +30,6 @@
 
 namespace {
 
-const QString kCaption = QStringLiteral("Harvella 1.0");
 constexpr int kPanelWidths[3] = {20, 100, 50};
 
 } // namespace
@@ -38,9 +38,9 @@ TfrmMSNMain::TfrmMSNMain(const TMainWindowServices& services, QWidget* parent)
     : QMainWindow(parent), m_s(services)
 {
     setObjectName(QStringLiteral("TfrmMSNMain"));
-    setWindowTitle(kCaption);
+    setWindowTitle(ProgramCaption());
     setWindowIcon(HarvellaIcon(TIcon::Program));
-    QApplication::setApplicationDisplayName(kCaption);
+    QApplication::setApplicationDisplayName(ProgramCaption());
     // The options come first: everything created later reads them.
     m_options = std::make_unique<TMSNDownloadOptions>();
     m_options->Load();
@@ -271,7 +271,7 @@ void TfrmMSNMain::ImportConfigurationData1Click()
 
 QString TfrmMSNMain::HelpFilePath()
 {
-    return ProgramFolder() + QStringLiteral("help/msnhelp.html");
+    return ProgramDataFolder() + QStringLiteral("help/msnhelp.html");
 }
 
 void TfrmMSNMain::mnuItemHelpFAQClick()
@@ -347,7 +347,7 @@ void TfrmMSNMain::ShowClosingInformation()
         QString(),
         Tr("Hope we can help you download all the files from MSN groups."),
     };
-    QMessageBox box(QMessageBox::Information, kCaption, lines.join(QLatin1Char('\n')),
+    QMessageBox box(QMessageBox::Information, ProgramCaption(), lines.join(QLatin1Char('\n')),
                     QMessageBox::Ok, this);
     box.setObjectName(QStringLiteral("closingInformation"));
     box.exec();

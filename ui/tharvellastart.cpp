@@ -1,6 +1,7 @@
 #include "ui/tharvellastart.h"
 
 #include "core/ishell.h"
+#include "core/programversion.h"
 #include "core/translate.h"
 #include "maintenance/window/tmaintenancecommands.h"
 #include "session/tprofilestore.h"
@@ -97,7 +98,8 @@ void THarvellaStart::ReportStoreProblem(const QString& message)
 void PrepareHarvellaApplication()
 {
     QApplication::setApplicationName(QStringLiteral("Harvella"));
-    QApplication::setDesktopFileName(QStringLiteral("harvella"));
+    QApplication::setApplicationVersion(ProgramVersion());
+    QApplication::setDesktopFileName(QStringLiteral("example.tarnwick.Harvella"));
     QApplication::setWindowIcon(HarvellaIcon(TIcon::Program));
     // Closing the main window ends the program even while the hidden console
     // window still exists.

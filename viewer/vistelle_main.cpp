@@ -1,6 +1,7 @@
 // Vistelle: the picture and media viewer Harvella hands its saved files to.
 
 #include "core/handoffsocket.h"
+#include "core/installedfiles.h"
 #include "viewer/tdesktopdialogs.h"
 #include "viewer/tfrmieepreview.h"
 #include "viewer/thandoffreceiver.h"
@@ -10,6 +11,13 @@
 
 #include <QApplication>
 #include <QFileInfo>
+
+#include <cstdio>
+#include <cstring>
+
+#ifndef HARVELLA_VERSION
+#error "HARVELLA_VERSION comes from viewer/CMakeLists.txt"
+#endif
 
 namespace {
 
@@ -26,15 +34,45 @@ QStringList FileArguments(const QStringList& arguments)
     return files;
 }
 
+constexpr char kHelp[] =
+    "Usage: vistelle [options] [FILE...]\n"
+    "Shows pictures, animations, video and sound files, and runs a slide show.\n"
+    "A second start hands its files to the viewer that runs and ends.\n"
+    "\n"
+    "Options:\n"
+    "  -minimize   Start in the notification area, without showing the window.\n"
+    "  -h, --help  Show this help.\n"
+    "  --version   Show the version and end.\n";
+
+// --help and --version answer without a screen and without starting anything.
+bool Answered(int argc, char* argv[])
+{
+    for (int i = 1; i < argc; ++i) {
+        if (std::strcmp(argv[i], "--version") == 0) {
+            std::printf("vistelle %s\n", HARVELLA_VERSION);
+            return true;
+        }
+        if (std::strcmp(argv[i], "--help") == 0 || std::strcmp(argv[i], "-h") == 0) {
+            std::fputs(kHelp, stdout);
+            return true;
+        }
+    }
+    return false;
+}
+
 } // namespace
 
 int main(int argc, char* argv[])
 {
+    if (Answered(argc, argv))
+        return 0;
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Vistelle"));
+    QApplication::setApplicationVersion(QStringLiteral(HARVELLA_VERSION));
     QApplication::setApplicationDisplayName(QStringLiteral("Vistelle"));
-    QApplication::setDesktopFileName(QStringLiteral("vistelle"));
+    QApplication::setDesktopFileName(QStringLiteral("example.tarnwick.Vistelle"));
     QApplication::setWindowIcon(viewericons::Application());
+    installedfiles::LoadTranslations(QStringLiteral("vistelle"), QStringLiteral("vistelle"));
     // Hidden in the tray is not closed: only the window's own close ends it.
     QApplication::setQuitOnLastWindowClosed(false);
 

@@ -5,6 +5,7 @@
 // browser engine or signs in anywhere: the windows are filled as a sign-in
 // and a run fill them.
 
+#include "core/installedfiles.h"
 #include "tools/screenshots/screenshots.h"
 #include "ui/tharvellastart.h"
 
@@ -39,6 +40,8 @@ int main(int argc, char* argv[])
                 QFile::encodeName(home.path() + QLatin1Char('/') + QString::fromLatin1(variable)));
     QApplication app(argc, argv);
     PrepareHarvellaApplication();
+    // The windows in the language of LANG, as the program shows them.
+    installedfiles::LoadTranslations(QStringLiteral("harvella"), QStringLiteral("harvella"));
     const QString folder = QString::fromLocal8Bit(argv[1]);
     QDir().mkpath(folder);
     const bool main = DrawMainWindows(folder, home.path());

@@ -3,6 +3,7 @@
 //
 //   QT_QPA_PLATFORM=offscreen vistelle-screenshot --out FILE.png --work DIR
 
+#include "core/installedfiles.h"
 #include "viewer/tfrmieepreview.h"
 #include "viewer/tsilentdesktop.h"
 
@@ -51,6 +52,8 @@ int main(int argc, char* argv[])
 {
     QApplication app(argc, argv);
     QApplication::setApplicationDisplayName(QStringLiteral("Vistelle"));
+    // The window in the language of LANG, as the viewer shows it.
+    installedfiles::LoadTranslations(QStringLiteral("vistelle"), QStringLiteral("vistelle"));
     QCommandLineParser parser;
     parser.addOption(
         {QStringLiteral("out"), QStringLiteral("The picture to write."), QStringLiteral("file")});

@@ -1,0 +1,115 @@
+#!/usr/bin/env bash
+# Installs what the build made into a temporary prefix (cmake --install, no
+# rebuild) and runs the installed programs as a user would: harvella-cli signs
+# in to the emulator and downloads one group, its shell completion offers the
+# cached group names, Vistelle opens a picture offscreen. The installed desktop
+# entries, AppStream files and manual pages must validate.
+#
+# Usage: run-install-test.sh BUILD-DIR SOURCE-DIR VERSION
+# Runs inside the test's sandbox HOME and XDG folders (cmake/HarvellaTests.cmake).
+set -euo pipefail
+BUILD=$1 SRC=$2 VERSION=$3
+WORK=$(mktemp -d)
+PIDS=()
+cleanup() {
+  local pid
+  for pid in "${PIDS[@]}"; do kill -TERM "$pid" 2>/dev/null && wait "$pid" 2>/dev/null || true; done
+  rm -rf "$WORK"
+}
+trap cleanup EXIT
+fail() { echo "FAIL: $*" >&2; exit 1; }
+# Waits until a command succeeds, at most SECONDS (it polls; nothing waits a fixed time).
+wait_for() {
+  local seconds=$1; shift
+  local deadline=$((SECONDS + seconds))
+  until "$@"; do
+    [ $SECONDS -lt $deadline ] || return 1
+    sleep 0.1
+  done
+}
+
+PREFIX=$WORK/prefix
+cmake --install "$BUILD" --prefix "$PREFIX" >"$WORK/install.log" || { cat "$WORK/install.log"; fail "cmake --install"; }
+
+echo "== the installed files"
+[ "$(ls "$PREFIX/bin" | sort | tr '\n' ' ')" = "harvella harvella-cli vistelle " ] ||
+  fail "bin/ holds: $(ls "$PREFIX/bin" | tr '\n' ' ')"
+for f in share/harvella/ok.wav share/harvella/error.wav share/harvella/help/msnhelp.html \
+    share/harvella/translations/harvella_de.qm share/vistelle/translations/vistelle_de.qm \
+    share/applications/example.tarnwick.Harvella.desktop \
+    share/applications/example.tarnwick.Vistelle.desktop \
+    share/metainfo/example.tarnwick.Harvella.metainfo.xml \
+    share/metainfo/example.tarnwick.Vistelle.metainfo.xml \
+    share/icons/hicolor/scalable/apps/harvella.svg share/icons/hicolor/48x48/apps/harvella.png \
+    share/icons/hicolor/scalable/apps/vistelle.svg \
+    share/man/man1/harvella.1.gz share/man/man1/harvella-cli.1.gz share/man/man1/vistelle.1.gz \
+    share/bash-completion/completions/harvella-cli \
+    share/doc/harvella/copyright share/doc/harvella/README.md share/doc/harvella/help/msnhelp.html \
+    share/doc/vistelle/copyright; do
+  [ -s "$PREFIX/$f" ] || fail "missing: $f"
+done
+for sound in ok error; do
+  [ "$(head -c 4 "$PREFIX/share/harvella/$sound.wav")" = RIFF ] || fail "$sound.wav is no WAVE file"
+done
+
+echo "== one version everywhere"
+for program in harvella harvella-cli vistelle; do
+  out=$("$PREFIX/bin/$program" --version)
+  [ "$out" = "$program $VERSION" ] || fail "$program --version says '$out', not '$program $VERSION'"
+done
+grep -q "<release version=\"$VERSION\"" "$PREFIX/share/metainfo/example.tarnwick.Harvella.metainfo.xml" ||
+  fail "the AppStream release is not $VERSION"
+
+echo "== desktop entries, AppStream files, manual pages"
+desktop-file-validate "$PREFIX"/share/applications/*.desktop
+for f in "$PREFIX"/share/metainfo/*.xml; do appstreamcli validate --no-net "$f"; done
+for page in "$PREFIX"/share/man/man1/*.1.gz; do
+  warnings=$(LC_ALL=C.UTF-8 MANWIDTH=80 man --warnings -l "$page" 2>&1 >/dev/null)
+  [ -z "$warnings" ] || fail "$(basename "$page"): $warnings"
+done
+
+echo "== the installed harvella-cli against the emulator"
+SIM_LOG=$WORK/groupsim.log
+"$BUILD/bin/groupsim" --community "$SRC/tools/demo-community/sample.json" \
+  --service-port 0 --passport-port 0 >"$SIM_LOG" 2>&1 &
+PIDS+=($!)
+wait_for 30 grep -q '^logout-host ' "$SIM_LOG" || { cat "$SIM_LOG"; fail "groupsim did not start"; }
+service=$(awk '$1 == "service" {print $2}' "$SIM_LOG")
+signin=$(awk '$1 == "signin" {print $2}' "$SIM_LOG")
+logout_host=$(awk '$1 == "logout-host" {print $2}' "$SIM_LOG")
+read -r _ user password < <(grep '^account ' "$SIM_LOG" | head -n 1)
+group=CityLights
+printf '%s\n' "$password" | QT_QPA_PLATFORM=offscreen "$PREFIX/bin/harvella-cli" \
+  --user "$user" --password-stdin --service "$service" --signin "$signin" \
+  --logout-host "$logout_host" --save-dir "$WORK/pictures" --cached download "$group" \
+  >"$WORK/cli.out" 2>"$WORK/cli.err" || { cat "$WORK/cli.out" "$WORK/cli.err"; fail "harvella-cli download"; }
+grep -q "^$group .*Completed" "$WORK/cli.out" || { cat "$WORK/cli.out"; fail "$group did not complete"; }
+pictures=$(find "$WORK/pictures/$group" -type f | wc -l)
+[ "$pictures" -gt 0 ] || fail "no picture saved"
+echo "$group: $pictures pictures"
+
+echo "== bash completion"
+complete_words() { # prints the completions of the words given, the last one being completed
+  PATH=$PREFIX/bin:$PATH bash -c '
+    source "$1"; shift
+    COMP_WORDS=("$@"); COMP_CWORD=$(($# - 1)); COMPREPLY=()
+    _harvella_cli; printf "%s\n" "${COMPREPLY[@]}"' _ \
+    "$PREFIX/share/bash-completion/completions/harvella-cli" "$@"
+}
+[ "$(complete_words harvella-cli --redo)" = --redownload ] || fail "options are not completed"
+[ "$(complete_words harvella-cli down)" = download ] || fail "commands are not completed"
+offered=$(complete_words harvella-cli --user "$user" download "")
+grep -qx "$group" <<<"$offered" || fail "cached groups not offered: $offered"
+[ "$(wc -l <<<"$offered")" -gt 1 ] || fail "only one cached group offered: $offered"
+
+echo "== the installed vistelle with a picture"
+# A JPEG picture saved under another extension: the viewer takes it in and
+# gives it its real extension, which shows that it started and read the file.
+picture=$(find "$WORK/pictures/$group" -name '*.jpg' | head -n 1)
+[ -n "$picture" ] || fail "no JPEG picture downloaded"
+cp "$picture" "$WORK/probe.bmp"
+QT_QPA_PLATFORM=offscreen "$PREFIX/bin/vistelle" "$WORK/probe.bmp" >"$WORK/vistelle.log" 2>&1 &
+PIDS+=($!)
+wait_for 60 test -f "$WORK/probe.jpg" || { cat "$WORK/vistelle.log"; fail "vistelle did not take the picture in"; }
+echo "vistelle renamed probe.bmp to probe.jpg"
+echo "PASS"
