@@ -880,10 +880,6 @@
         <translation>Möchten Sie das Programm wirklich schließen?</translation>
     </message>
     <message>
-        <source>Options -  Harvella</source>
-        <translation>Einstellungen –  Harvella</translation>
-    </message>
-    <message>
         <source>Options pages</source>
         <translation>Einstellungsseiten</translation>
     </message>
@@ -1146,6 +1142,58 @@
     <message>
         <source>Main menu</source>
         <translation>Hauptmenü</translation>
+    </message>
+    <message>
+        <source>Could not open: %s</source>
+        <translation>Konnte nicht geöffnet werden: %s</translation>
+    </message>
+    <message>
+        <source>The session has ended; sign in again to download %s</source>
+        <translation>Die Sitzung ist beendet; melden Sie sich erneut an, um %s herunterzuladen</translation>
+    </message>
+    <message>
+        <source>Service</source>
+        <translation>Dienst</translation>
+    </message>
+    <message>
+        <source>Sign-in page</source>
+        <translation>Anmeldeseite</translation>
+    </message>
+    <message>
+        <source>Sign-out host</source>
+        <translation>Abmelde-Host</translation>
+    </message>
+    <message>
+        <source>Help page</source>
+        <translation>Hilfeseite</translation>
+    </message>
+    <message>
+        <source>Maker&apos;s web site</source>
+        <translation>Website des Herstellers</translation>
+    </message>
+    <message>
+        <source>Support mail</source>
+        <translation>Support-E-Mail</translation>
+    </message>
+    <message>
+        <source>Problem mail</source>
+        <translation>Fehlermeldungs-E-Mail</translation>
+    </message>
+    <message>
+        <source>Update server %1</source>
+        <translation>Update-Server %1</translation>
+    </message>
+    <message>
+        <source>The imported options connect the program to other addresses:</source>
+        <translation>Die importierten Optionen verbinden das Programm mit anderen Adressen:</translation>
+    </message>
+    <message>
+        <source>Use these addresses? Cancel keeps the current ones; the rest of the configuration is imported either way.</source>
+        <translation>Diese Adressen verwenden? Abbrechen behält die aktuellen; der Rest der Konfiguration wird in jedem Fall importiert.</translation>
+    </message>
+    <message>
+        <source>The imported options now hold other addresses, and the current ones could not be written back to %1: %2</source>
+        <translation>Die importierten Optionen enthalten jetzt andere Adressen, und die aktuellen konnten nicht nach %1 zurückgeschrieben werden: %2</translation>
     </message>
 </context>
 <context>

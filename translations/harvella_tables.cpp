@@ -2,6 +2,8 @@
 // so that lupdate cannot see them at the call. Read by translations/lupdate.sh
 // only, never compiled. Keep each list equal to its table.
 
+// One text a line, as lupdate reads them.
+// clang-format off
 // ui/tmainactiontable.cpp: menus, menu entries, tool bar buttons and their hints
 QT_TRANSLATE_NOOP("Harvella", "MSN");
 QT_TRANSLATE_NOOP("Harvella", "View");
@@ -100,3 +102,4 @@ QT_TRANSLATE_NOOP("Harvella", "MSN Photos Download Status");
 QT_TRANSLATE_NOOP("Harvella", "General");
 QT_TRANSLATE_NOOP("Harvella", "Sound Events");
 QT_TRANSLATE_NOOP("Harvella", "IE Options");
+// clang-format on

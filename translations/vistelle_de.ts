@@ -215,5 +215,13 @@ Bild- und Medienbetrachter von Corvane.</translation>
         <source>Do you want to Minimize the Application instead ?</source>
         <translation>Möchten Sie das Programm stattdessen in den Infobereich legen?</translation>
     </message>
+    <message>
+        <source>Vistelle cannot show these files:</source>
+        <translation>Vistelle kann diese Dateien nicht anzeigen:</translation>
+    </message>
+    <message>
+        <source> Cannot Show - </source>
+        <translation> Kann nicht angezeigt werden - </translation>
+    </message>
 </context>
 </TS>

@@ -2,6 +2,8 @@
 // variable, so that lupdate cannot see them at the call. Read by
 // translations/lupdate.sh only, never compiled. Keep each list equal to its table.
 
+// One text a line, as lupdate reads them.
+// clang-format off
 // viewer/tmediabuttonbar.cpp: the media panel's buttons
 QT_TRANSLATE_NOOP("TMediaButtonBar", "Play");
 QT_TRANSLATE_NOOP("TMediaButtonBar", "Pause");
@@ -12,3 +14,4 @@ QT_TRANSLATE_NOOP("TMediaButtonBar", "Step");
 QT_TRANSLATE_NOOP("TMediaButtonBar", "Back");
 QT_TRANSLATE_NOOP("TMediaButtonBar", "Record");
 QT_TRANSLATE_NOOP("TMediaButtonBar", "Eject");
+// clang-format on
