@@ -202,12 +202,6 @@
         <translation>Möchten Sie die Dateiliste wirklich leeren?</translation>
     </message>
     <message>
-        <source>Vistelle
-Picture and media viewer by Corvane.</source>
-        <translation>Vistelle
-Bild- und Medienbetrachter von Corvane.</translation>
-    </message>
-    <message>
         <source>Closing the Application will remove all the images from the List.</source>
         <translation>Beim Schließen des Programms werden alle Bilder aus der Liste entfernt.</translation>
     </message>
@@ -222,6 +216,12 @@ Bild- und Medienbetrachter von Corvane.</translation>
     <message>
         <source> Cannot Show - </source>
         <translation> Kann nicht angezeigt werden - </translation>
+    </message>
+    <message>
+        <source>Vistelle %1
+Picture and media viewer by Corvane.</source>
+        <translation>Vistelle %1
+Bild- und Medienbetrachter von Corvane.</translation>
     </message>
 </context>
 </TS>

@@ -461,7 +461,9 @@ void TfrmIEEPreview::tbClearFilesClick()
 
 void TfrmIEEPreview::About1Click()
 {
-    m_desktop.Inform(tr("Vistelle\nPicture and media viewer by Corvane."));
+    // The version is the build's one, set on the application by main().
+    m_desktop.Inform(tr("Vistelle %1\nPicture and media viewer by Corvane.")
+                         .arg(QCoreApplication::applicationVersion()));
 }
 
 void TfrmIEEPreview::lvPreviewItemsDblClick()
