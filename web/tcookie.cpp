@@ -95,3 +95,15 @@ std::optional<TCookie> TCookie::FromNetscapeLine(const QByteArray& line)
     cookie.value = fields.size() > 6 ? QString::fromUtf8(fields[6]) : QString();
     return cookie;
 }
+
+QUrl TCookie::Origin() const
+{
+    QString host = domain;
+    if (host.startsWith(QLatin1Char('.')))
+        host.remove(0, 1);
+    QUrl origin;
+    origin.setScheme(secure ? QStringLiteral("https") : QStringLiteral("http"));
+    origin.setHost(host);
+    origin.setPath(path.isEmpty() ? QStringLiteral("/") : path);
+    return origin;
+}

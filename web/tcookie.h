@@ -4,6 +4,7 @@
 #include <QDateTime>
 #include <QNetworkCookie>
 #include <QString>
+#include <QUrl>
 
 #include <optional>
 
@@ -27,6 +28,9 @@ struct TCookie
     bool operator==(const TCookie& other) const = default;
 
     QNetworkCookie ToNetworkCookie() const;
+    // The address a browser takes the cookie from: its host (a domain
+    // cookie's without the leading dot) and path, on http or https.
+    QUrl Origin() const;
     // A cookie of the browser engine; an empty domain takes the host of origin.
     static TCookie FromNetworkCookie(const QNetworkCookie& cookie, const QString& originHost = {});
 

@@ -103,7 +103,6 @@ private Q_SLOTS:
         };
         TPagePauses pauses;
         pauses.settleMs = 0;
-        pauses.secondLoadMs = 0;
         pauses.stopMs = 0;
         pauses.waitLimitMs = 2000;
         TPageSequences sequences(console, pauses);

@@ -16,21 +16,6 @@ namespace {
 // The console's cache folder and its fresh twin take turns.
 const QString kFreshSuffix = QStringLiteral(".fresh");
 
-// The address a cookie of the shared store is set from in the browser, as
-// the cookie mirror gives it: its host (a domain cookie's without the leading
-// dot) and path.
-QUrl originOf(const TCookie& cookie)
-{
-    QString host = cookie.domain;
-    if (host.startsWith(QLatin1Char('.')))
-        host.remove(0, 1);
-    QUrl origin;
-    origin.setScheme(cookie.secure ? QStringLiteral("https") : QStringLiteral("http"));
-    origin.setHost(host);
-    origin.setPath(cookie.path.isEmpty() ? QStringLiteral("/") : cookie.path);
-    return origin;
-}
-
 } // namespace
 
 // The engine's own clearHttpCache starts the profile's network context
@@ -52,7 +37,7 @@ void TConsoleBrowserData::ClearCache()
     QDir(current).removeRecursively();
     QWebEngineCookieStore* browser = profile->cookieStore();
     for (const TCookie& cookie : TCookieStore::Instance().Cookies())
-        browser->setCookie(cookie.ToNetworkCookie(), originOf(cookie));
+        browser->setCookie(cookie.ToNetworkCookie(), cookie.Origin());
 }
 
 void TConsoleBrowserData::ClearHistory()

@@ -11,20 +11,6 @@
 
 namespace {
 
-// The address a cookie of the shared store is set from in the browser: its
-// host (a domain cookie's without the leading dot) and path.
-QUrl OriginOf(const TCookie& cookie)
-{
-    QString host = cookie.domain;
-    if (host.startsWith(QLatin1Char('.')))
-        host.remove(0, 1);
-    QUrl origin;
-    origin.setScheme(cookie.secure ? QStringLiteral("https") : QStringLiteral("http"));
-    origin.setHost(host);
-    origin.setPath(cookie.path.isEmpty() ? QStringLiteral("/") : cookie.path);
-    return origin;
-}
-
 QString EchoKey(const TCookie& cookie)
 {
     return cookie.domain.toLower() + QLatin1Char('\t') + cookie.path + QLatin1Char('\t') +
@@ -64,7 +50,7 @@ TCookieMirror::TCookieMirror(QWebEngineCookieStore* browser, TCookieStore& share
     });
 
     for (const TCookie& cookie : m_shared.Cookies())
-        m_browser->setCookie(cookie.ToNetworkCookie(), OriginOf(cookie));
+        m_browser->setCookie(cookie.ToNetworkCookie(), cookie.Origin());
     m_browser->loadAllCookies();
 }
 
