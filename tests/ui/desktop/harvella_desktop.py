@@ -115,15 +115,37 @@ def application():
     return None
 
 
+def start(program, log_path):
+    output = open(log_path, "a")
+    return subprocess.Popen([program], stdout=output, stderr=subprocess.STDOUT,
+                            stdin=subprocess.DEVNULL)
+
+
+def start_on_the_bus(program, log_path):
+    """Starts the program until it shows on the accessibility bus. A start that
+    ends at once (the fresh X server not yet taking clients) is tried again, at
+    most three times; a program that runs is given 90 seconds."""
+    for attempt in range(3):
+        harvella = start(program, log_path)
+        end = time.monotonic() + 90
+        while time.monotonic() < end and harvella.poll() is None:
+            if application():
+                return harvella
+            time.sleep(0.1)
+        if harvella.poll() is None:
+            return harvella  # running but not on the bus: run() says so
+        log(f"harvella ended at its start with {harvella.returncode} (start {attempt + 1})")
+    raise AssertionError("harvella did not start; see harvella.log")
+
+
 def main():
     # Short answers: a command that opens a modal window answers late.
     pyatspi.setTimeout(3000, 15000)
     program = os.environ["HARVELLA_PROGRAM"]
     save_dir = pathlib.Path(os.environ["HARVELLA_SAVE_DIR"])
     log(f"starting {program}")
-    output = open(pathlib.Path(os.environ["HARVELLA_TEST_SANDBOX"]) / "desktop" / "harvella.log", "w")
-    harvella = subprocess.Popen([program], stdout=output, stderr=subprocess.STDOUT,
-                                stdin=subprocess.DEVNULL)
+    log_path = pathlib.Path(os.environ["HARVELLA_TEST_SANDBOX"]) / "desktop" / "harvella.log"
+    harvella = start_on_the_bus(program, log_path)
     try:
         run(harvella)
     finally:
