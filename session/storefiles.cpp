@@ -1,5 +1,7 @@
 #include "session/storefiles.h"
 
+#include "core/renamenoreplace.h"
+
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
@@ -19,22 +21,6 @@ namespace {
 QString systemError(const QString& path)
 {
     return path + QStringLiteral(": ") + QString::fromLocal8Bit(std::strerror(errno));
-}
-
-// rename(2) silently replaces its target; RENAME_NOREPLACE makes the move fail
-// instead, so an earlier damaged copy is never lost.
-bool renameNoReplace(const QString& from, const QString& to)
-{
-    const QByteArray a = QFile::encodeName(from);
-    const QByteArray b = QFile::encodeName(to);
-    if (::renameat2(AT_FDCWD, a.constData(), AT_FDCWD, b.constData(), RENAME_NOREPLACE) == 0)
-        return true;
-    if (errno != EINVAL && errno != ENOSYS)
-        return false;
-    // File systems without RENAME_NOREPLACE: a hard link fails on an existing name.
-    if (::link(a.constData(), b.constData()) != 0)
-        return false;
-    return ::unlink(a.constData()) == 0;
 }
 
 const char* const kCompanions[] = {"-journal", "-wal", "-shm"};
@@ -142,7 +128,7 @@ QString MoveAside(const QString& path, QString& error)
     }
     const QString stamp = QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-HHmmss"));
     QString target = path + QStringLiteral(".damaged-") + stamp;
-    for (int n = 1; !renameNoReplace(path, target); ++n) {
+    for (int n = 1; RenameNoReplace(path, target) != 0; ++n) {
         if (errno != EEXIST || n > 999) {
             error = systemError(path);
             return {};
@@ -156,14 +142,14 @@ QString MoveAside(const QString& path, QString& error)
         const QString companion = path + QLatin1String(suffix);
         if (!QFileInfo::exists(companion))
             continue;
-        if (renameNoReplace(companion, target + QLatin1String(suffix))) {
+        if (RenameNoReplace(companion, target + QLatin1String(suffix)) == 0) {
             moved << QLatin1String(suffix);
             continue;
         }
         error = systemError(companion);
         for (const QString& back : std::as_const(moved))
-            renameNoReplace(target + back, path + back);
-        renameNoReplace(target, path);
+            RenameNoReplace(target + back, path + back);
+        RenameNoReplace(target, path);
         return {};
     }
     return target;

@@ -1,9 +1,9 @@
 #include "viewer/tfrmieepreview.h"
 
+#include "core/renamenoreplace.h"
 #include "viewer/intakerules.h"
 #include "viewer/iviewerdesktop.h"
 #include "viewer/probefiletype.h"
-#include "viewer/renamefile.h"
 #include "viewer/tviewer.h"
 #include "viewer/viewericons.h"
 #include "viewer/vistelletrace.h"
@@ -302,7 +302,7 @@ void TfrmIEEPreview::List(const QString& text, const QString& probedExtension)
     QString path = intake::WithExtension(text, probedExtension);
     // The item keeps the old name when the rename fails (the new name is
     // taken, say): it must never point at a different file.
-    if (path != text && !RenameNoReplace(text, path))
+    if (path != text && RenameNoReplace(text, path) != 0)
         path = text;
     auto* item = new QTreeWidgetItem;
     item->setText(0, QFileInfo(path).fileName());

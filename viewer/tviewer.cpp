@@ -1,10 +1,10 @@
 #include "viewer/tviewer.h"
 
+#include "core/renamenoreplace.h"
 #include "viewer/anicursor.h"
 #include "viewer/intakerules.h"
 #include "viewer/jpegcodec.h"
 #include "viewer/pixellimit.h"
-#include "viewer/renamefile.h"
 #include "viewer/rtfreader.h"
 #include "viewer/tanimationdisplay.h"
 #include "viewer/tmediabuttonbar.h"
@@ -262,7 +262,7 @@ bool TViewer::LoadPicture()
 void TViewer::RecoverBitmap()
 {
     const QString recovered = intake::WithExtension(m_fileName, QStringLiteral(".jpg"));
-    if (jpegcodec::IsJpeg(m_fileName) && RenameNoReplace(m_fileName, recovered))
+    if (jpegcodec::IsJpeg(m_fileName) && RenameNoReplace(m_fileName, recovered) == 0)
         SetFileName(recovered);
     else
         Q_EMIT OnLoad();
