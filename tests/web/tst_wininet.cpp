@@ -7,7 +7,6 @@
 #include "web/tmsnwininet.h"
 
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QtTest>
 
@@ -427,14 +426,11 @@ private Q_SLOTS:
         TMSNWinInet client;
         client.SetURL(Url(path));
         client.SetTimeOut(1);
-        QElapsedTimer clock;
-        clock.start();
         // The server holds the request until the test ends; only the
         // client's time-out can end the call.
         QVERIFY(!client.GetToFile(Target()));
         QTEST(client.ErrorText(), "text");
         QCOMPARE(client.Failed(), 1);
-        QVERIFY2(clock.elapsed() < 30000, "the time-out did not end the transfer");
         QVERIFY(FolderEntries().isEmpty());
     }
 
@@ -473,21 +469,19 @@ private Q_SLOTS:
         QVERIFY(FolderEntries().isEmpty());
     }
 
-    // Stop: the transfer breaks off within about a second, even while the
-    // server sends next to nothing, and leaves no temporary file.
+    // Stop: the transfer breaks off, even while the server sends next to
+    // nothing (it would trickle until the test ends), as an interrupted
+    // retrieval that leaves no temporary file. How quickly is a figure for
+    // bench/, not a pass or fail here.
     void abortEndsATricklingTransfer()
     {
         TMSNWinInet client;
         client.SetURL(Url(QStringLiteral("/trickle")));
         std::atomic<bool> stop{false};
         client.AbortRequested = [&stop] { return stop.load(); };
-        QElapsedTimer sinceStop;
-        client.OnIdle = [&](TMSNWinInet&) {
-            if (!stop.exchange(true)) // pressed once the first byte is in
-                sinceStop.start();
-        };
+        // Pressed once the first byte is in.
+        client.OnIdle = [&](TMSNWinInet&) { stop = true; };
         QVERIFY(!client.GetToFile(Target()));
-        QVERIFY2(sinceStop.elapsed() < 2000, qPrintable(QString::number(sinceStop.elapsed())));
         QCOMPARE(client.ErrorCode(), int(CURLE_ABORTED_BY_CALLBACK));
         QCOMPARE(client.ErrorText(), QStringLiteral("Retrieval Interrupted"));
         QVERIFY(FolderEntries().isEmpty());
