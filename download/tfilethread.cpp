@@ -157,7 +157,7 @@ bool TFileThread::LoadGroupPage(const QString& group)
     const QString address = m_services.service.strServiceBase + group;
     if (!NavigateAndCapture(address))
         return false;
-    if (ShowsAdultWarning()) {
+    if (ShowsAdultWarning(ConsoleLocation())) {
         if (m_options.boolDebugDownloads)
             m_services.web->SaveDebugText(QStringLiteral("adultcheck.html"),
                                           m_browserCapture.join(QLatin1Char('\n')));
@@ -168,7 +168,9 @@ bool TFileThread::LoadGroupPage(const QString& group)
         // anywhere else the group page is opened once more. A consent that did
         // not take leaves the warning in place of the group's pages, which the
         // walk counts as failed pages.
-        if (!ShowsGroupPage(address) && !NavigateAndCapture(address))
+        const QString location = ConsoleLocation();
+        const bool backOnTheGroupPage = SameText(location, address) && !ShowsAdultWarning(location);
+        if (!backOnTheGroupPage && !NavigateAndCapture(address))
             return false;
     }
     if (IsSignInFormPage(m_browserCapture.join(QLatin1Char('\n')))) {
@@ -180,17 +182,15 @@ bool TFileThread::LoadGroupPage(const QString& group)
     return true;
 }
 
-bool TFileThread::ShowsGroupPage(const QString& address)
+QString TFileThread::ConsoleLocation()
 {
     QString location;
     OnMainThread([&] { location = m_services.console->LocationURL(); });
-    return SameText(location, address) && !ShowsAdultWarning();
+    return location;
 }
 
-bool TFileThread::ShowsAdultWarning()
+bool TFileThread::ShowsAdultWarning(const QString& location) const
 {
-    QString location;
-    OnMainThread([&] { location = m_services.console->LocationURL(); });
     return ContainsText(location, kAdultWarning) ||
            IsAdultWarningPage(m_browserCapture.join(QLatin1Char('\n')));
 }

@@ -79,8 +79,9 @@ private:
     // warning; false when the page could not be opened or the session is gone.
     bool OpenGroupPage(const QString& group);
     bool LoadGroupPage(const QString& group);
-    bool ShowsAdultWarning();
-    bool ShowsGroupPage(const QString& address);
+    QString ConsoleLocation();
+    // The console is at the warning's address or shows its page.
+    bool ShowsAdultWarning(const QString& location) const;
     void EndSteps();
     void PlayGroupSound(int result);
     // The group's failed addresses go to the list beside its history.
