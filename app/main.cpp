@@ -1,12 +1,13 @@
 // Harvella's program start: the application, its windows, then the message
 // loop until the main window closes.
 
+#include "app/tharvelladownloads.h"
+#include "app/tharvellastart.h"
 #include "core/installedfiles.h"
 #include "core/programversion.h"
 #include "core/tharvellainstance.h"
+#include "ui/harvellaapplication.h"
 #include "ui/tfrmmsnmain.h"
-#include "ui/tharvelladownloads.h"
-#include "ui/tharvellastart.h"
 #include "web/console/tbrowserconsole.h"
 
 #include <QApplication>

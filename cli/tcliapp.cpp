@@ -7,26 +7,20 @@
 #include "cli/tsignalstop.h"
 #include "core/ishell.h"
 #include "core/serviceconfig.h"
-#include "core/soundplayer.h"
 #include "core/textutil.h"
 #include "core/tmsndownloadoptions.h"
-#include "core/tstoprequests.h"
 #include "core/writablefolder.h"
 #include "download/tdownloadhistory.h"
+#include "download/tdownloadrun.h"
 #include "download/tdownloadstatus.h"
-#include "download/tfilethread.h"
+#include "engine/tengineservices.h"
 #include "model/tgrouptreemodel.h"
 #include "session/tprofilestore.h"
 #include "session/tregistrystore.h"
-#include "session/tsessioncontroller.h"
 #include "web/console/tbrowserconsole.h"
-#include "web/tmsnwininet.h"
-#include "web/tpagesequences.h"
-#include "web/tpageutilityweb.h"
 #include "web/tpartfile.h"
 
 #include <QEventLoop>
-#include <QPointer>
 #include <QTextStream>
 
 #include <termios.h>
@@ -113,10 +107,9 @@ struct TCliWiring
 {
     TCliWiring(const TMSNDownloadOptions& options, const TServiceConfig& service,
                TProfileStore& store, const QString& user, const QString& password, bool cached)
-        : web(options, service), sequences(console),
-          tree(store, prompts, shell, service.strServiceBase), host(tree),
-          session({console, sequences, store, web, prompts, shell, host, &EndBrowserSession, false},
-                  service)
+        : tree(store, prompts, shell, service.strServiceBase), host(tree),
+          engine({console, options, service, TPagePauses(), store, prompts, shell, host, false}),
+          session(engine.Session())
     {
         prompts.SetLogin(user, password, cached);
         tree.SetUserName(user);
@@ -125,19 +118,17 @@ struct TCliWiring
     TNoShell shell;
     TCliPrompts prompts;
     TBrowserConsole console;
-    TPageUtilityWeb web;
-    TPageSequences sequences;
     TGroupTreeModel tree;
     TCliSignInHost host;
-    TSessionController session;
+    TEngineServices engine;
+    TSessionController& session;
 };
 
 // What a signal finds when it arrives: before the run there is nothing to
 // finish; during it the run stops as "Stop All" does.
 struct TCliApp::RunState
 {
-    TStopRequests stop;
-    bool running = false;
+    TDownloadRun* run = nullptr;
     bool interrupted = false;
 };
 
@@ -195,7 +186,7 @@ int TCliApp::Run()
     const QStringList wanted = m_args.groups.isEmpty() ? accountGroups : m_args.groups;
     TCliProgress progress(wanted, m_args.json, m_out, ::isatty(fileno(m_err)) ? m_err : nullptr);
     const QStringList crawlGroups = KnownGroups(wanted, accountGroups, progress);
-    const QString runError = Crawl(options, service, wiring, crawlGroups, progress, state);
+    const QString runError = Crawl(options, wiring, crawlGroups, progress, state);
     return Report(progress, runError, state.interrupted, wiring.session.UserName());
 }
 
@@ -247,13 +238,13 @@ void TCliApp::Interrupt(RunState& state) const
     // one, or one before the run, ends the program at once. The transfers
     // under way end with it, so their temporary files are removed here:
     // nothing half written stays in the album folders.
-    if (!state.running || state.interrupted) {
+    if (!state.run || state.interrupted) {
         TPartFile::RemoveAllBeforeExit();
         printLine(m_err, QStringLiteral("Interrupted."));
         ::_exit(ecGroupFailed);
     }
     state.interrupted = true;
-    state.stop.StopAllRequested = true;
+    state.run->StopAll();
 }
 
 QStringList TCliApp::KnownGroups(const QStringList& wanted, const QStringList& accountGroups,
@@ -276,31 +267,18 @@ QStringList TCliApp::KnownGroups(const QStringList& wanted, const QStringList& a
     return known;
 }
 
-QString TCliApp::Crawl(const TMSNDownloadOptions& options, const TServiceConfig& service,
-                       TCliWiring& wiring, const QStringList& groups, TCliProgress& progress,
-                       RunState& state) const
+QString TCliApp::Crawl(const TMSNDownloadOptions& options, TCliWiring& wiring,
+                       const QStringList& groups, TCliProgress& progress, RunState& state) const
 {
-    TDownloadHistory history;
-    SoundPlayer sound;
-    TCrawlServices services;
-    services.console = &wiring.console;
-    services.web = &wiring.web;
-    services.history = &history;
-    services.sound = &sound;
-    services.service = service;
-
+    TDownloadRun run(wiring.session.UserName(), options, groups, wiring.engine.CrawlServices());
+    run.SetProgressSink(&progress);
     QEventLoop loop;
-    state.running = true;
-    QPointer<TFileThread> job =
-        new TFileThread(wiring.session.UserName(), options, groups, progress, state.stop, services);
-    QString runError;
-    QObject::connect(job, &TFileThread::RunFinished, &loop, [&] {
-        runError = job ? job->UnexpectedError() : QString();
-        loop.quit();
-    });
-    job->start();
+    QObject::connect(&run, &TDownloadRun::Finished, &loop, &QEventLoop::quit);
+    state.run = &run;
+    run.Start();
     loop.exec();
-    state.running = false;
+    state.run = nullptr;
+    const QString runError = run.UnexpectedError();
     progress.ClearLiveLine();
     return runError;
 }

@@ -44,9 +44,8 @@ private:
     QStringList KnownGroups(const QStringList& wanted, const QStringList& accountGroups,
                             TCliProgress& progress) const;
     // Runs the crawl job over the groups; the reason when it ended early.
-    QString Crawl(const TMSNDownloadOptions& options, const TServiceConfig& service,
-                  TCliWiring& wiring, const QStringList& groups, TCliProgress& progress,
-                  RunState& state) const;
+    QString Crawl(const TMSNDownloadOptions& options, TCliWiring& wiring, const QStringList& groups,
+                  TCliProgress& progress, RunState& state) const;
     // The closing lines and the exit status.
     int Report(const TCliProgress& progress, const QString& runError, bool interrupted,
                const QString& userName) const;

@@ -27,9 +27,6 @@ TFileThread::TFileThread(const QString& userName, const TMSNDownloadOptions& opt
                                               static_cast<IProgressSink&>(*this), stop))
 {
     m_walker->UserName = m_userName;
-    // A stop breaks running transfers off, not only the start of new ones.
-    m_services.web->SetStopRequests(&m_stop);
-    connect(this, &QThread::finished, this, &QObject::deleteLater);
 }
 
 TFileThread::~TFileThread() = default;
@@ -58,6 +55,8 @@ template <typename Call> void TFileThread::OnMainThread(Call&& call)
 
 void TFileThread::run()
 {
+    // A stop breaks running transfers off, not only the start of new ones.
+    m_services.web->SetStopRequests(&m_stop);
     try {
         RunGroups();
         EndSteps();
@@ -68,7 +67,7 @@ void TFileThread::run()
         m_unexpectedError = QStringLiteral("unknown error");
         Trace(QStringLiteral("Run ended on an unexpected error"));
     }
-    // The stop requests belong to the run's window, which may go after it.
+    // The stop requests belong to the run, which may go after it.
     m_services.web->SetStopRequests(nullptr);
     Q_EMIT RunFinished();
 }

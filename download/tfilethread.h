@@ -38,17 +38,17 @@ struct TCrawlServices
 // walks the group's albums. Every change of the progress window and every
 // console operation is handed to the main thread, and the job waits for it.
 //
-// Created on the main thread, which must keep running its event loop while
-// the job runs (never wait() for it there); the job's own work runs on its
-// thread. It frees itself once it has ended. RunFinished is the end handler:
+// Created on the main thread by a download run (TDownloadRun), which owns it;
+// the main thread must keep running its event loop while the job runs (never
+// a bare wait() there); the job's own work runs on its thread. RunFinished is the end handler:
 // it reaches its receivers on the main thread after the job's last step, also
 // when the run ended on an unexpected error.
 class TFileThread : public QThread, private IProgressSink
 {
     Q_OBJECT
 public:
-    // The window is the progress window's posting target, called on the main
-    // thread only; the stop requests are the window's too.
+    // The window is the run's posting target, called on the main thread
+    // only; the stop requests are the run's too.
     TFileThread(const QString& userName, const TMSNDownloadOptions& options,
                 const QStringList& groups, IProgressSink& window, TStopRequests& stop,
                 const TCrawlServices& services, QObject* parent = nullptr);

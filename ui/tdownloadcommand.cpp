@@ -1,8 +1,8 @@
 #include "ui/tdownloadcommand.h"
 
 #include "core/ishell.h"
-#include "core/iviewerhandoff.h"
 #include "core/tmsndownloadoptions.h"
+#include "download/tdownloadrun.h"
 #include "model/tgrouptreemodel.h"
 #include "ui/idownloadhost.h"
 #include "ui/tfrmmsnchooseoptions.h"
@@ -54,23 +54,20 @@ void TDownloadCommand::mnuItemStartDownloadClick()
 void TDownloadCommand::RunDownload()
 {
     QWidget* window = m_host.HostWindow();
-    auto progress = std::make_unique<TfrmMSNProgressXX>(m_services.prompts, m_services.shell,
-                                                        m_services.viewer, window);
-    m_progress = progress.get();
-    progress->SetInputs(m_host.DownloadList(), m_host.Options(), m_host.DebugSwitch());
-    m_host.DownloadList().clear();
     TCrawlServices crawl = m_services.crawl;
     crawl.viewer = m_services.viewer;
-    progress->Prepare(window ? window->windowTitle() : QString(), m_host.UserName(), crawl);
+    TDownloadRun run(m_host.UserName(), m_host.Options(), m_host.DownloadList(), crawl);
+    m_host.DownloadList().clear();
+    auto progress =
+        std::make_unique<TfrmMSNProgressXX>(m_services.prompts, m_services.shell, window);
+    m_progress = progress.get();
+    const QString caption = window ? window->windowTitle() : QString();
     if (window)
         window->hide();
     TGroupTreeModel& tree = m_host.Tree();
     tree.SaveGroupStates();
     tree.ClearGroupTree();
-    if (m_services.viewer)
-        m_services.viewer->StartViewer(true);
-    progress->StartCrawl();
-    progress->Execute();
+    progress->Execute(run, caption);
     tree.LoadGroupTree(m_host.CachedGroupNames());
     progress.reset();
     if (window) {

@@ -32,19 +32,10 @@ bool IsPlainPageMenu(const QWebEngineContextMenuRequest& request)
 
 } // namespace
 
-TfrmMSNBrowser::TfrmMSNBrowser(TBrowserConsole& console, QWidget* parent)
-    : TfrmMSNBrowser(console, TServiceConfig::Load(), nullptr, parent)
-{
-}
-
 TfrmMSNBrowser::TfrmMSNBrowser(TBrowserConsole& console, const TServiceConfig& config,
-                               IShell* shell, QWidget* parent)
-    : QMainWindow(parent), m_console(console), m_config(config), m_shell(shell)
+                               IShell& shell, QWidget* parent)
+    : QMainWindow(parent), m_console(console), m_config(config), m_shell(&shell)
 {
-    if (!m_shell) {
-        m_ownShell = std::make_unique<DesktopShell>();
-        m_shell = m_ownShell.get();
-    }
     setWindowTitle(QStringLiteral("Console - Harvella"));
     m_view = new QWebEngineView(this);
     m_view->setPage(m_console.Page());

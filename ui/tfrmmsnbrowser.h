@@ -22,10 +22,8 @@ class TfrmMSNBrowser : public QMainWindow
 {
     Q_OBJECT
 public:
-    // The service addresses come from the options file; the shell opens the
-    // home pages of the "Console" menu (the desktop's when none is given).
-    explicit TfrmMSNBrowser(TBrowserConsole& console, QWidget* parent = nullptr);
-    TfrmMSNBrowser(TBrowserConsole& console, const TServiceConfig& config, IShell* shell,
+    // The shell opens the home pages of the "Console" menu.
+    TfrmMSNBrowser(TBrowserConsole& console, const TServiceConfig& config, IShell& shell,
                    QWidget* parent = nullptr);
     ~TfrmMSNBrowser() override;
 
@@ -43,7 +41,6 @@ private:
 
     TBrowserConsole& m_console;
     TServiceConfig m_config;
-    std::unique_ptr<IShell> m_ownShell;
     IShell* m_shell = nullptr;
     QWebEngineView* m_view = nullptr;
     QLineEdit* m_address = nullptr;

@@ -41,15 +41,12 @@ TfrmMSNMain::TfrmMSNMain(const TMainWindowServices& services, QWidget* parent)
     setWindowTitle(ProgramCaption());
     setWindowIcon(HarvellaIcon(TIcon::Program));
     QApplication::setApplicationDisplayName(ProgramCaption());
-    // The options come first: everything created later reads them.
-    m_options = std::make_unique<TMSNDownloadOptions>();
-    m_options->Load();
     BuildWindow();
     EnterSignedOutState();
     // A broken options file is no reason to stop: say so where it does not
     // block the start, and go on with the defaults.
-    if (!m_options->LoadError().isEmpty())
-        ShowStatus(m_options->LoadError() +
+    if (!m_s.options.LoadError().isEmpty())
+        ShowStatus(m_s.options.LoadError() +
                    QStringLiteral(" - the default download options are used."));
     PlaceWindow();
 }
@@ -235,13 +232,13 @@ void TfrmMSNMain::mnuItemViewOptionsClick()
     }
     // The dialog works on the options file: it must hold what is in use.
     try {
-        m_options->Save();
+        m_s.options.Save();
     } catch (const TFileError& error) {
         m_s.prompts.ShowMessageBox(error.Message(), IPrompts::mkError, false);
         return;
     }
     if (m_hooks.optionsDialog(this))
-        m_options->Load();
+        m_s.options.Load();
 }
 
 void TfrmMSNMain::mnuItemViewDebugFilesFolderClick()

@@ -29,6 +29,9 @@ struct TMainWindowServices
     IPrompts& prompts;
     IShell& shell;
     TServiceConfig service;
+    // Loaded before the window is made; the window and the dialogs it opens
+    // borrow them from the program.
+    TMSNDownloadOptions& options;
 };
 
 // Commands whose windows live elsewhere. A command left empty tells the user
@@ -63,7 +66,7 @@ public:
     void SetHooks(const TMainWindowHooks& hooks) { m_hooks = hooks; }
 
     // What the other windows read and change.
-    TMSNDownloadOptions& Options() { return *m_options; }
+    TMSNDownloadOptions& Options() { return m_s.options; }
     TGroupTreeModel& Tree() { return *m_tree; }
     TGroupTreeWidget& TreeWidget() { return *m_treeWidget; }
     TMainActions& Actions() { return *m_actions; }
@@ -124,7 +127,6 @@ private:
 
     TMainWindowServices m_s;
     TMainWindowHooks m_hooks;
-    std::unique_ptr<TMSNDownloadOptions> m_options;
     TSessionController* m_session = nullptr;
     TGroupTreeModel* m_tree = nullptr;
     TGroupTreeWidget* m_treeWidget = nullptr;

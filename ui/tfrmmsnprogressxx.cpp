@@ -2,10 +2,10 @@
 
 #include "core/iprompts.h"
 #include "core/ishell.h"
-#include "core/iviewerhandoff.h"
 #include "core/safename.h"
 #include "core/tmsndownloadoptions.h"
 #include "core/translate.h"
+#include "download/tdownloadrun.h"
 #include "download/tdownloadstatus.h"
 #include "ui/namedcontrol.h"
 #include "ui/tprogresspictures.h"
@@ -29,13 +29,12 @@ const QString kGroupBoxCaption = QStringLiteral("MSN Photos Download Status");
 
 } // namespace
 
-TfrmMSNProgressXX::TfrmMSNProgressXX(IPrompts& prompts, IShell& shell, IViewerHandoff* viewer,
-                                     QWidget* owner)
+TfrmMSNProgressXX::TfrmMSNProgressXX(IPrompts& prompts, IShell& shell, QWidget* owner)
     : QWidget(owner, Qt::Window | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
                          Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
                          Qt::WindowCloseButtonHint),
-      m_prompts(prompts), m_shell(shell), m_viewer(viewer),
-      m_statusIcons(progresspictures::StatusIcons()), m_trayFrames(progresspictures::TrayFrames())
+      m_prompts(prompts), m_shell(shell), m_statusIcons(progresspictures::StatusIcons()),
+      m_trayFrames(progresspictures::TrayFrames())
 {
     setObjectName(QStringLiteral("TfrmMSNProgressXX"));
     setWindowTitle(Tr("Progress..."));
@@ -43,7 +42,6 @@ TfrmMSNProgressXX::TfrmMSNProgressXX(IPrompts& prompts, IShell& shell, IViewerHa
     QFont font(QStringLiteral("Sans Serif"));
     font.setPointSize(8);
     setFont(font);
-    m_previewPool.setMaxThreadCount(1);
     BuildWindow();
     setFixedSize(kClientWidth, kStartHeight);
     if (owner)
@@ -52,10 +50,8 @@ TfrmMSNProgressXX::TfrmMSNProgressXX(IPrompts& prompts, IShell& shell, IViewerHa
 
 TfrmMSNProgressXX::~TfrmMSNProgressXX()
 {
-    // A job that was prepared but never started does not free itself.
-    if (m_job && !m_job->isRunning() && !m_job->isFinished())
-        delete m_job;
-    m_previewPool.waitForDone();
+    if (m_run)
+        m_run->SetProgressSink(nullptr);
 }
 
 QPushButton* TfrmMSNProgressXX::Button(const QString& name, const QString& caption,
@@ -145,26 +141,22 @@ void TfrmMSNProgressXX::BuildWindow()
         timer->setSingleShot(true);
     }
     connect(m_tmrStopper, &QTimer::timeout, this,
-            [this] { StopperTick(m_tmrStopper, m_stop.StopAllRequested); });
+            [this] { StopperTick(m_tmrStopper, &TStopRequests::StopAllRequested); });
     connect(m_tmrStopperOnce, &QTimer::timeout, this,
-            [this] { StopperTick(m_tmrStopperOnce, m_stop.StopCurrentRequested); });
+            [this] { StopperTick(m_tmrStopperOnce, &TStopRequests::StopCurrentRequested); });
 }
 
-void TfrmMSNProgressXX::SetInputs(const QStringList& groups, const TMSNDownloadOptions& options,
-                                  bool debug)
+void TfrmMSNProgressXX::ShowRun(TDownloadRun& run, const QString& mainCaption)
 {
-    m_groups = groups;
-    m_options = &options;
-    m_debug = debug;
-}
-
-void TfrmMSNProgressXX::Prepare(const QString& mainCaption, const QString& userName,
-                                const TCrawlServices& services)
-{
+    if (m_run) {
+        m_run->SetProgressSink(nullptr);
+        disconnect(m_run, nullptr, this, nullptr);
+    }
+    m_run = &run;
     m_etFiles->clear();
     setWindowTitle(mainCaption);
     setAccessibleName(mainCaption);
-    m_grbxFiles->setTitle(m_grbxFiles->title() + QStringLiteral("  [") + userName +
+    m_grbxFiles->setTitle(Tr(kGroupBoxCaption.toUtf8()) + QStringLiteral("  [") + run.UserName() +
                           QLatin1Char(']'));
     m_lbDownloadFilesStatus->clear();
     m_lbFilesStatus->clear();
@@ -178,7 +170,7 @@ void TfrmMSNProgressXX::Prepare(const QString& mainCaption, const QString& userN
     m_btCancellAll->setEnabled(true);
     m_btToTray->setEnabled(true);
     m_prompts.ResetProgressWindow();
-    for (const QString& group : m_groups) {
+    for (const QString& group : run.Groups()) {
         auto* row = new QTreeWidgetItem(m_etFiles);
         row->setText(colGroupName, group);
         row->setIcon(colGroupName, m_statusIcons.at(0));
@@ -189,36 +181,29 @@ void TfrmMSNProgressXX::Prepare(const QString& mainCaption, const QString& userN
         row->setText(colFailed, QStringLiteral("0"));
     }
     m_downloadInProgress = true;
-    m_stop.StopAllRequested = false;
-    m_stop.StopCurrentRequested = false;
     m_unexpectedError.clear();
-    auto* job = new TFileThread(userName, *m_options, m_groups, *this, m_stop, services);
-    m_job = job;
-    connect(job, &TFileThread::RunFinished, this, [this, job] {
-        m_unexpectedError = job->UnexpectedError();
+    run.SetProgressSink(this);
+    connect(&run, &TDownloadRun::Finished, this, [this, &run] {
+        m_unexpectedError = run.UnexpectedError();
         RunFinished();
     });
-    connect(job, &TFileThread::BringProgressToFront, this, [this] {
+    connect(&run, &TDownloadRun::BringToFrontRequested, this, [this] {
         if (m_inTray)
             return;
         show();
         raise();
         activateWindow();
     });
+    show();
 }
 
-void TfrmMSNProgressXX::StartCrawl()
-{
-    if (m_job)
-        m_job->start();
-}
-
-void TfrmMSNProgressXX::Execute()
+void TfrmMSNProgressXX::Execute(TDownloadRun& run, const QString& mainCaption)
 {
     QEventLoop loop;
     connect(this, &TfrmMSNProgressXX::Closed, &loop, &QEventLoop::quit);
     setWindowModality(Qt::ApplicationModal);
-    show();
+    ShowRun(run, mainCaption);
+    run.Start();
     raise();
     activateWindow();
     loop.exec(QEventLoop::DialogExec);
@@ -254,7 +239,8 @@ void TfrmMSNProgressXX::btCancelClick()
         return;
     m_prompts.ShowProgress(Tr("Stopping"));
     m_prompts.SetProgressStatus(Tr("Trying to stop the current download..."));
-    m_stop.StopCurrentRequested = true;
+    if (m_run)
+        m_run->StopCurrent();
     m_tmrStopperOnce->start();
 }
 
@@ -269,15 +255,16 @@ void TfrmMSNProgressXX::btCancellAllClick()
         return;
     m_prompts.ShowProgress(Tr("Stopping"));
     m_prompts.SetProgressStatus(Tr("Trying to stop all the Downloads..."));
-    m_stop.StopAllRequested = true;
+    if (m_run)
+        m_run->StopAll();
     m_tmrStopper->start();
 }
 
 // The small progress window stays up until the crawl job has taken the stop
 // or the run has ended.
-void TfrmMSNProgressXX::StopperTick(QTimer* timer, const std::atomic<bool>& request)
+void TfrmMSNProgressXX::StopperTick(QTimer* timer, StopFlag request)
 {
-    if (m_downloadInProgress && request.load())
+    if (m_downloadInProgress && m_run && (m_run->StopRequests().*request).load())
         timer->start();
     else
         m_prompts.ResetProgressWindow();
@@ -405,24 +392,18 @@ bool TfrmMSNProgressXX::eventFilter(QObject* watched, QEvent* event)
 
 void TfrmMSNProgressXX::btPreviewClick()
 {
-    if (!m_viewer)
-        return;
-    // Starting the viewer and waiting for its answer can take seconds.
-    IViewerHandoff* viewer = m_viewer;
-    m_previewPool.start([viewer] {
-        viewer->StartViewer(false);
-        viewer->SendToViewer(QStringLiteral("wakeup"));
-    });
+    if (m_run)
+        m_run->Preview();
 }
 
 void TfrmMSNProgressXX::etFilesDblClick()
 {
     const QTreeWidgetItem* row = m_etFiles->currentItem();
-    if (!row || !m_options)
+    if (!row || !m_run)
         return;
     // The folder the pictures went to: a group's name is made safe before it
     // names a folder, so ".." or "a/b" must not lead elsewhere.
-    m_shell.Open(GroupFolderPath(m_options->strSaveDir, row->text(colGroupName)) +
+    m_shell.Open(GroupFolderPath(m_run->Options().strSaveDir, row->text(colGroupName)) +
                  QLatin1Char('/'));
 }
 

@@ -2,16 +2,13 @@
 
 #include "core/tstoprequests.h"
 #include "download/iprogresssink.h"
-#include "download/tfilethread.h"
 
 #include <QPointer>
 #include <QStringList>
-#include <QThreadPool>
 #include <QWidget>
 
 class IPrompts;
 class IShell;
-class IViewerHandoff;
 class QGroupBox;
 class QLabel;
 class QProgressBar;
@@ -19,12 +16,13 @@ class QPushButton;
 class QSystemTrayIcon;
 class QTimer;
 class QTreeWidget;
-class TMSNDownloadOptions;
+class TDownloadRun;
 
 // The progress window of one download run: a status line and a bar for the
 // groups, a status line and a bar for the files of the current album page,
-// and one row per group. It creates the crawl job, which changes the window
-// only through the posting operations, and owns the run's two stop requests.
+// and one row per group. It shows a download run it does not own: the run
+// changes the window only through the posting operations, and the window's
+// buttons hand their stop requests and previews to the run.
 // It refuses to close while the run lasts, can go to the tray (or just hide
 // where the desktop has none) and comes back by itself when the run ends.
 // Main thread; shown modally by Execute, which keeps the event loop running.
@@ -47,20 +45,16 @@ public:
         colFailed = 5,
     };
 
-    TfrmMSNProgressXX(IPrompts& prompts, IShell& shell, IViewerHandoff* viewer,
-                      QWidget* owner = nullptr);
+    TfrmMSNProgressXX(IPrompts& prompts, IShell& shell, QWidget* owner = nullptr);
     ~TfrmMSNProgressXX() override;
 
-    // The launcher's steps, in this order.
-    void SetInputs(const QStringList& groups, const TMSNDownloadOptions& options, bool debug);
-    void Prepare(const QString& mainCaption, const QString& userName,
-                 const TCrawlServices& services);
-    void StartCrawl();
-    // Shows the window modally and returns once it has closed.
-    void Execute();
+    // Shows the run, one row per group, from now on. The run may start
+    // before or after; it must outlive the window or be shown by another.
+    void ShowRun(TDownloadRun& run, const QString& mainCaption);
+    // Shows the run modally and starts it; returns once the window has closed.
+    void Execute(TDownloadRun& run, const QString& mainCaption);
 
     bool DownloadInProgress() const { return m_downloadInProgress; }
-    TStopRequests& StopRequests() { return m_stop; }
     bool InTray() const { return m_inTray; }
     // Why the run ended early, or empty.
     const QString& UnexpectedError() const { return m_unexpectedError; }
@@ -105,27 +99,22 @@ private:
     QPushButton* Button(const QString& name, const QString& caption, const QIcon& picture,
                         const QRect& geometry);
     void SetClientHeight(int height);
-    void StopperTick(QTimer* timer, const std::atomic<bool>& request);
+    using StopFlag = std::atomic<bool> TStopRequests::*;
+    void StopperTick(QTimer* timer, StopFlag request);
     void MinimizeApplication();
     void RestoreApplication();
     void AnimateTray();
 
     IPrompts& m_prompts;
     IShell& m_shell;
-    IViewerHandoff* m_viewer;
-    QStringList m_groups;
-    const TMSNDownloadOptions* m_options = nullptr;
-    bool m_debug = false;
     bool m_downloadInProgress = false;
     bool m_inTray = false;
-    TStopRequests m_stop;
-    QPointer<TFileThread> m_job;
+    QPointer<TDownloadRun> m_run;
     QString m_unexpectedError;
     QList<QPointer<QWidget>> m_minimised;
     QList<QIcon> m_statusIcons;
     QList<QIcon> m_trayFrames;
     int m_trayFrame = 0;
-    QThreadPool m_previewPool; // the viewer hand-off may wait; never on this thread
 
     QGroupBox* m_grbxFiles = nullptr;
     QLabel* m_lbDownloadFilesStatus = nullptr;

@@ -116,11 +116,12 @@ class TestCrawlEndToEnd : public QObject
         services.service = site->config;
         services.pauses = testsupport::ShortPauses();
         bool ended = false;
-        auto* job = new TFileThread(QStringLiteral("user@example.com"), m_options, groups, sink,
-                                    m_stop, services);
-        connect(job, &TFileThread::RunFinished, this, [&ended] { ended = true; });
-        job->start();
+        TFileThread job(QStringLiteral("user@example.com"), m_options, groups, sink, m_stop,
+                        services);
+        connect(&job, &TFileThread::RunFinished, this, [&ended] { ended = true; });
+        job.start();
         [&] { QTRY_VERIFY_WITH_TIMEOUT(ended, 120000); }();
+        job.wait();
         return sink.last();
     }
 

@@ -3,8 +3,8 @@
 #include "core/tstoprequests.h"
 #include "download/iprogresssink.h"
 #include "download/tdownloadhistory.h"
+#include "download/tdownloadrun.h"
 #include "download/tdownloadstatus.h"
-#include "download/tfilethread.h"
 #include "tests/download/fakeweb.h"
 #include "tests/support/sandbox.h"
 #include "tests/web/scriptedconsole.h"
@@ -113,8 +113,8 @@ class TestFileThread : public QObject
         std::unique_ptr<TDownloadHistory> history;
         RecordingSound sound;
         RecordingSink sink;
-        TStopRequests stop;
         TMSNDownloadOptions options;
+        std::unique_ptr<TDownloadRun> job;
         bool ended = false;
         int endedOffThread = 0;
 
@@ -138,7 +138,7 @@ class TestFileThread : public QObject
         {
             return web.Requests().contains(page(group) + QStringLiteral("/pictures"));
         }
-        void run(QObject* context, const QStringList& groups)
+        TCrawlServices services()
         {
             TCrawlServices services;
             services.console = &console;
@@ -149,17 +149,20 @@ class TestFileThread : public QObject
             services.pauses.stopMs = 1;
             services.pauses.pollMs = 1;
             services.pauses.waitLimitMs = 1000;
-            auto* job =
-                new TFileThread(QStringLiteral(" user "), options, groups, sink, stop, services);
-            connect(job, &TFileThread::RunFinished, context, [this] {
+            return services;
+        }
+        void run(QObject* context, const QStringList& groups)
+        {
+            job = std::make_unique<TDownloadRun>(QStringLiteral(" user "), options, groups,
+                                                 services());
+            job->SetProgressSink(&sink);
+            connect(job.get(), &TDownloadRun::Finished, context, [this] {
                 if (QThread::currentThread() != QCoreApplication::instance()->thread())
                     ++endedOffThread;
                 ended = true;
             });
-            QPointer<TFileThread> alive(job);
-            job->start();
+            job->Start();
             QTRY_VERIFY_WITH_TIMEOUT(ended, 30000);
-            QTRY_VERIFY(alive.isNull()); // it frees itself
             QCOMPARE(endedOffThread, 0);
             QCOMPARE(sink.offThreadCalls, 0);
             QCOMPARE(console.offThreadCalls, 0);
@@ -251,7 +254,7 @@ private Q_SLOTS:
         // The user presses the button while the first group is being walked.
         world.web.SetHook([&world, all](const QString& address) {
             if (address == page(QStringLiteral("g1/pictures")))
-                (all ? world.stop.StopAllRequested : world.stop.StopCurrentRequested) = true;
+                all ? world.job->StopAll() : world.job->StopCurrent();
         });
 
         world.run(this, groups);
@@ -259,11 +262,44 @@ private Q_SLOTS:
         QCOMPARE(world.sink.rowStatus, rows);
         for (const QString& group : groups)
             QCOMPARE(world.walked(group), walked.contains(group));
-        QVERIFY(!world.stop.StopAllRequested);
-        QVERIFY(!world.stop.StopCurrentRequested);
+        QVERIFY(!world.job->StopRequests().AnyRequested());
         QCOMPARE(world.sound.played(), played);
         if (all) // a passed-over group only changes its row
             QCOMPARE(world.sink.rows(2), QStringList{QStringLiteral("Row 2: 0 Skipped 0 0")});
+    }
+
+    // Whoever owns a run may drop it while it runs (the program closes): the
+    // crawl job stops at its next step and has ended when the run is gone, and
+    // nothing reaches the window after that.
+    void aRunDroppedWhileRunningStopsItsJob()
+    {
+        World world;
+        const QStringList groups{QStringLiteral("g1"), QStringLiteral("g2"), QStringLiteral("g3")};
+        for (const QString& group : groups)
+            world.addGroup(group);
+        bool dropped = false;
+        world.web.SetHook([this, &world, &dropped](const QString& address) {
+            if (address != page(QStringLiteral("g1/pictures")))
+                return;
+            QMetaObject::invokeMethod(
+                this,
+                [&world, &dropped] {
+                    world.job.reset();
+                    dropped = true;
+                },
+                Qt::QueuedConnection);
+        });
+        world.job = std::make_unique<TDownloadRun>(QStringLiteral("user"), world.options, groups,
+                                                   world.services());
+        world.job->SetProgressSink(&world.sink);
+        world.job->Start();
+
+        QTRY_VERIFY_WITH_TIMEOUT(dropped, 30000);
+        const int callsWhenDropped = int(world.sink.calls.size());
+        QCoreApplication::processEvents();
+        QCOMPARE(int(world.sink.calls.size()), callsWhenDropped);
+        QVERIFY(!world.walked(QStringLiteral("g3")));
+        QCOMPARE(world.sink.offThreadCalls, 0);
     }
 
     void groupPageThatCannotBeOpened()

@@ -1,3 +1,4 @@
+#include "download/tdownloadrun.h"
 #include "tests/support/recordingshell.h"
 #include "tests/support/scriptedprompts.h"
 #include "tests/ui/control.h"
@@ -25,22 +26,21 @@ class TestProgressWindow : public QObject
     testsupport::RecordingShell m_shell;
     std::unique_ptr<RunWorld> m_world;
     std::unique_ptr<QWidget> m_owner; // the main window, where a test needs one
+    std::unique_ptr<TDownloadRun> m_run;
     std::unique_ptr<TfrmMSNProgressXX> m_window;
 
-    void Prepare(const QStringList& groups = kGroups)
+    void Prepare(const QStringList& groups = kGroups, QWidget* owner = nullptr,
+                 const QString& user = QStringLiteral("someone@example.com"))
     {
         m_world = std::make_unique<RunWorld>();
         m_world->AddGroups(groups);
-        m_window = std::make_unique<TfrmMSNProgressXX>(m_prompts, m_shell, &m_world->viewer);
-        m_window->SetInputs(groups, m_world->options, false);
-        m_window->Prepare(QStringLiteral("Harvella 1.0"), QStringLiteral("someone@example.com"),
-                          m_world->Services());
+        TCrawlServices services = m_world->Services();
+        services.viewer = &m_world->viewer;
+        m_run = std::make_unique<TDownloadRun>(user, m_world->options, groups, services);
+        m_window = std::make_unique<TfrmMSNProgressXX>(m_prompts, m_shell, owner);
+        m_window->ShowRun(*m_run, QStringLiteral("Harvella 1.0"));
     }
-    void Start()
-    {
-        m_window->show();
-        m_window->StartCrawl();
-    }
+    void Start() { m_run->Start(); }
     void WaitForTheEnd() { QTRY_VERIFY_WITH_TIMEOUT(!m_window->DownloadInProgress(), 30000); }
     template <typename T> T* Control(const char* name) const
     {
@@ -69,6 +69,7 @@ private Q_SLOTS:
         if (m_window && m_window->DownloadInProgress())
             WaitForTheEnd();
         m_window.reset();
+        m_run.reset();
         m_owner.reset();
         m_world.reset();
     }
@@ -211,7 +212,7 @@ private Q_SLOTS:
         for (int row = 0; row < 3; ++row)
             ended << Status(row);
         QCOMPARE(ended, statuses);
-        QVERIFY(!m_window->StopRequests().AnyRequested());
+        QVERIFY(!m_run->StopRequests().AnyRequested());
     }
 
     void toTrayAndBackWhenTheRunEnds()
@@ -219,12 +220,7 @@ private Q_SLOTS:
         m_owner = std::make_unique<QWidget>();
         QWidget& owner = *m_owner;
         owner.show();
-        m_world = std::make_unique<RunWorld>();
-        m_world->AddGroups(kGroups);
-        m_window =
-            std::make_unique<TfrmMSNProgressXX>(m_prompts, m_shell, &m_world->viewer, &owner);
-        m_window->SetInputs(kGroups, m_world->options, false);
-        m_window->Prepare(QStringLiteral("Harvella 1.0"), QStringLiteral("u"), m_world->Services());
+        Prepare(kGroups, &owner, QStringLiteral("u"));
         m_world->Hold(kGroups[0]);
         Start();
         QTRY_VERIFY(m_world->Waiting());
@@ -265,7 +261,8 @@ private Q_SLOTS:
         WaitForTheEnd();
         Control<QPushButton>("btPreview")->click();
         QTRY_COMPARE(m_world->viewer.Calls(),
-                     (QStringList{QStringLiteral("start"), QStringLiteral("send wakeup")}));
+                     (QStringList{QStringLiteral("start minimised"), QStringLiteral("start"),
+                                  QStringLiteral("send wakeup")}));
     }
 
     // The folder the group's pictures are saved in, whose name is the safe
@@ -290,10 +287,11 @@ private Q_SLOTS:
         Rows()->setCurrentItem(nullptr);
         m_window->etFilesDblClick();
         QVERIFY(m_shell.opened.isEmpty());
-        m_world->options.strSaveDir.chop(1);
         Rows()->setCurrentItem(Rows()->topLevelItem(1));
         m_window->etFilesDblClick();
-        QCOMPARE(m_shell.opened, QStringList{m_world->options.strSaveDir + folder});
+        QString saveDir = m_world->options.strSaveDir;
+        saveDir.chop(1);
+        QCOMPARE(m_shell.opened, QStringList{saveDir + folder});
     }
 
     void minimisingMinimisesTheOtherWindows()

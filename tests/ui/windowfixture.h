@@ -58,11 +58,14 @@ struct MainWindowFixture : DialogFixture
 {
     testsupport::RecordingShell shell;
     TServiceConfig service;
+    TMSNDownloadOptions options;
     std::unique_ptr<TfrmMSNMain> main;
 
     MainWindowFixture()
     {
-        main = std::make_unique<TfrmMSNMain>(TMainWindowServices{*store, *prompts, shell, service});
+        options.Load();
+        main = std::make_unique<TfrmMSNMain>(
+            TMainWindowServices{*store, *prompts, shell, service, options});
         prompts->SetOwner(main.get());
     }
 

@@ -6,7 +6,3 @@ foreach(t tst_commondialogs tst_profileeditor tst_mainwindow tst_grouptreewidget
   harvella_add_test(${t} GUI SOURCES ${CMAKE_CURRENT_LIST_DIR}/${t}.cpp
     LIBS harvella_ui harvella_uitestsupport)
 endforeach()
-
-harvella_add_test(tst_mainwindowsignin GUI BROWSER
-  SOURCES ${CMAKE_CURRENT_LIST_DIR}/tst_mainwindowsignin.cpp
-  LIBS harvella_ui harvella_uitestsupport groupsim_lib)

@@ -146,7 +146,7 @@ private Q_SLOTS:
         config.strServiceBase = url("/");
         config.strWebSite = QStringLiteral("http://127.0.0.9/maker/");
         m_console = std::make_unique<TBrowserConsole>();
-        m_window = std::make_unique<TfrmMSNBrowser>(*m_console, config, &m_shell);
+        m_window = std::make_unique<TfrmMSNBrowser>(*m_console, config, m_shell);
         m_window->show();
         m_sequences = std::make_unique<RecordingSequences>(*m_console, testPauses());
     }

@@ -4,6 +4,7 @@
 #include "core/ishell.h"
 #include "core/tmsndownloadoptions.h"
 #include "download/tdownloadhistory.h"
+#include "download/tdownloadrun.h"
 #include "download/tdownloadstatus.h"
 #include "model/tgrouptreemodel.h"
 #include "session/igroupstatestore.h"
@@ -84,11 +85,12 @@ bool DrawDownloadWindows(const QString& folder, const QString& home)
     TCrawlServices services;
     services.web = &web;
     services.history = &history;
-    TfrmMSNProgressXX progress(prompts, shell, nullptr);
     const QStringList groups{QStringLiteral("CityLights"), QStringLiteral("GardenClub"),
                              QStringLiteral("MountainHikers"), QStringLiteral("NightOwlsArt")};
-    progress.SetInputs(groups, options, false);
-    progress.Prepare(QStringLiteral("Harvella 1.0"), QStringLiteral("ada@example.com"), services);
+    // Shown, never started: the picture shows the rows the calls below fill.
+    TDownloadRun run(QStringLiteral("ada@example.com"), options, groups, services);
+    TfrmMSNProgressXX progress(prompts, shell);
+    progress.ShowRun(run, QStringLiteral("Harvella 1.0"));
     progress.SetGroupRange(0, 4);
     progress.SetGroupStatus(QStringLiteral("Downloading From Group - GardenClub (2 of 4)"), 1);
     progress.UpdateGroupRow(0, 2, dsCompleted, 40, 40);

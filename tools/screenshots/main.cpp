@@ -7,7 +7,7 @@
 
 #include "core/installedfiles.h"
 #include "tools/screenshots/screenshots.h"
-#include "ui/tharvellastart.h"
+#include "ui/harvellaapplication.h"
 
 #include <QApplication>
 #include <QDir>

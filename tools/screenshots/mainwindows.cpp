@@ -33,7 +33,9 @@ bool DrawMainWindows(const QString& folder, const QString& home)
                          {QStringLiteral("holiday@harvella.example"), QStringLiteral("x")}});
     TWindowPrompts prompts(store);
     NoShell shell;
-    TfrmMSNMain main(TMainWindowServices{store, prompts, shell, TServiceConfig()});
+    TMSNDownloadOptions options;
+    options.Load();
+    TfrmMSNMain main(TMainWindowServices{store, prompts, shell, TServiceConfig(), options});
     prompts.SetOwner(&main);
 
     bool ok = SaveWindowPicture(main, folder + QStringLiteral("/main-signed-out.png"));

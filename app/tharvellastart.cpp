@@ -1,23 +1,18 @@
-#include "ui/tharvellastart.h"
+#include "app/tharvellastart.h"
 
+#include "app/tharvelladownloads.h"
 #include "core/ishell.h"
-#include "core/programversion.h"
 #include "core/translate.h"
+#include "engine/tengineservices.h"
 #include "maintenance/window/tmaintenancecommands.h"
 #include "session/tprofilestore.h"
 #include "session/tregistrystore.h"
-#include "session/tsessioncontroller.h"
 #include "ui/tfrmmsnbrowser.h"
 #include "ui/tfrmmsnmain.h"
 #include "ui/tfrmprogress.h"
-#include "ui/tharvelladownloads.h"
-#include "ui/ticons.h"
 #include "ui/twindowprompts.h"
 #include "web/console/tbrowserconsole.h"
-#include "web/tmsnwininet.h"
-#include "web/tpageutilityweb.h"
 
-#include <QApplication>
 #include <QTimer>
 
 THarvellaStart::THarvellaStart() : THarvellaStart(Settings()) {}
@@ -29,32 +24,30 @@ THarvellaStart::THarvellaStart(const Settings& settings)
         m_desktopShell = std::make_unique<DesktopShell>();
         m_shell = m_desktopShell.get();
     }
+    // The options come first: everything created later reads them.
+    m_options.Load();
     m_registry = std::make_unique<TRegistryStore>(
         TRegistryStore::DefaultPath(),
         [this](const QString& message) { ReportStoreProblem(message); });
     m_store = std::make_unique<TProfileStore>(*m_registry);
     m_prompts = std::make_unique<TWindowPrompts>(*m_store);
     m_main = std::make_unique<TfrmMSNMain>(
-        TMainWindowServices{*m_store, *m_prompts, *m_shell, settings.service});
+        TMainWindowServices{*m_store, *m_prompts, *m_shell, settings.service, m_options});
     m_prompts->SetOwner(m_main.get());
     m_console = std::make_unique<TBrowserConsole>();
-    m_consoleWindow = std::make_unique<TfrmMSNBrowser>(*m_console, settings.service, m_shell);
-    m_sequences = std::make_unique<TPageSequences>(*m_console, settings.pauses);
-    m_pages = std::make_unique<TPageUtilityWeb>(m_main->Options(), settings.service);
-    m_session = std::make_unique<TSessionController>(
-        TSessionController::Services{*m_console, *m_sequences, *m_store, *m_pages, *m_prompts,
-                                     *m_shell, *m_main, &EndBrowserSession},
-        settings.service);
-    m_main->AttachSession(*m_session);
-    m_downloads = std::make_unique<THarvellaDownloads>(
-        THarvellaDownloads::Services{*m_main, *m_registry, *m_store, *m_prompts, *m_shell,
-                                     *m_console, settings.service, settings.pauses});
+    m_consoleWindow = std::make_unique<TfrmMSNBrowser>(*m_console, settings.service, *m_shell);
+    m_engine = std::make_unique<TEngineServices>(
+        TEngineServices::Inputs{*m_console, m_options, settings.service, settings.pauses, *m_store,
+                                *m_prompts, *m_shell, *m_main});
+    m_main->AttachSession(m_engine->Session());
+    m_downloads = std::make_unique<THarvellaDownloads>(THarvellaDownloads::Services{
+        *m_main, *m_registry, *m_store, *m_prompts, *m_shell, *m_console, *m_engine});
     TMainWindowHooks hooks;
     hooks.startDownload = [this] { m_downloads->StartDownload(); };
     hooks.optionsDialog = [this](QWidget* owner) { return m_downloads->OptionsDialog(owner); };
     m_maintenance = std::make_unique<TMaintenanceCommands>(
         TMaintenanceCommands::Services{m_main.get(), *m_prompts, *m_shell, settings.service,
-                                       m_registry->Path(), [this] { m_main->Options().Load(); }});
+                                       m_registry->Path(), [this] { m_options.Load(); }});
     hooks.exportConfiguration = [this] { m_maintenance->ExportConfigurationData(); };
     hooks.importConfiguration = [this] { m_maintenance->ImportConfigurationData(); };
     hooks.checkForUpdates = [this] { m_maintenance->CheckForUpdates(); };
@@ -67,13 +60,16 @@ THarvellaStart::~THarvellaStart()
     // options they read; the console's window before the console it shows.
     m_maintenance.reset();
     m_downloads.reset();
-    m_session.reset();
-    m_pages.reset();
-    m_sequences.reset();
+    m_engine.reset();
     m_consoleWindow.reset();
     m_console.reset();
     m_main.reset();
     m_prompts.reset();
+}
+
+TSessionController& THarvellaStart::Session()
+{
+    return m_engine->Session();
 }
 
 TfrmProgress& THarvellaStart::Progress()
@@ -93,15 +89,4 @@ void THarvellaStart::ReportStoreProblem(const QString& message)
             m_prompts->ShowMessageBox(message, IPrompts::mkError, false);
         m_storeReportPending = false;
     });
-}
-
-void PrepareHarvellaApplication()
-{
-    QApplication::setApplicationName(QStringLiteral("Harvella"));
-    QApplication::setApplicationVersion(ProgramVersion());
-    QApplication::setDesktopFileName(QStringLiteral("example.tarnwick.Harvella"));
-    QApplication::setWindowIcon(HarvellaIcon(TIcon::Program));
-    // Closing the main window ends the program even while the hidden console
-    // window still exists.
-    QApplication::setQuitOnLastWindowClosed(false);
 }

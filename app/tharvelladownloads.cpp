@@ -1,10 +1,9 @@
-#include "ui/tharvelladownloads.h"
+#include "app/tharvelladownloads.h"
 
 #include "core/fileerror.h"
 #include "core/iprompts.h"
-#include "core/soundplayer.h"
 #include "core/viewerhandoff.h"
-#include "download/tdownloadhistory.h"
+#include "engine/tengineservices.h"
 #include "ui/ifilechooser.h"
 #include "ui/tdownloadcommand.h"
 #include "ui/tfrmmsnmain.h"
@@ -12,24 +11,14 @@
 #include "ui/tmaindownloadhost.h"
 #include "web/console/tbrowserconsole.h"
 #include "web/console/tconsolebrowserdata.h"
-#include "web/tpageutilityweb.h"
 
 THarvellaDownloads::THarvellaDownloads(const Services& services)
-    : m_s(services),
-      m_web(std::make_unique<TPageUtilityWeb>(services.main.Options(), services.service)),
-      m_history(std::make_unique<TDownloadHistory>()), m_sound(std::make_unique<SoundPlayer>()),
-      m_viewer(std::make_unique<TViewerHandoff>()),
+    : m_s(services), m_viewer(std::make_unique<TViewerHandoff>()),
       m_chooser(std::make_unique<TDialogFileChooser>()),
       m_browserData(std::make_unique<TConsoleBrowserData>(services.console)),
       m_host(std::make_unique<TMainDownloadHost>(services.main, services.store))
 {
-    TCrawlServices crawl;
-    crawl.console = &services.console;
-    crawl.web = m_web.get();
-    crawl.history = m_history.get();
-    crawl.sound = m_sound.get();
-    crawl.service = services.service;
-    crawl.pauses = services.pauses;
+    const TCrawlServices crawl = services.engine.CrawlServices(m_viewer.get());
     m_command = std::make_unique<TDownloadCommand>(
         *m_host, TDownloadCommand::Services{services.prompts, services.shell, *m_chooser,
                                             services.registry, m_viewer.get(), crawl});

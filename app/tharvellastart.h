@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/serviceconfig.h"
+#include "core/tmsndownloadoptions.h"
 #include "web/tpagesequences.h"
 
 #include <QObject>
@@ -9,7 +10,6 @@
 
 class DesktopShell;
 class IShell;
-class IWebAccess;
 class TBrowserConsole;
 class TfrmMSNBrowser;
 class TfrmMSNMain;
@@ -18,15 +18,17 @@ class THarvellaDownloads;
 class TMaintenanceCommands;
 class TProfileStore;
 class TRegistryStore;
+class TEngineServices;
 class TSessionController;
 class TWindowPrompts;
 
-// Harvella's windows and the services behind them, in the order the program
-// creates them: the profile store, the prompts with the hidden small progress
-// window, the main window (which loads the options before anything else reads
-// one), the browser console with its hidden window, the sign-in sequence
-// bound to the main window's "Login" and "Logout", the download run with the
-// settings dialog behind "Start Download" and "Options", and the
+// The desktop program's composition root: the only place its services and
+// windows are created, in the order they depend on each other: the download
+// options (loaded first; the windows borrow them), the profile store, the
+// prompts with the hidden small progress window, the main window, the browser
+// console with its hidden window, the engine's services (shared with
+// harvella-cli) with the sign-in bound to "Login" and "Logout", the downloads
+// with the viewer hand-off behind "Start Download" and "Options", and the
 // configuration export, import and update check of the maintenance commands.
 // Main thread.
 class THarvellaStart
@@ -50,7 +52,8 @@ public:
     TfrmMSNBrowser& ConsoleWindow() { return *m_consoleWindow; }
     TProfileStore& Store() { return *m_store; }
     TWindowPrompts& Prompts() { return *m_prompts; }
-    TSessionController& Session() { return *m_session; }
+    TSessionController& Session();
+    TMSNDownloadOptions& Options() { return m_options; }
     THarvellaDownloads& Downloads() { return *m_downloads; }
 
 private:
@@ -62,18 +65,14 @@ private:
     QObject m_reportContext;
     std::unique_ptr<DesktopShell> m_desktopShell;
     IShell* m_shell = nullptr;
+    TMSNDownloadOptions m_options;
     std::unique_ptr<TRegistryStore> m_registry;
     std::unique_ptr<TProfileStore> m_store;
     std::unique_ptr<TWindowPrompts> m_prompts;
     std::unique_ptr<TfrmMSNMain> m_main;
     std::unique_ptr<TBrowserConsole> m_console;
     std::unique_ptr<TfrmMSNBrowser> m_consoleWindow;
-    std::unique_ptr<TPageSequences> m_sequences;
-    std::unique_ptr<IWebAccess> m_pages;
-    std::unique_ptr<TSessionController> m_session;
+    std::unique_ptr<TEngineServices> m_engine;
     std::unique_ptr<THarvellaDownloads> m_downloads;
     std::unique_ptr<TMaintenanceCommands> m_maintenance;
 };
-
-// Sets up the application object the way Harvella needs it; call once, first.
-void PrepareHarvellaApplication();

@@ -1,3 +1,4 @@
+#include "app/tharvellastart.h"
 #include "model/tgrouptreemodel.h"
 #include "session/tprofilestore.h"
 #include "session/tsessioncontroller.h"
@@ -6,10 +7,10 @@
 #include "tests/support/webenginetest.h"
 #include "tests/ui/modalanswers.h"
 #include "tools/groupsim/groupsimserver.h"
+#include "ui/harvellaapplication.h"
 #include "ui/tfrmmsnmain.h"
 #include "ui/tfrmprogress.h"
 #include "ui/tgrouptreewidget.h"
-#include "ui/tharvellastart.h"
 #include "ui/tmainactions.h"
 
 #include <QAbstractButton>

@@ -1,29 +1,24 @@
 #pragma once
 
-#include "core/serviceconfig.h"
-#include "web/tpagesequences.h"
-
 #include <memory>
 
 class IBrowserData;
 class IPrompts;
 class IShell;
 class QWidget;
-class SoundPlayer;
 class TDialogFileChooser;
 class TDownloadCommand;
-class TDownloadHistory;
 class TBrowserConsole;
+class TEngineServices;
 class TfrmMSNMain;
 class TMainDownloadHost;
-class TPageUtilityWeb;
 class TProfileStore;
 class TRegistryStore;
 class TViewerHandoff;
 
-// What the desktop program's download run and settings dialog work with:
-// the engine's web access, history, sound and viewer hand-off, the file
-// choosers, and the download command bound to the main window. Main thread.
+// What the desktop program's download runs and settings dialog work with:
+// the engine's services, the viewer hand-off, the file choosers, and the
+// download command bound to the main window. Main thread.
 class THarvellaDownloads
 {
 public:
@@ -35,8 +30,7 @@ public:
         IPrompts& prompts;
         IShell& shell;
         TBrowserConsole& console;
-        TServiceConfig service;
-        TPagePauses pauses;
+        TEngineServices& engine;
     };
 
     explicit THarvellaDownloads(const Services& services);
@@ -52,9 +46,6 @@ public:
 
 private:
     Services m_s;
-    std::unique_ptr<TPageUtilityWeb> m_web;
-    std::unique_ptr<TDownloadHistory> m_history;
-    std::unique_ptr<SoundPlayer> m_sound;
     std::unique_ptr<TViewerHandoff> m_viewer;
     std::unique_ptr<TDialogFileChooser> m_chooser;
     std::unique_ptr<IBrowserData> m_browserData;

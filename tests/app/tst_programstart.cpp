@@ -1,12 +1,13 @@
+#include "app/tharvellastart.h"
 #include "core/datafolders.h"
 #include "session/tprofilestore.h"
 #include "session/tregistrystore.h"
 #include "tests/support/sandbox.h"
 #include "tests/ui/modalanswers.h"
+#include "ui/harvellaapplication.h"
 #include "ui/tfrmmsnbrowser.h"
 #include "ui/tfrmmsnmain.h"
 #include "ui/tfrmprogress.h"
-#include "ui/tharvellastart.h"
 
 #include <QApplication>
 #include <QDir>

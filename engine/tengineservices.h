@@ -1,0 +1,63 @@
+#pragma once
+
+#include "core/serviceconfig.h"
+#include "core/soundplayer.h"
+#include "download/tdownloadhistory.h"
+#include "download/tfilethread.h"
+#include "session/tsessioncontroller.h"
+#include "web/tpagesequences.h"
+#include "web/tpageutilityweb.h"
+
+class IBrowserConsole;
+class IPrompts;
+class IShell;
+class ISignInHost;
+class IViewerHandoff;
+class TMSNDownloadOptions;
+class TProfileStore;
+
+// The engine's services, built one way for the desktop program and for
+// harvella-cli: the page access, the console's page sequences, the download
+// history, the sound player and the sign-in. A change of one of them is made
+// here once. What they borrow (console, options, store, prompts, shell, the
+// host the sign-in reports to) outlives them. Main thread.
+class TEngineServices
+{
+public:
+    struct Inputs
+    {
+        IBrowserConsole& console;
+        // Read live: the settings dialog may change them between runs.
+        const TMSNDownloadOptions& options;
+        TServiceConfig service;
+        TPagePauses pauses;
+        TProfileStore& store;
+        IPrompts& prompts;
+        IShell& shell;
+        ISignInHost& host;
+        // The windowed program remembers the last credentials for the next
+        // sign-in box; a one-off run from the command line leaves them alone.
+        bool storeCredentials = true;
+    };
+
+    explicit TEngineServices(const Inputs& inputs);
+
+    TPageUtilityWeb& Web() { return m_web; }
+    TPageSequences& Sequences() { return m_sequences; }
+    TDownloadHistory& History() { return m_history; }
+    TSessionController& Session() { return m_session; }
+    const TServiceConfig& Service() const { return m_service; }
+
+    // What a download run borrows; the viewer hand-off is optional.
+    TCrawlServices CrawlServices(IViewerHandoff* viewer = nullptr);
+
+private:
+    IBrowserConsole& m_console;
+    const TServiceConfig m_service;
+    const TPagePauses m_pauses;
+    TPageUtilityWeb m_web;
+    TPageSequences m_sequences;
+    TDownloadHistory m_history;
+    SoundPlayer m_sound;
+    TSessionController m_session;
+};
