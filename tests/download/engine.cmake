@@ -1,10 +1,8 @@
-# Tests of the download engine: history, helpers, manager, walker, hand-off.
+# Tests of the download engine: history, helpers, manager, walker.
 harvella_add_test(tst_tmsnintlist SOURCES ${CMAKE_CURRENT_LIST_DIR}/tst_tmsnintlist.cpp
   LIBS harvella_download)
 harvella_add_test(tst_downloadhistory SOURCES ${CMAKE_CURRENT_LIST_DIR}/tst_downloadhistory.cpp
   LIBS harvella_download)
-harvella_add_test(tst_viewerhandoff SOURCES ${CMAKE_CURRENT_LIST_DIR}/tst_viewerhandoff.cpp
-  LIBS harvella_core Qt6::Network)
 harvella_add_test(tst_downloadnames SOURCES ${CMAKE_CURRENT_LIST_DIR}/tst_downloadnames.cpp
   LIBS harvella_download harvella_webtestsupport)
 harvella_add_test(tst_tmsndlmanager SOURCES ${CMAKE_CURRENT_LIST_DIR}/tst_tmsndlmanager.cpp

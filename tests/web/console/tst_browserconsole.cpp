@@ -2,7 +2,7 @@
 #include "tests/support/loopbackserver.h"
 #include "tests/support/recordingshell.h"
 #include "tests/support/webenginetest.h"
-#include "tests/web/consolepages.h"
+#include "tests/web/console/consolepages.h"
 #include "tests/web/tracerecorder.h"
 #include "ui/tfrmmsnbrowser.h"
 #include "web/console/tconsolebrowserdata.h"
