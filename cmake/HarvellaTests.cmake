@@ -63,8 +63,11 @@ function(harvella_sandbox_test name)
   set_tests_properties(${name}.sandbox PROPERTIES FIXTURES_SETUP ${name}.fx)
   set_tests_properties(${name} PROPERTIES ENVIRONMENT "${env}" TIMEOUT ${T_TIMEOUT}
     FIXTURES_REQUIRED ${name}.fx)
-  get_filename_component(folder ${CMAKE_CURRENT_SOURCE_DIR} NAME)
-  set(labels ${folder} ${T_LABELS})
+  # Every folder of the test's place under tests/ is a label: the tests in
+  # tests/web/console/ run with -L web and with -L console.
+  file(RELATIVE_PATH place ${CMAKE_SOURCE_DIR}/tests ${CMAKE_CURRENT_SOURCE_DIR})
+  string(REPLACE "/" ";" labels "${place}")
+  list(APPEND labels ${T_LABELS})
   list(REMOVE_DUPLICATES labels)
   set_tests_properties(${name} PROPERTIES LABELS "${labels}")
 endfunction()

@@ -1,5 +1,6 @@
 #include "core/soundplayer.h"
 
+#include "core/soundplayback.h"
 #include "core/trace.h"
 
 #include <QAudioDevice>
@@ -11,6 +12,9 @@
 #include <QUrl>
 
 namespace {
+
+// How long past its play time a sound may take to report its end.
+constexpr int kEndMarginMs = 3000;
 
 // The play time of a PCM wave file from its header; 0 when it cannot be told.
 int waveDurationMs(const QString& path)
@@ -31,32 +35,73 @@ int waveDurationMs(const QString& path)
     return int(qMin<qint64>(qint64(file.size() - 44) * 1000 / byteRate, 10 * 60 * 1000));
 }
 
+// A sound effect on the default output: it plays once it has loaded the file.
+class EffectPlayback : public SoundPlayback
+{
+public:
+    EffectPlayback()
+    {
+        connect(&m_effect, &QSoundEffect::playingChanged, this, [this] {
+            if (!m_effect.isPlaying())
+                Q_EMIT Ended();
+        });
+        connect(&m_effect, &QSoundEffect::statusChanged, this, [this] {
+            if (m_effect.status() == QSoundEffect::Error)
+                Q_EMIT Ended();
+            else if (m_effect.status() == QSoundEffect::Ready)
+                m_effect.play();
+        });
+    }
+
+    void Start(const QString& waveFile) override
+    {
+        m_effect.setSource(QUrl::fromLocalFile(waveFile));
+        if (m_effect.status() == QSoundEffect::Error)
+            Q_EMIT Ended();
+    }
+
+private:
+    QSoundEffect m_effect;
+};
+
+std::unique_ptr<SoundPlayback> MakeEffectPlayback()
+{
+    // Without an output the effect would never get ready, nor report an error.
+    if (QMediaDevices::audioOutputs().isEmpty())
+        return nullptr;
+    return std::make_unique<EffectPlayback>();
+}
+
 } // namespace
+
+SoundPlayer::SoundPlayer() : SoundPlayer(&MakeEffectPlayback, kEndMarginMs) {}
+
+SoundPlayer::SoundPlayer(PlaybackMaker makePlayback, int marginMs)
+    : m_makePlayback(std::move(makePlayback)), m_marginMs(marginMs)
+{
+}
 
 void SoundPlayer::PlayAndWait(const QString& waveFile)
 {
-    if (QMediaDevices::audioOutputs().isEmpty()) {
+    const std::unique_ptr<SoundPlayback> playback = m_makePlayback();
+    if (!playback) {
         Trace(QStringLiteral("No audio device; not playing ") + waveFile);
         return;
     }
-    QSoundEffect effect;
     QEventLoop loop;
-    QObject::connect(&effect, &QSoundEffect::playingChanged, &loop, [&] {
-        if (!effect.isPlaying())
-            loop.quit();
-    });
-    QObject::connect(&effect, &QSoundEffect::statusChanged, &loop, [&] {
-        if (effect.status() == QSoundEffect::Error)
-            loop.quit();
-        else if (effect.status() == QSoundEffect::Ready)
-            effect.play();
+    // An end reported from within Start comes before the loop runs.
+    bool ended = false;
+    QObject::connect(playback.get(), &SoundPlayback::Ended, &loop, [&] {
+        ended = true;
+        loop.quit();
     });
     QTimer guard;
     guard.setSingleShot(true);
     QObject::connect(&guard, &QTimer::timeout, &loop, &QEventLoop::quit);
-    guard.start(waveDurationMs(waveFile) + 3000);
-    effect.setSource(QUrl::fromLocalFile(waveFile));
-    if (effect.status() == QSoundEffect::Error)
-        return;
-    loop.exec();
+    guard.start(waveDurationMs(waveFile) + m_marginMs);
+    playback->Start(waveFile);
+    if (!ended)
+        loop.exec();
+    if (!ended)
+        Trace(QStringLiteral("The sound did not report its end; given up: ") + waveFile);
 }

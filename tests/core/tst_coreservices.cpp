@@ -2,12 +2,47 @@
 #include "core/delaywithmessages.h"
 #include "core/inidocument.h"
 #include "core/serviceconfig.h"
+#include "core/soundplayback.h"
+#include "core/soundplayer.h"
 #include "core/tmsndownloadoptions.h"
 #include "tests/support/sandbox.h"
 
 #include <QElapsedTimer>
+#include <QFileInfo>
 #include <QTimer>
 #include <QtTest>
+
+namespace {
+
+// A playback that ends as told, and says when it starts and when it goes.
+class StandInPlayback : public SoundPlayback
+{
+public:
+    enum Ending
+    {
+        AtOnce, // within Start, as a file that cannot be played
+        Later,  // from the event loop, as a sound that has played
+        Never,  // as a player that hangs
+    };
+
+    StandInPlayback(Ending ending, QStringList& log) : m_ending(ending), m_log(log) {}
+    ~StandInPlayback() override { m_log << QStringLiteral("gone"); }
+
+    void Start(const QString& waveFile) override
+    {
+        m_log << QStringLiteral("start ") + QFileInfo(waveFile).fileName();
+        if (m_ending == AtOnce)
+            Q_EMIT Ended();
+        else if (m_ending == Later)
+            QTimer::singleShot(0, this, [this] { Q_EMIT Ended(); });
+    }
+
+private:
+    Ending m_ending;
+    QStringList& m_log;
+};
+
+} // namespace
 
 class TestCoreServices : public QObject
 {
@@ -71,44 +106,39 @@ private Q_SLOTS:
         QVERIFY(elapsed >= 30);
     }
 
+    // The caller waits for the sound, so a player that is missing or never
+    // ends must not keep it: each way, PlayAndWait returns and lets the
+    // playback go.
     void soundsNeverHang_data()
     {
-        QTest::addColumn<bool>("enabled");
-        QTest::addColumn<QByteArray>("content");
-        QByteArray wave("RIFF");
-        const auto u32 = [&](quint32 v) {
-            for (int i = 0; i < 4; ++i)
-                wave.append(char((v >> (8 * i)) & 0xff));
-        };
-        u32(36 + 800);
-        wave.append("WAVEfmt ");
-        u32(16);
-        wave.append(QByteArray("\x01\x00\x01\x00", 4)); // PCM, mono
-        u32(8000);
-        u32(8000);
-        wave.append(QByteArray("\x01\x00\x08\x00", 4)); // 1 byte per frame, 8 bits
-        wave.append("data");
-        u32(800);
-        wave.append(QByteArray(800, char(0x80)));
-        QTest::newRow("sounds off") << false << wave;
-        QTest::newRow("missing file") << true << QByteArray();
-        QTest::newRow("short wave") << true << wave;
-        QTest::newRow("not a wave") << true << QByteArray("not a sound");
+        QTest::addColumn<bool>("hasOutput");
+        QTest::addColumn<int>("ending");
+        QTest::addColumn<QStringList>("log");
+        const QStringList played{QStringLiteral("start ok.wav"), QStringLiteral("gone")};
+        QTest::newRow("no audio output") << false << int(StandInPlayback::Never) << QStringList();
+        QTest::newRow("cannot be played") << true << int(StandInPlayback::AtOnce) << played;
+        QTest::newRow("plays to its end") << true << int(StandInPlayback::Later) << played;
+        QTest::newRow("never ends") << true << int(StandInPlayback::Never) << played;
     }
 
     void soundsNeverHang()
     {
-        QFETCH(bool, enabled);
-        QFETCH(QByteArray, content);
-        TMSNDownloadOptions options;
-        options.boolEnableSoundEvents = enabled;
-        options.strSucessWaveFile =
-            testsupport::FreshFolder(QStringLiteral("sound")) + QStringLiteral("/ok.wav");
-        options.strErrorWaveFile = options.strSucessWaveFile;
-        if (!content.isEmpty())
-            testsupport::WriteFile(options.strSucessWaveFile, content);
-        PlaySuccessSound(options);
-        PlayErrorSound(options);
+        QFETCH(bool, hasOutput);
+        QFETCH(int, ending);
+        QFETCH(QStringList, log);
+        QStringList happened;
+        // No margin: the file is missing, so a playback that never ends is
+        // given up as soon as the player waits for it.
+        SoundPlayer player(
+            [&]() -> std::unique_ptr<SoundPlayback> {
+                if (!hasOutput)
+                    return nullptr;
+                return std::make_unique<StandInPlayback>(StandInPlayback::Ending(ending), happened);
+            },
+            0);
+        player.PlayAndWait(testsupport::FreshFolder(QStringLiteral("sound")) +
+                           QStringLiteral("/ok.wav"));
+        QCOMPARE(happened, log);
     }
 };
 

@@ -1,18 +1,14 @@
-# Tests of the download engine: history, helpers, manager, walker, hand-off.
-set(download_fake_web ${CMAKE_CURRENT_LIST_DIR}/fakeweb.cpp ${CMAKE_CURRENT_LIST_DIR}/fakeweb.h)
-
+# Tests of the download engine: history, helpers, manager, walker.
 harvella_add_test(tst_tmsnintlist SOURCES ${CMAKE_CURRENT_LIST_DIR}/tst_tmsnintlist.cpp
   LIBS harvella_download)
 harvella_add_test(tst_downloadhistory SOURCES ${CMAKE_CURRENT_LIST_DIR}/tst_downloadhistory.cpp
   LIBS harvella_download)
-harvella_add_test(tst_viewerhandoff SOURCES ${CMAKE_CURRENT_LIST_DIR}/tst_viewerhandoff.cpp
-  LIBS harvella_core Qt6::Network)
 harvella_add_test(tst_downloadnames SOURCES ${CMAKE_CURRENT_LIST_DIR}/tst_downloadnames.cpp
-  ${download_fake_web} LIBS harvella_download)
+  LIBS harvella_download harvella_webtestsupport)
 harvella_add_test(tst_tmsndlmanager SOURCES ${CMAKE_CURRENT_LIST_DIR}/tst_tmsndlmanager.cpp
-  ${download_fake_web} LIBS harvella_download)
+  LIBS harvella_download harvella_webtestsupport)
 harvella_add_test(tst_albumwalker SOURCES ${CMAKE_CURRENT_LIST_DIR}/tst_albumwalker.cpp
-  ${download_fake_web} LIBS harvella_download)
+  LIBS harvella_download harvella_webtestsupport)
 
 # The engine end to end on the service emulator with the real HTTP client.
 harvella_add_test(tst_downloadengine SOURCES ${CMAKE_CURRENT_LIST_DIR}/tst_downloadengine.cpp

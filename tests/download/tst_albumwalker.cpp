@@ -6,7 +6,7 @@
 #include "download/talbumwalker.h"
 #include "download/tdownloadhistory.h"
 #include "download/tdownloadstatus.h"
-#include "tests/download/fakeweb.h"
+#include "tests/support/fakeweb.h"
 #include "tests/support/sandbox.h"
 
 #include <QDir>

@@ -10,12 +10,18 @@
 #include "tests/support/webenginetest.h"
 #include "tools/groupsim/groupsimserver.h"
 
+#include "web/tcookie.h"
+#include "web/tcookiestore.h"
 #include "web/tpagesequences.h"
 #include "web/tpageutilityweb.h"
 
 #include <QDirIterator>
 #include <QMap>
+#include <QNetworkCookie>
+#include <QWebEngineCookieStore>
+#include <QWebEngineProfile>
 
+#include <algorithm>
 #include <atomic>
 
 namespace {
@@ -127,6 +133,15 @@ class TestCrawlEndToEnd : public QObject
 
     QString group(int index) const { return m_sim->community().groups.at(index).name; }
 
+    // Whether the shared store holds the adult consent of either site.
+    static bool consentGiven()
+    {
+        const QString name = GroupSimServer::consentCookie().section(QLatin1Char('='), 0, 0);
+        const QList<TCookie> cookies = TCookieStore::Instance().Cookies();
+        return std::any_of(cookies.cbegin(), cookies.cend(),
+                           [&](const TCookie& cookie) { return cookie.name == name; });
+    }
+
 private Q_SLOTS:
     void initTestCase()
     {
@@ -170,6 +185,21 @@ private Q_SLOTS:
                      qPrintable(m_console->LocationURL()));
         }
         m_sim = m_sites[0].sim.get();
+    }
+
+    // Every function starts signed in on both sites, without the adult
+    // consent an earlier crawl gave: the console's profile drops it, and its
+    // cookie mirror drops it from the shared store of the direct fetches.
+    void init()
+    {
+        m_stopMode = NoStop;
+        m_shown = false;
+        const QByteArray name =
+            GroupSimServer::consentCookie().section(QLatin1Char('='), 0, 0).toLatin1();
+        for (const Site& site : m_sites)
+            m_console->Profile()->cookieStore()->deleteCookie(QNetworkCookie(name),
+                                                              QUrl(site.sim->serviceBase()));
+        QTRY_VERIFY(!consentGiven());
     }
 
     void allGroupsWalked_data()

@@ -61,7 +61,7 @@ private:
         options.faults = faults;
         m_server = std::make_unique<GroupSimServer>(std::move(community), options);
         QVERIFY2(m_server->start(), qPrintable(m_server->errorString()));
-        m_service.strServiceBase = m_server->serviceBase();
+        m_service = testsupport::EmulatorService(*m_server);
         TCookieStore::Instance().Clear();
         testsupport::UseServiceSession(*m_server);
     }

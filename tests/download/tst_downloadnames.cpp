@@ -9,7 +9,7 @@
 #include "download/tmsndlitem.h"
 #include "download/tmsnintlist.h"
 #include "download/tnullprogresssink.h"
-#include "tests/download/fakeweb.h"
+#include "tests/support/fakeweb.h"
 
 #include <QDir>
 #include <QtTest>

@@ -5,7 +5,7 @@
 #include "download/tdownloadhistory.h"
 #include "download/tdownloadrun.h"
 #include "download/tdownloadstatus.h"
-#include "tests/download/fakeweb.h"
+#include "tests/support/fakeweb.h"
 #include "tests/support/sandbox.h"
 #include "tests/web/scriptedconsole.h"
 #include "tests/web/tracerecorder.h"

@@ -4,7 +4,7 @@
 #include "download/tdownloadhistory.h"
 #include "download/tmsndlitem.h"
 #include "download/tmsndlmanager.h"
-#include "tests/download/fakeweb.h"
+#include "tests/support/fakeweb.h"
 #include "tests/support/sandbox.h"
 
 #include <QDir>

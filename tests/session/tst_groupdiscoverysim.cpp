@@ -42,8 +42,7 @@ private Q_SLOTS:
         options.testSessionToken = QStringLiteral("discovery-token");
         GroupSimServer sim(community(), options);
         QVERIFY2(sim.start(), qPrintable(sim.errorString()));
-        TServiceConfig service;
-        service.strServiceBase = sim.serviceBase();
+        const TServiceConfig service = testsupport::EmulatorService(sim);
         TMSNDownloadOptions downloadOptions;
         downloadOptions.boolDebugDownloads = true;
         TPageUtilityWeb source(downloadOptions, service);

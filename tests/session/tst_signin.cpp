@@ -1,12 +1,11 @@
-#include "cli/tclisigninhost.h"
 #include "core/tmsndownloadoptions.h"
-#include "model/tgrouptreemodel.h"
 #include "session/tprofilestore.h"
 #include "session/tregistrystore.h"
 #include "session/tsessioncontroller.h"
 #include "tests/support/emulatorsession.h"
 #include "tests/support/loopbackserver.h"
 #include "tests/support/recordingshell.h"
+#include "tests/support/recordingsigninhost.h"
 #include "tests/support/scriptedprompts.h"
 #include "tests/support/webenginetest.h"
 #include "tools/groupsim/groupsimserver.h"
@@ -24,15 +23,15 @@ using testsupport::RecordingShell;
 
 const QString kUser = QStringLiteral("user@example.com");
 const QString kPassword = QStringLiteral("secret");
+// The account's groups in the order its my-groups page lists them.
+const QStringList kPageGroups = {QStringLiteral("gamma"), QStringLiteral("Alpha"),
+                                 QStringLiteral("beta")};
 
 // The my-groups page lists the groups out of tree order.
 GroupSimCommunity community()
 {
     GroupSimCommunity community;
-    community.accounts = {
-        {kUser,
-         kPassword,
-         {QStringLiteral("gamma"), QStringLiteral("Alpha"), QStringLiteral("beta")}}};
+    community.accounts = {{kUser, kPassword, kPageGroups}};
     community.groups = {{QStringLiteral("Alpha"), false, 1, {}},
                         {QStringLiteral("beta"), false, 1, {}},
                         {QStringLiteral("gamma"), false, 1, {}}};
@@ -70,14 +69,12 @@ class TestSignIn : public QObject
     std::unique_ptr<TPageUtilityWeb> m_pages;
     testsupport::ScriptedPrompts m_prompts;
     RecordingShell m_shell;
-    std::unique_ptr<TGroupTreeModel> m_tree;
-    std::unique_ptr<TCliSignInHost> m_host;
+    testsupport::RecordingSignInHost m_host;
     std::unique_ptr<TSessionController> m_session;
 
     bool signIn(const QString& password, bool useCache)
     {
         m_prompts.QueueLoginAnswer({true, kUser, password, useCache});
-        m_tree->SetUserName(kUser);
         return m_session->Login();
     }
 
@@ -104,9 +101,7 @@ private Q_SLOTS:
     {
         m_sim = std::make_unique<GroupSimServer>(community());
         QVERIFY2(m_sim->start(), qPrintable(m_sim->errorString()));
-        m_config.strServiceBase = m_sim->serviceBase();
-        m_config.strSignInAddress = m_sim->signInAddress();
-        m_config.strLogoutHost = m_sim->logoutHost();
+        m_config = testsupport::EmulatorService(*m_sim);
         m_options.boolEnableSoundEvents = false;
 
         m_console = std::make_unique<TBrowserConsole>();
@@ -115,12 +110,9 @@ private Q_SLOTS:
         m_store = std::make_unique<TProfileStore>(*m_registry);
         m_pages = std::make_unique<TPageUtilityWeb>(m_options, m_config);
         m_pages->SetFirstRetryPause(10);
-        m_tree = std::make_unique<TGroupTreeModel>(*m_store, m_prompts, m_shell,
-                                                   m_config.strServiceBase);
-        m_host = std::make_unique<TCliSignInHost>(*m_tree);
         m_session = std::make_unique<TSessionController>(
             TSessionController::Services{*m_console, *m_sequences, *m_store, *m_pages, m_prompts,
-                                         m_shell, *m_host, &EndBrowserSession},
+                                         m_shell, m_host, &EndBrowserSession},
             m_config);
     }
 
@@ -216,7 +208,7 @@ private Q_SLOTS:
         probe.close();
         TSessionController session(TSessionController::Services{*m_console, *m_sequences, *m_store,
                                                                 *m_pages, m_prompts, m_shell,
-                                                                *m_host, &EndBrowserSession},
+                                                                m_host, &EndBrowserSession},
                                    config);
         m_prompts.QueueLoginAnswer({true, kUser, kPassword, false});
         QVERIFY(!session.Login());
@@ -239,8 +231,8 @@ private Q_SLOTS:
         QVERIFY(signIn(kPassword, false));
         QCOMPARE(m_session->Result(), TSessionController::srSignedIn);
         QCOMPARE(m_session->FailedSignInCount(), 0);
-        QCOMPARE(m_host->TreeGroups(), (QStringList{QStringLiteral("Alpha"), QStringLiteral("beta"),
-                                                    QStringLiteral("gamma")}));
+        // As the page lists them: the tree puts them in its own order.
+        QCOMPARE(m_host.LastLoaded(), kPageGroups);
         QCOMPARE(m_session->GroupCount(), 3);
         QCOMPARE(requestsFor(QStringLiteral("mygroups")), 1);
         QVERIFY(m_prompts.Messages().isEmpty());
@@ -303,7 +295,7 @@ private Q_SLOTS:
             config.strSignInAddress = m_sim->serviceBase() + QStringLiteral("mygroups");
         TSessionController session(TSessionController::Services{*m_console, *m_sequences, *m_store,
                                                                 *m_pages, m_prompts, m_shell,
-                                                                *m_host, &EndBrowserSession},
+                                                                m_host, &EndBrowserSession},
                                    config);
         m_prompts.QueueLoginAnswer({true, kUser, kPassword, false});
         const bool result = session.Login();
@@ -365,30 +357,30 @@ private Q_SLOTS:
     {
         QTest::addColumn<QStringList>("cache");
         QTest::addColumn<bool>("asksService");
-        QTest::addColumn<QStringList>("tree");
+        QTest::addColumn<QStringList>("groups");
 
-        // A cached group named like the account is never shown.
+        // The cache comes back in the store's order.
         QTest::newRow("cache filled")
-            << QStringList{QStringLiteral("Zeta"), kUser, QStringLiteral("alpha")} << false
+            << QStringList{QStringLiteral("Zeta"), QStringLiteral("alpha")} << false
             << QStringList{QStringLiteral("alpha"), QStringLiteral("Zeta")};
-        QTest::newRow("cache empty") << QStringList() << true
-                                     << QStringList{QStringLiteral("Alpha"), QStringLiteral("beta"),
-                                                    QStringLiteral("gamma")};
+        QTest::newRow("cache empty") << QStringList() << true << kPageGroups;
     }
 
     void cachedGroups()
     {
         QFETCH(QStringList, cache);
         QFETCH(bool, asksService);
-        QFETCH(QStringList, tree);
+        QFETCH(QStringList, groups);
         m_store->ReplaceCachedGroups(kUser, cache);
 
         QVERIFY(signIn(kPassword, true));
         QCOMPARE(requestsFor(QStringLiteral("mygroups")), asksService ? 1 : 0);
-        QCOMPARE(m_host->TreeGroups(), tree);
+        QCOMPARE(m_host.LastLoaded(), groups);
         if (asksService) {
-            QCOMPARE(m_store->ReadCachedGroupNames(kUser), tree);
-            for (const QString& group : tree)
+            QCOMPARE(m_store->ReadCachedGroupNames(kUser),
+                     (QStringList{QStringLiteral("Alpha"), QStringLiteral("beta"),
+                                  QStringLiteral("gamma")}));
+            for (const QString& group : groups)
                 QCOMPARE(m_store->ReadGroupState(kUser, group).value_or(QString()),
                          QStringLiteral("C:N"));
         }
@@ -400,8 +392,10 @@ private Q_SLOTS:
         m_sim->clearRequests();
         QVERIFY(serviceSessionCookies().contains(QStringLiteral("MSPAuth")));
         m_prompts.QueueMessageAnswer(false);
+        const int saves = m_host.saves;
         m_session->Logout();
         QVERIFY(m_sim->requests().isEmpty());
+        QCOMPARE(m_host.saves, saves);
         QVERIFY(serviceSessionCookies().contains(QStringLiteral("MSPAuth")));
     }
 
@@ -435,6 +429,8 @@ private Q_SLOTS:
         }
         m_sim->clearRequests();
         m_prompts.QueueMessageAnswer(true);
+        const int loads = m_host.loaded.size();
+        const int saves = m_host.saves;
         m_session->Logout();
         m_sim->setFaults({});
 
@@ -443,7 +439,9 @@ private Q_SLOTS:
         QCOMPARE(requestsFor(QStringLiteral("/logout.srf?id=2&lc=")), 0);
         QCOMPARE(serviceSessionCookies(), QStringList());
         QCOMPARE(m_session->UserName(), kUser);
-        QCOMPARE(m_host->TreeGroups().size(), 3);
+        // The tree's ticks are saved, and the tree stays as it was.
+        QCOMPARE(m_host.saves, saves + 1);
+        QCOMPARE(m_host.loaded.size(), loads);
         QCOMPARE(m_shell.opened, QStringList());
     }
 

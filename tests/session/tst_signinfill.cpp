@@ -1,9 +1,10 @@
 #include "core/tmsndownloadoptions.h"
-#include "session/isigninhost.h"
 #include "session/tprofilestore.h"
 #include "session/tregistrystore.h"
 #include "session/tsessioncontroller.h"
+#include "tests/support/pagepauses.h"
 #include "tests/support/recordingshell.h"
+#include "tests/support/recordingsigninhost.h"
 #include "tests/support/sandbox.h"
 #include "tests/support/scriptedprompts.h"
 #include "tests/web/scriptedconsole.h"
@@ -34,19 +35,6 @@ public:
     QStringList ExtractLinks(const QString&) override { return {}; }
     QStringList ExtractImageSources(const QString&) override { return {}; }
     void SaveDebugText(const QString&, const QString&) override {}
-};
-
-class QuietHost : public ISignInHost
-{
-public:
-    void EnterSignedOutState() override {}
-    void EnterSignedInState() override {}
-    void ShowStatus(const QString&) override {}
-    void SetStatusPanel(StatusPanel, const QString&) override {}
-    void SetGroupCount(int) override {}
-    void ShowMainWindow(bool) override {}
-    void LoadGroupTree(const QStringList&) override {}
-    bool SaveGroupStates() override { return true; }
 };
 
 } // namespace
@@ -101,17 +89,13 @@ private Q_SLOTS:
                 console.MoveTo(movesTo);
             }
         };
-        TPagePauses pauses;
-        pauses.settleMs = 0;
-        pauses.stopMs = 0;
-        pauses.waitLimitMs = 2000;
-        TPageSequences sequences(console, pauses);
+        TPageSequences sequences(console, testsupport::InstantPauses());
         TRegistryStore registry;
         TProfileStore store(registry);
         NoWeb web;
         testsupport::ScriptedPrompts prompts;
         testsupport::RecordingShell shell;
-        QuietHost host;
+        testsupport::RecordingSignInHost host;
         TServiceConfig service;
         service.strSignInAddress = kSignIn;
         TSessionController session(

@@ -9,13 +9,13 @@
 
 namespace testsupport {
 
-TPagePauses ShortPauses()
+TServiceConfig EmulatorService(const GroupSimServer& sim)
 {
-    TPagePauses pauses;
-    pauses.settleMs = 300;
-    pauses.stopMs = 50;
-    pauses.waitLimitMs = 10000;
-    return pauses;
+    TServiceConfig service;
+    service.strServiceBase = sim.serviceBase();
+    service.strSignInAddress = sim.signInAddress();
+    service.strLogoutHost = sim.logoutHost();
+    return service;
 }
 
 void AddServiceCookie(const GroupSimServer& sim, const QString& nameValue)

@@ -1,6 +1,7 @@
 #pragma once
 
-#include "web/tpagesequences.h"
+#include "core/serviceconfig.h"
+#include "tests/support/pagepauses.h"
 
 #include <QString>
 
@@ -11,9 +12,10 @@ class IBrowserConsole;
 // had.
 namespace testsupport {
 
-// The pauses of the page sequences, short enough for tests yet long enough
-// for the browser engine on a busy machine.
-TPagePauses ShortPauses();
+// The program's service addresses pointed at the emulator: its service
+// pages, its sign-in page and its sign-out host; the other addresses keep
+// their defaults.
+TServiceConfig EmulatorService(const GroupSimServer& sim);
 
 // Puts a cookie ("name=value") of the service host into the shared cookie
 // store, as the console's cookie mirror does after a sign-in.

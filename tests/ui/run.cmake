@@ -5,9 +5,9 @@ harvella_add_test(tst_settingsdialog GUI SOURCES ${CMAKE_CURRENT_LIST_DIR}/tst_s
 harvella_add_test(tst_downloadoptionsdialog GUI
   SOURCES ${CMAKE_CURRENT_LIST_DIR}/tst_downloadoptionsdialog.cpp LIBS harvella_ui)
 harvella_add_test(tst_progresswindow GUI SOURCES ${CMAKE_CURRENT_LIST_DIR}/tst_progresswindow.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/../download/fakeweb.cpp LIBS harvella_ui)
+  LIBS harvella_ui harvella_webtestsupport)
 harvella_add_test(tst_downloadcommand GUI SOURCES ${CMAKE_CURRENT_LIST_DIR}/tst_downloadcommand.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/../download/fakeweb.cpp LIBS harvella_ui)
+  LIBS harvella_ui harvella_webtestsupport)
 # The run from "Start Download" on the service emulator through the real console.
 harvella_add_test(tst_downloadrunendtoend GUI BROWSER
   SOURCES ${CMAKE_CURRENT_LIST_DIR}/tst_downloadrunendtoend.cpp

@@ -5,7 +5,7 @@
 #include "core/tmsndownloadoptions.h"
 #include "download/tdownloadhistory.h"
 #include "download/tfilethread.h"
-#include "tests/download/fakeweb.h"
+#include "tests/support/fakeweb.h"
 #include "tests/support/sandbox.h"
 #include "tests/web/scriptedconsole.h"
 

@@ -26,12 +26,7 @@ private:
     TMSNDownloadOptions m_options;
     QString m_folder;
 
-    TServiceConfig Service() const
-    {
-        TServiceConfig service;
-        service.strServiceBase = m_sim->serviceBase();
-        return service;
-    }
+    TServiceConfig Service() const { return testsupport::EmulatorService(*m_sim); }
     const GroupSimGroup& Group(int i) const { return m_sim->community().groups.at(i); }
     const GroupSimAlbum& Album() const { return Group(0).albums.first(); }
     const GroupSimPhoto& Photo() const { return Album().photos.first(); }

@@ -1,5 +1,5 @@
-#include "tests/groupsim/simhttp.h"
-#include "tests/groupsim/simwalker.h"
+#include "tests/tools/groupsim/simhttp.h"
+#include "tests/tools/groupsim/simwalker.h"
 #include "tools/groupsim/groupsimfaultplan.h"
 #include "tools/groupsim/groupsimimage.h"
 #include "tools/groupsim/groupsimserver.h"

@@ -2,7 +2,7 @@
 #include "tests/support/loopbackserver.h"
 #include "tests/support/recordingshell.h"
 #include "tests/support/webenginetest.h"
-#include "tests/web/consolepages.h"
+#include "tests/web/console/consolepages.h"
 #include "tests/web/tracerecorder.h"
 #include "ui/tfrmmsnbrowser.h"
 #include "web/console/tconsolebrowserdata.h"
@@ -90,6 +90,22 @@ class TestBrowserConsole : public QObject
         QStringList lines;
         return m_sequences->OpenPage(url(path), lines);
     }
+    // A console that has loaded nothing, its window and sequences. The one
+    // before goes first: two consoles of one process would open the same
+    // profile storage on disk at once.
+    void makeConsole()
+    {
+        m_sequences.reset();
+        m_window.reset();
+        m_console.reset();
+        TServiceConfig config;
+        config.strServiceBase = url("/");
+        config.strWebSite = QStringLiteral("http://127.0.0.9/maker/");
+        m_console = std::make_unique<TBrowserConsole>();
+        m_window = std::make_unique<TfrmMSNBrowser>(*m_console, config, m_shell);
+        m_window->show();
+        m_sequences = std::make_unique<RecordingSequences>(*m_console, testPauses());
+    }
 
 private Q_SLOTS:
     void initTestCase()
@@ -142,13 +158,7 @@ private Q_SLOTS:
             response.set_content("set", "text/plain");
         });
         m_server.Start();
-        TServiceConfig config;
-        config.strServiceBase = url("/");
-        config.strWebSite = QStringLiteral("http://127.0.0.9/maker/");
-        m_console = std::make_unique<TBrowserConsole>();
-        m_window = std::make_unique<TfrmMSNBrowser>(*m_console, config, m_shell);
-        m_window->show();
-        m_sequences = std::make_unique<RecordingSequences>(*m_console, testPauses());
+        makeConsole();
     }
 
     void engineSandbox()
@@ -158,6 +168,7 @@ private Q_SLOTS:
 
     void captureBeforeAnyLoad()
     {
+        makeConsole();
         QStringList lines{QStringLiteral("kept")};
         QVERIFY(!m_console->CaptureDocument(lines));
         QCOMPARE(lines, QStringList{QStringLiteral("kept")});

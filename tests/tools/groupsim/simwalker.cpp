@@ -1,6 +1,6 @@
-#include "tests/groupsim/simwalker.h"
+#include "tests/tools/groupsim/simwalker.h"
 
-#include "tests/groupsim/simhttp.h"
+#include "tests/tools/groupsim/simhttp.h"
 
 #include <QSet>
 

@@ -1,4 +1,4 @@
-#include "tests/groupsim/simhttp.h"
+#include "tests/tools/groupsim/simhttp.h"
 
 #include <QRegularExpression>
 

@@ -1,4 +1,4 @@
-#include "tests/download/fakeweb.h"
+#include "tests/support/fakeweb.h"
 
 #include "core/fileerror.h"
 #include "web/tpartfile.h"

@@ -1,0 +1,19 @@
+#pragma once
+
+#include <QObject>
+#include <QString>
+
+// One playing of a wave file, as SoundPlayer waits for it: Start begins it,
+// and Ended comes once, when the sound has played or cannot be played (also
+// from within Start). A playback that never ends is SoundPlayer's to give
+// up. Lives on the thread that plays the sound.
+class SoundPlayback : public QObject
+{
+    Q_OBJECT
+public:
+    using QObject::QObject;
+    virtual void Start(const QString& waveFile) = 0;
+
+Q_SIGNALS:
+    void Ended();
+};
