@@ -1,9 +1,11 @@
 #pragma once
 
+#include <QList>
 #include <QString>
 #include <QStringList>
 
 class IniDocument;
+struct IniKey;
 
 // The addresses of the web community service and of the maker that the
 // program needs. They default to the bundled service emulator on loopback and
@@ -30,4 +32,8 @@ struct TServiceConfig
     void ReadFrom(const IniDocument& doc);
     // Reads section "Service" of the options file over the defaults.
     static TServiceConfig Load();
+
+private:
+    // The keys of section "Service"; every one is an address.
+    QList<IniKey> Keys();
 };
