@@ -48,6 +48,12 @@ void TServiceConfig::ReadFrom(const IniDocument& doc)
     strServiceBase = WithTrailingSlash(strServiceBase);
 }
 
+void TServiceConfig::WriteTo(IniDocument& doc) const
+{
+    TServiceConfig copy(*this);
+    WriteIniKeys(doc, kSection, copy.Keys());
+}
+
 TServiceConfig TServiceConfig::Load()
 {
     TServiceConfig config;

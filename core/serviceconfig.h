@@ -30,6 +30,8 @@ struct TServiceConfig
     QString ServiceHost() const;
 
     void ReadFrom(const IniDocument& doc);
+    // Writes every address into section "Service", keeping the other lines.
+    void WriteTo(IniDocument& doc) const;
     // Reads section "Service" of the options file over the defaults.
     static TServiceConfig Load();
 
