@@ -197,9 +197,7 @@ void TCliApp::LoadSettings(TMSNDownloadOptions& options, TServiceConfig& service
     options.Load();
     service = TServiceConfig::Load();
     if (m_args.service) {
-        service.strServiceBase = *m_args.service;
-        if (!service.strServiceBase.endsWith(QLatin1Char('/')))
-            service.strServiceBase += QLatin1Char('/');
+        service.strServiceBase = WithTrailingSlash(*m_args.service);
     }
     if (m_args.signIn)
         service.strSignInAddress = *m_args.signIn;

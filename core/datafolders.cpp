@@ -1,6 +1,7 @@
 #include "core/datafolders.h"
 
 #include "core/installedfiles.h"
+#include "core/textutil.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -21,12 +22,9 @@ QString AppDataFolder(AppDataForm form)
 
 QString ProgramFolder()
 {
-    QString dir = QCoreApplication::instance()
-                      ? QCoreApplication::applicationDirPath()
-                      : QFileInfo(QStringLiteral("/proc/self/exe")).canonicalPath();
-    if (!dir.endsWith(QLatin1Char('/')))
-        dir += QLatin1Char('/');
-    return dir;
+    return WithTrailingSlash(QCoreApplication::instance()
+                                 ? QCoreApplication::applicationDirPath()
+                                 : QFileInfo(QStringLiteral("/proc/self/exe")).canonicalPath());
 }
 
 QString ProgramDataFolder()

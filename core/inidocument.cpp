@@ -1,9 +1,10 @@
 #include "core/inidocument.h"
 
+#include "core/wholefilewriter.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 
 namespace {
 
@@ -205,13 +206,11 @@ bool IniDocument::Save(const QString& path, QString* error) const
                          .arg(QDir::toNativeSeparators(info.absolutePath()));
         return false;
     }
-    QSaveFile file(path);
-    const QByteArray bytes = ToBytes();
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) {
-        if (error)
-            *error = QStringLiteral("Cannot write \"%1\": %2")
-                         .arg(QDir::toNativeSeparators(path), file.errorString());
-        return false;
-    }
-    return true;
+    QString reason;
+    if (WriteWholeFile(path, ToBytes(), WholeFileRights::KeepExisting, reason))
+        return true;
+    if (error)
+        *error =
+            QStringLiteral("Cannot write \"%1\": %2").arg(QDir::toNativeSeparators(path), reason);
+    return false;
 }

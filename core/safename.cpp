@@ -1,5 +1,7 @@
 #include "core/safename.h"
 
+#include "core/textutil.h"
+
 #include <QTextBoundaryFinder>
 
 namespace {
@@ -87,10 +89,7 @@ QString NumberedPicturePath(const QString& path, int n)
 
 QString GroupFolderPath(const QString& saveDir, const QString& groupName)
 {
-    QString path = saveDir;
-    if (!path.endsWith(QLatin1Char('/')))
-        path += QLatin1Char('/');
-    return path + SafePathSegment(groupName.trimmed());
+    return WithTrailingSlash(saveDir) + SafePathSegment(groupName.trimmed());
 }
 
 QString LocalPicturePath(const QString& saveDir, const QString& groupName, const QString& albumName,

@@ -2,23 +2,12 @@
 
 #include "core/datafolders.h"
 #include "core/inidocument.h"
+#include "core/inikey.h"
+#include "core/textutil.h"
 
 namespace {
 
 const QString kSection = QStringLiteral("Service");
-
-void read(const IniDocument& doc, const char* key, QString& field)
-{
-    if (const auto text = doc.Value(kSection, QLatin1String(key)); text && !text->isEmpty())
-        field = *text;
-}
-
-QString withSlash(QString address)
-{
-    if (!address.endsWith(QLatin1Char('/')))
-        address += QLatin1Char('/');
-    return address;
-}
 
 } // namespace
 
@@ -36,19 +25,33 @@ QString TServiceConfig::ServiceHost() const
     return scheme < 0 ? strServiceBase : strServiceBase.mid(scheme + 3);
 }
 
+QList<IniKey> TServiceConfig::Keys()
+{
+    QList<IniKey> keys{
+        IniKey::Address(QStringLiteral("strServiceBase"), strServiceBase),
+        IniKey::Address(QStringLiteral("strSignInAddress"), strSignInAddress),
+        IniKey::Address(QStringLiteral("strLogoutHost"), strLogoutHost),
+        IniKey::Address(QStringLiteral("strHelpPage"), strHelpPage),
+        IniKey::Address(QStringLiteral("strWebSite"), strWebSite),
+        IniKey::Address(QStringLiteral("strSupportMail"), strSupportMail),
+        IniKey::Address(QStringLiteral("strProblemMail"), strProblemMail),
+    };
+    for (qsizetype i = 0; i < strUpdateServers.size(); ++i)
+        keys.append(
+            IniKey::Address(QStringLiteral("strUpdateServer%1").arg(i + 1), strUpdateServers[i]));
+    return keys;
+}
+
 void TServiceConfig::ReadFrom(const IniDocument& doc)
 {
-    read(doc, "strServiceBase", strServiceBase);
-    strServiceBase = withSlash(strServiceBase);
-    read(doc, "strSignInAddress", strSignInAddress);
-    read(doc, "strLogoutHost", strLogoutHost);
-    read(doc, "strHelpPage", strHelpPage);
-    read(doc, "strWebSite", strWebSite);
-    read(doc, "strSupportMail", strSupportMail);
-    read(doc, "strProblemMail", strProblemMail);
-    for (int i = 0; i < strUpdateServers.size(); ++i)
-        read(doc, QStringLiteral("strUpdateServer%1").arg(i + 1).toLatin1().constData(),
-             strUpdateServers[i]);
+    ReadIniKeys(doc, kSection, Keys());
+    strServiceBase = WithTrailingSlash(strServiceBase);
+}
+
+void TServiceConfig::WriteTo(IniDocument& doc) const
+{
+    TServiceConfig copy(*this);
+    WriteIniKeys(doc, kSection, copy.Keys());
 }
 
 TServiceConfig TServiceConfig::Load()

@@ -1,9 +1,11 @@
 #pragma once
 
+#include <QList>
 #include <QString>
 #include <QStringList>
 
 class IniDocument;
+struct IniKey;
 
 // The addresses of the web community service and of the maker that the
 // program needs. They default to the bundled service emulator on loopback and
@@ -28,6 +30,12 @@ struct TServiceConfig
     QString ServiceHost() const;
 
     void ReadFrom(const IniDocument& doc);
+    // Writes every address into section "Service", keeping the other lines.
+    void WriteTo(IniDocument& doc) const;
     // Reads section "Service" of the options file over the defaults.
     static TServiceConfig Load();
+
+private:
+    // The keys of section "Service"; every one is an address.
+    QList<IniKey> Keys();
 };

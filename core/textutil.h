@@ -36,3 +36,12 @@ inline QString TrimControl(const QString& text)
         --end;
     return text.mid(begin, end - begin);
 }
+
+// An address or folder with "/" at its end, added when it lacks one, so that
+// a name can be appended to it. The one place of that rule.
+inline QString WithTrailingSlash(QString text)
+{
+    if (!text.endsWith(QLatin1Char('/')))
+        text += QLatin1Char('/');
+    return text;
+}

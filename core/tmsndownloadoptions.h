@@ -1,8 +1,10 @@
 #pragma once
 
+#include <QList>
 #include <QString>
 
 class IniDocument;
+struct IniKey;
 
 // The settings that govern a download run, stored in section "Download" of
 // Options.ini. The main window owns one instance for the program's life;
@@ -45,7 +47,8 @@ public:
     void WriteTo(IniDocument& doc);
 
 private:
-    void ClampNumbers();
+    // The keys of section "Download", in the order a new file holds them.
+    QList<IniKey> Keys();
 
     QString m_loadError;
 };

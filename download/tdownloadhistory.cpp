@@ -3,11 +3,11 @@
 #include "core/datafolders.h"
 #include "core/fileerror.h"
 #include "core/safename.h"
+#include "core/wholefilewriter.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 
 #include <cerrno>
 #include <cstring>
@@ -153,11 +153,13 @@ void TDownloadHistory::WriteFailedAddresses(const QString& userName, const QStri
                     .replace(QLatin1Char('\r'), QLatin1String("%0D"))
                     .toUtf8() +
                 '\n';
-    QSaveFile file(path);
-    if (!QDir().mkpath(QFileInfo(path).absolutePath()) || !file.open(QIODevice::WriteOnly) ||
-        file.write(text) != text.size() || !file.commit())
-        throw TFileError(QStringLiteral("Cannot write \"%1\": %2")
-                             .arg(QDir::toNativeSeparators(path), file.errorString()));
+    QString error;
+    if (!QDir().mkpath(QFileInfo(path).absolutePath()))
+        error = QStringLiteral("the folder cannot be created");
+    else if (WriteWholeFile(path, text, WholeFileRights::KeepExisting, error))
+        return;
+    throw TFileError(
+        QStringLiteral("Cannot write \"%1\": %2").arg(QDir::toNativeSeparators(path), error));
 }
 
 QString TDownloadHistory::EscapeIniName(const QString& name)

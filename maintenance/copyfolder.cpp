@@ -1,11 +1,11 @@
 #include "maintenance/copyfolder.h"
 
 #include "core/translate.h"
+#include "core/wholefilewriter.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 
 namespace {
 
@@ -36,10 +36,9 @@ bool copyWhole(const QString& from, const QString& to, QString& error)
         error = in.errorString();
         return false;
     }
-    QSaveFile out(to);
-    out.setDirectWriteFallback(false);
-    if (!out.open(QIODevice::WriteOnly)) {
-        error = out.errorString();
+    WholeFileWriter out(to, WholeFileRights::KeepExisting);
+    if (!out.Open()) {
+        error = out.ErrorString();
         return false;
     }
     // Read until the source says it has no more: files of the kernel's
@@ -53,13 +52,13 @@ bool copyWhole(const QString& from, const QString& to, QString& error)
         }
         if (got == 0)
             break;
-        if (out.write(buffer.constData(), got) != got) {
-            error = out.errorString();
+        if (!out.Write(buffer.constData(), got)) {
+            error = out.ErrorString();
             return false;
         }
     }
-    if (!out.commit()) {
-        error = out.errorString();
+    if (!out.Commit()) {
+        error = out.ErrorString();
         return false;
     }
     return true;

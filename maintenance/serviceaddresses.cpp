@@ -6,11 +6,9 @@
 namespace serviceaddresses {
 namespace {
 
-const QString kSection = QStringLiteral("Service");
-
+// The addresses in the order of the section, as the person reads them.
 struct Address
 {
-    QString key;
     QString label;
     QString value;
 };
@@ -18,17 +16,13 @@ struct Address
 QList<Address> addressesOf(const TServiceConfig& config)
 {
     QList<Address> out{
-        {QStringLiteral("strServiceBase"), Tr("Service"), config.strServiceBase},
-        {QStringLiteral("strSignInAddress"), Tr("Sign-in page"), config.strSignInAddress},
-        {QStringLiteral("strLogoutHost"), Tr("Sign-out host"), config.strLogoutHost},
-        {QStringLiteral("strHelpPage"), Tr("Help page"), config.strHelpPage},
-        {QStringLiteral("strWebSite"), Tr("Maker's web site"), config.strWebSite},
-        {QStringLiteral("strSupportMail"), Tr("Support mail"), config.strSupportMail},
-        {QStringLiteral("strProblemMail"), Tr("Problem mail"), config.strProblemMail},
+        {Tr("Service"), config.strServiceBase},      {Tr("Sign-in page"), config.strSignInAddress},
+        {Tr("Sign-out host"), config.strLogoutHost}, {Tr("Help page"), config.strHelpPage},
+        {Tr("Maker's web site"), config.strWebSite}, {Tr("Support mail"), config.strSupportMail},
+        {Tr("Problem mail"), config.strProblemMail},
     };
     for (qsizetype i = 0; i < config.strUpdateServers.size(); ++i)
-        out.append({QStringLiteral("strUpdateServer%1").arg(i + 1),
-                    Tr("Update server %1").arg(i + 1), config.strUpdateServers.at(i)});
+        out.append({Tr("Update server %1").arg(i + 1), config.strUpdateServers.at(i)});
     return out;
 }
 
@@ -51,8 +45,7 @@ bool Write(const QString& path, const TServiceConfig& config, QString& error)
     std::optional<IniDocument> doc = IniDocument::Load(path, &error);
     if (!doc)
         return false;
-    for (const Address& address : addressesOf(config))
-        doc->SetValue(kSection, address.key, address.value);
+    config.WriteTo(*doc);
     return doc->Save(path, &error);
 }
 

@@ -3,6 +3,7 @@
 #include "core/datafolders.h"
 #include "core/inidocument.h"
 #include "core/iprompts.h"
+#include "core/textutil.h"
 #include "core/trace.h"
 #include "core/translate.h"
 #include "maintenance/ifolderchooser.h"
@@ -32,9 +33,7 @@ bool overlapping(const QString& a, const QString& b)
     const QString x = comparable(a);
     const QString y = comparable(b);
     const auto inside = [](const QString& inner, const QString& outer) {
-        return inner == outer ||
-               inner.startsWith(outer.endsWith(QLatin1Char('/')) ? outer
-                                                                 : outer + QLatin1Char('/'));
+        return inner == outer || inner.startsWith(WithTrailingSlash(outer));
     };
     return inside(x, y) || inside(y, x);
 }

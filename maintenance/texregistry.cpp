@@ -1,8 +1,8 @@
 #include "maintenance/texregistry.h"
 
 #include "core/translate.h"
+#include "core/wholefilewriter.h"
 #include "maintenance/iregscriptsink.h"
-#include "maintenance/privatefile.h"
 #include "maintenance/tregscriptwriter.h"
 #include "session/tregistrystore.h"
 
@@ -62,7 +62,7 @@ bool TExRegistry::ExportRegKey(const QString& key, const QString& filePath, QStr
     // The script carries the stored passwords, only scrambled: like the
     // profile store it is the user's alone, from its first byte.
     QString writeError;
-    if (WritePrivateFile(filePath, writer.Text(), writeError))
+    if (WriteWholeFile(filePath, writer.Text(), WholeFileRights::OwnerOnly, writeError))
         return true;
     if (error)
         *error = Tr("%1 cannot be written: %2").arg(filePath, writeError);

@@ -3,6 +3,7 @@
 #include "core/inidocument.h"
 #include "core/ishell.h"
 #include "core/programversion.h"
+#include "core/textutil.h"
 #include "core/trace.h"
 #include "core/translate.h"
 #include "maintenance/iupdateview.h"
@@ -75,8 +76,7 @@ QString TMSNUpdateCheck::ShortestText(double number)
 
 QString TMSNUpdateCheck::UpdateAddress(const QString& server)
 {
-    const QString base = server.endsWith(QLatin1Char('/')) ? server : server + QLatin1Char('/');
-    return base + QStringLiteral("updates/msnupdate.ini");
+    return WithTrailingSlash(server) + QStringLiteral("updates/msnupdate.ini");
 }
 
 std::optional<QString> TMSNUpdateCheck::FetchOverHttp(const QString& address,

@@ -77,6 +77,10 @@ private Q_SLOTS:
         QTest::newRow("bool 2") << QByteArray("boolIgnoreDuplicated=2") << 1 << 60 << true << dflt;
         QTest::newRow("empty string sets")
             << QByteArray("strSaveDir=") << 1 << 60 << true << QString();
+        // An empty value is empty text, but no number and no switch.
+        QTest::newRow("empty number keeps") << QByteArray("intTimeOut=") << 1 << 60 << true << dflt;
+        QTest::newRow("empty switch keeps")
+            << QByteArray("boolIgnoreDuplicated=") << 1 << 60 << true << dflt;
         QTest::newRow("key in other case")
             << QByteArray("INTTHREADCOUNT=4") << 4 << 60 << true << dflt;
         QTest::newRow("blanks around")

@@ -1,0 +1,82 @@
+#include "core/inikey.h"
+
+#include "core/inidocument.h"
+
+#include <algorithm>
+#include <optional>
+
+namespace {
+
+std::optional<qint64> parseNumber(const QString& text)
+{
+    bool ok = false;
+    qint64 value = 0;
+    if (text.startsWith(QLatin1String("0x"), Qt::CaseInsensitive))
+        value = text.mid(2).toLongLong(&ok, 16);
+    else
+        value = text.toLongLong(&ok, 10);
+    if (!ok)
+        return std::nullopt;
+    return value;
+}
+
+void readKey(const IniKey& key, const QString& value)
+{
+    switch (key.kind) {
+    case IniKey::Kind::Text:
+        *key.text = value;
+        break;
+    case IniKey::Kind::Address:
+        if (!value.isEmpty())
+            *key.text = value;
+        break;
+    case IniKey::Kind::Number:
+        if (const auto number = parseNumber(value))
+            *key.number = int(std::clamp<qint64>(*number, key.min, key.max));
+        break;
+    case IniKey::Kind::Switch:
+        if (const auto number = parseNumber(value))
+            *key.flag = *number != 0;
+        break;
+    }
+}
+
+QString textOf(const IniKey& key)
+{
+    switch (key.kind) {
+    case IniKey::Kind::Text:
+    case IniKey::Kind::Address:
+        return *key.text;
+    case IniKey::Kind::Number:
+        return QString::number(*key.number);
+    case IniKey::Kind::Switch:
+        return *key.flag ? QStringLiteral("1") : QStringLiteral("0");
+    }
+    return {};
+}
+
+} // namespace
+
+void ReadIniKeys(const IniDocument& doc, const QString& section, const QList<IniKey>& keys)
+{
+    for (const IniKey& key : keys) {
+        if (const std::optional<QString> value = doc.Value(section, key.name))
+            readKey(key, *value);
+    }
+    ClampIniKeys(keys);
+}
+
+void WriteIniKeys(IniDocument& doc, const QString& section, const QList<IniKey>& keys)
+{
+    ClampIniKeys(keys);
+    for (const IniKey& key : keys)
+        doc.SetValue(section, key.name, textOf(key));
+}
+
+void ClampIniKeys(const QList<IniKey>& keys)
+{
+    for (const IniKey& key : keys) {
+        if (key.kind == IniKey::Kind::Number)
+            *key.number = std::clamp(*key.number, key.min, key.max);
+    }
+}

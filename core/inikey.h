@@ -1,0 +1,61 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+
+class IniDocument;
+
+// One key of an INI section and the field of a settings record that carries
+// it. A record lists its keys once, in the order a new file holds them, and
+// reads, writes and bounds them through the functions below, so that every
+// section follows the same reading rule:
+// - a missing key, and a value that is not of the key's kind, keep the
+//   field's current value (its default);
+// - an empty value is no number, no switch and no address, but it is a text:
+//   a text key set to "" is empty (a cleared wave file stays cleared);
+// - numbers may be written in decimal or with "0x", and are brought into
+//   their bounds; a switch is a number, 0 being off.
+struct IniKey
+{
+    enum class Kind
+    {
+        Text,
+        Address,
+        Number,
+        Switch
+    };
+
+    static IniKey Text(QString name, QString& field)
+    {
+        return {std::move(name), Kind::Text, &field};
+    }
+    // A text that cannot be empty: an empty value keeps the default.
+    static IniKey Address(QString name, QString& field)
+    {
+        return {std::move(name), Kind::Address, &field};
+    }
+    static IniKey Number(QString name, int& field, int min, int max)
+    {
+        return {std::move(name), Kind::Number, nullptr, &field, nullptr, min, max};
+    }
+    static IniKey Switch(QString name, bool& field)
+    {
+        return {std::move(name), Kind::Switch, nullptr, nullptr, &field};
+    }
+
+    QString name;
+    Kind kind;
+    QString* text = nullptr;
+    int* number = nullptr;
+    bool* flag = nullptr;
+    int min = 0;
+    int max = 0;
+};
+
+// Reads every key of the section over its field, then brings the numbers
+// into their bounds.
+void ReadIniKeys(const IniDocument& doc, const QString& section, const QList<IniKey>& keys);
+// Brings the numbers into their bounds, then writes every key where it
+// stands (or at the end of its section).
+void WriteIniKeys(IniDocument& doc, const QString& section, const QList<IniKey>& keys);
+void ClampIniKeys(const QList<IniKey>& keys);

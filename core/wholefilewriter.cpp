@@ -1,0 +1,146 @@
+#include "core/wholefilewriter.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QRandomGenerator>
+
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+// Follows a chain of links to the file it ends at, even one that does not
+// exist yet; a loop leaves the name as it is.
+QString followLinks(const QString& path)
+{
+    QFileInfo info(path);
+    for (int depth = 0; depth < 128 && info.isSymLink(); ++depth)
+        info.setFile(info.symLinkTarget());
+    return info.isSymLink() ? path : info.filePath();
+}
+
+QByteArray temporaryName(const QString& target)
+{
+    const QFileInfo info(target);
+    QByteArray name = QFile::encodeName(info.absolutePath() + QStringLiteral("/.") +
+                                        info.fileName() + QLatin1Char('.'));
+    static const char kLetters[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
+    for (int i = 0; i < 6; ++i)
+        name += kLetters[QRandomGenerator::global()->bounded(int(sizeof kLetters - 1))];
+    return name;
+}
+
+} // namespace
+
+WholeFileWriter::WholeFileWriter(const QString& path, WholeFileRights rights)
+    : m_target(rights == WholeFileRights::KeepExisting ? followLinks(path) : path), m_rights(rights)
+{
+}
+
+WholeFileWriter::~WholeFileWriter()
+{
+    CloseAndRemove();
+}
+
+bool WholeFileWriter::Fail(int code)
+{
+    if (!m_failed)
+        m_error = QString::fromLocal8Bit(std::strerror(code ? code : EIO));
+    m_failed = true;
+    CloseAndRemove();
+    return false;
+}
+
+void WholeFileWriter::CloseAndRemove()
+{
+    if (m_fd >= 0)
+        ::close(m_fd);
+    m_fd = -1;
+    if (!m_temporary.isEmpty())
+        ::unlink(m_temporary.constData());
+    m_temporary.clear();
+}
+
+bool WholeFileWriter::Open()
+{
+    if (m_failed || m_fd >= 0)
+        return Fail(EINVAL);
+    const QByteArray target = QFile::encodeName(m_target);
+    struct stat existing
+    {
+    };
+    const bool exists = ::stat(target.constData(), &existing) == 0;
+    if (exists && S_ISDIR(existing.st_mode))
+        return Fail(EISDIR);
+    // The rename would replace a file its owner made read-only.
+    if (exists && m_rights == WholeFileRights::KeepExisting &&
+        ::access(target.constData(), W_OK) != 0)
+        return Fail(errno);
+    // Until it holds the existing file's permissions, nobody else may open it.
+    const mode_t mode = m_rights == WholeFileRights::KeepExisting && !exists ? 0666 : 0600;
+    for (int attempt = 0; attempt < 100 && m_fd < 0; ++attempt) {
+        m_temporary = temporaryName(m_target);
+        m_fd = ::open(m_temporary.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW,
+                      mode);
+        if (m_fd < 0) {
+            const int code = errno;
+            m_temporary.clear();
+            if (code != EEXIST)
+                return Fail(code);
+        }
+    }
+    if (m_fd < 0)
+        return Fail(EEXIST);
+    if (m_rights == WholeFileRights::KeepExisting && exists &&
+        ::fchmod(m_fd, existing.st_mode & 0777) != 0)
+        return Fail(errno);
+    return true;
+}
+
+bool WholeFileWriter::Write(const char* data, qint64 size)
+{
+    if (m_failed || m_fd < 0)
+        return Fail(EBADF);
+    while (size > 0) {
+        const ssize_t written = ::write(m_fd, data, size_t(size));
+        if (written < 0) {
+            if (errno == EINTR)
+                continue;
+            return Fail(errno);
+        }
+        data += written;
+        size -= written;
+    }
+    return true;
+}
+
+bool WholeFileWriter::Commit()
+{
+    if (m_failed || m_fd < 0)
+        return Fail(EBADF);
+    // On the disk before the name moves, or a crash could leave an empty file
+    // in the earlier file's place. A file system that cannot flush is no failure.
+    if (::fsync(m_fd) != 0 && errno != EINVAL && errno != ENOTSUP && errno != ENOSYS)
+        return Fail(errno);
+    const int fd = m_fd;
+    m_fd = -1;
+    if (::close(fd) != 0)
+        return Fail(errno);
+    if (::rename(m_temporary.constData(), QFile::encodeName(m_target).constData()) != 0)
+        return Fail(errno);
+    m_temporary.clear();
+    return true;
+}
+
+bool WriteWholeFile(const QString& path, const QByteArray& bytes, WholeFileRights rights,
+                    QString& error)
+{
+    WholeFileWriter file(path, rights);
+    if (file.Open() && file.Write(bytes) && file.Commit())
+        return true;
+    error = file.ErrorString();
+    return false;
+}
