@@ -79,14 +79,14 @@ bool TMSNDownloadOptions::Save()
     return true;
 }
 
-void PlaySuccessSound(const TMSNDownloadOptions& options)
+void PlaySuccessSound(const TMSNDownloadOptions& options, ISoundPlayer& player)
 {
     if (options.boolEnableSoundEvents && QFileInfo::exists(options.strSucessWaveFile))
-        SoundPlayer().PlayAndWait(options.strSucessWaveFile);
+        player.PlayAndWait(options.strSucessWaveFile);
 }
 
-void PlayErrorSound(const TMSNDownloadOptions& options)
+void PlayErrorSound(const TMSNDownloadOptions& options, ISoundPlayer& player)
 {
     if (options.boolEnableSoundEvents && QFileInfo::exists(options.strErrorWaveFile))
-        SoundPlayer().PlayAndWait(options.strErrorWaveFile);
+        player.PlayAndWait(options.strErrorWaveFile);
 }

@@ -3,6 +3,7 @@
 #include <QList>
 #include <QString>
 
+class ISoundPlayer;
 class IniDocument;
 struct IniKey;
 
@@ -53,7 +54,8 @@ private:
     QString m_loadError;
 };
 
-// Plays the wave file of the outcome when sounds are on and the file exists,
-// and returns once it has played.
-void PlaySuccessSound(const TMSNDownloadOptions& options);
-void PlayErrorSound(const TMSNDownloadOptions& options);
+// Plays the wave file of the outcome on the player when sounds are on and the
+// file exists, and returns once it has played. Never by handing the file to
+// another program.
+void PlaySuccessSound(const TMSNDownloadOptions& options, ISoundPlayer& player);
+void PlayErrorSound(const TMSNDownloadOptions& options, ISoundPlayer& player);

@@ -205,8 +205,7 @@ void TFileThread::KeepFailedAddresses(const QString& group, int result)
 
 void TFileThread::EndSteps()
 {
-    if (m_options.boolEnableSoundEvents && QFileInfo::exists(m_options.strSucessWaveFile))
-        m_services.sound->PlayAndWait(m_options.strSucessWaveFile);
+    PlaySuccessSound(m_options, *m_services.sound);
     m_stop.StopAllRequested = false;
     SetFileStatus(Tr("Finished with all Files"), 0);
     SetGroupStatus(Tr("Finished with all groups"), int(m_groups.size()));
@@ -214,13 +213,10 @@ void TFileThread::EndSteps()
 
 void TFileThread::PlayGroupSound(int result)
 {
-    // Only when sounds are on, and never by handing the file to another program.
-    if (!m_options.boolEnableSoundEvents)
-        return;
-    const QString& file =
-        result == dsCompleted ? m_options.strSucessWaveFile : m_options.strErrorWaveFile;
-    if (!file.isEmpty() && QFileInfo::exists(file))
-        m_services.sound->PlayAndWait(file);
+    if (result == dsCompleted)
+        PlaySuccessSound(m_options, *m_services.sound);
+    else
+        PlayErrorSound(m_options, *m_services.sound);
 }
 
 bool TFileThread::NavigateAndCapture(const QString& address)

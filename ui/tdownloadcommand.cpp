@@ -1,6 +1,7 @@
 #include "ui/tdownloadcommand.h"
 
 #include "core/ishell.h"
+#include "core/textutil.h"
 #include "core/tmsndownloadoptions.h"
 #include "download/tdownloadrun.h"
 #include "model/tgrouptreemodel.h"
@@ -45,10 +46,7 @@ void TDownloadCommand::mnuItemStartDownloadClick()
     if (reorder && !TfrmMSNReorder::Reorder(m_host.DownloadList(), m_host.HostWindow()))
         return;
     RunDownload();
-    QString folder = options.strSaveDir;
-    if (!folder.endsWith(QLatin1Char('/')))
-        folder += QLatin1Char('/');
-    OpenOrSay(m_services.shell, m_services.prompts, folder);
+    OpenOrSay(m_services.shell, m_services.prompts, WithTrailingSlash(options.strSaveDir));
 }
 
 void TDownloadCommand::RunDownload()

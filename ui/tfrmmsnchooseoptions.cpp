@@ -1,6 +1,7 @@
 #include "ui/tfrmmsnchooseoptions.h"
 
 #include "core/iprompts.h"
+#include "core/textutil.h"
 #include "core/tmsndownloadoptions.h"
 #include "core/translate.h"
 #include "core/writablefolder.h"
@@ -190,9 +191,7 @@ bool TfrmMSNChooseOptions::ReOrder() const
 
 void TfrmMSNChooseOptions::btStartClick()
 {
-    QString folder = m_txtDir->text().trimmed();
-    if (!folder.endsWith(QLatin1Char('/')))
-        folder += QLatin1Char('/');
+    const QString folder = WithTrailingSlash(m_txtDir->text().trimmed());
     // A folder that exists but takes no files (read-only file system, no
     // rights) is refused here too, rather than failing at the first picture.
     if (!MakeWritableFolder(folder)) {
