@@ -35,7 +35,7 @@ public:
     bool Open(const QString&) override { return false; }
 };
 
-void printLine(std::FILE* stream, const QString& text)
+void PrintLine(std::FILE* stream, const QString& text)
 {
     std::fputs(PrintableText(text).toUtf8().constData(), stream);
     std::fputc('\n', stream);
@@ -70,7 +70,7 @@ private:
     bool m_active = false;
 };
 
-QString readPasswordLine(std::FILE* prompt)
+QString ReadPasswordLine(std::FILE* prompt)
 {
     const TEchoOff echoOff(STDIN_FILENO);
     if (echoOff.Active()) {
@@ -145,20 +145,20 @@ int TCliApp::Run()
     if (m_args.command == TCliArguments::cmDownload) {
         QString error;
         if (!MakeWritableFolder(options.strSaveDir, &error)) {
-            printLine(m_err, error);
+            PrintLine(m_err, error);
             return ecGroupFailed;
         }
     }
 
     TRegistryStore registry(TRegistryStore::DefaultPath(),
-                            [this](const QString& message) { printLine(m_err, message); });
+                            [this](const QString& message) { PrintLine(m_err, message); });
     TProfileStore store(registry);
     if (m_args.command == TCliArguments::cmGroups && m_args.cached) {
         // The cached list needs no sign-in; shell completion reads it this
         // way, without the network and without a password.
         const QString cachedUser = m_args.user.value_or(store.ReadCredentials().userName).trimmed();
         for (const QString& group : store.ReadCachedGroupNames(cachedUser))
-            printLine(m_out, group);
+            PrintLine(m_out, group);
         return ecSuccess;
     }
     QString user;
@@ -169,18 +169,18 @@ int TCliApp::Run()
     TSignalStop signals([this, &state](int) { Interrupt(state); });
     TCliWiring wiring(options, service, store, user, password, m_args.cached);
     if (!wiring.session.Login()) {
-        printLine(m_err, SignInFailure(wiring.prompts.Messages()));
+        PrintLine(m_err, SignInFailure(wiring.prompts.Messages()));
         return ecUsage;
     }
     if (!wiring.session.GroupListError().isEmpty()) {
-        printLine(m_err, wiring.session.GroupListError());
+        PrintLine(m_err, wiring.session.GroupListError());
         return ecGroupFailed;
     }
 
     const QStringList accountGroups = wiring.host.TreeGroups();
     if (m_args.command == TCliArguments::cmGroups) {
         for (const QString& group : accountGroups)
-            printLine(m_out, group);
+            PrintLine(m_out, group);
         return ecSuccess;
     }
     const QStringList wanted = m_args.groups.isEmpty() ? accountGroups : m_args.groups;
@@ -220,7 +220,7 @@ void TCliApp::ReadCredentials(TProfileStore& store, QString& user, QString& pass
     const TCredentials stored = store.ReadCredentials();
     user = m_args.user.value_or(stored.userName).trimmed();
     if (m_args.passwordFromStdin) {
-        password = readPasswordLine(m_err);
+        password = ReadPasswordLine(m_err);
     } else if (SameText(user, stored.userName.trimmed())) {
         password = stored.password;
     } else {
@@ -238,7 +238,7 @@ void TCliApp::Interrupt(RunState& state) const
     // nothing half written stays in the album folders.
     if (!state.run || state.interrupted) {
         TPartFile::RemoveAllBeforeExit();
-        printLine(m_err, QStringLiteral("Interrupted."));
+        PrintLine(m_err, QStringLiteral("Interrupted."));
         ::_exit(ecGroupFailed);
     }
     state.interrupted = true;
@@ -256,7 +256,7 @@ QStringList TCliApp::KnownGroups(const QStringList& wanted, const QStringList& a
             known << wanted[row];
             rows << row;
         } else {
-            printLine(m_err, QStringLiteral("Unknown group \"%1\": the account has no such group.")
+            PrintLine(m_err, QStringLiteral("Unknown group \"%1\": the account has no such group.")
                                  .arg(wanted[row]));
             progress.EndWithoutRun(row, dsError);
         }
@@ -286,12 +286,12 @@ int TCliApp::Report(const TCliProgress& progress, const QString& runError, bool 
 {
     const TDownloadHistory history;
     if (!runError.isEmpty())
-        printLine(m_err, QStringLiteral("The download stopped: ") + runError);
+        PrintLine(m_err, QStringLiteral("The download stopped: ") + runError);
     for (const TCliProgress::GroupResult& result : progress.Results()) {
         if (!result.ended)
-            printLine(m_err, QStringLiteral("Group \"%1\" did not end.").arg(result.group));
+            PrintLine(m_err, QStringLiteral("Group \"%1\" did not end.").arg(result.group));
         if (result.failed > 0)
-            printLine(m_err, QStringLiteral("Group \"%1\": %2 failed, listed in %3")
+            PrintLine(m_err, QStringLiteral("Group \"%1\": %2 failed, listed in %3")
                                  .arg(result.group, QString::number(result.failed),
                                       history.FailedListPath(userName, result.group)));
     }

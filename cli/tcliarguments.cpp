@@ -4,7 +4,7 @@
 
 namespace {
 
-std::optional<int> number(const QCommandLineParser& parser, const QString& name, int min, int max,
+std::optional<int> Number(const QCommandLineParser& parser, const QString& name, int min, int max,
                           QString& error)
 {
     if (!parser.isSet(name))
@@ -18,7 +18,7 @@ std::optional<int> number(const QCommandLineParser& parser, const QString& name,
     return value;
 }
 
-std::optional<QString> text(const QCommandLineParser& parser, const QString& name)
+std::optional<QString> Text(const QCommandLineParser& parser, const QString& name)
 {
     if (!parser.isSet(name))
         return std::nullopt;
@@ -103,14 +103,14 @@ bool ReadCommand(QStringList positional, TCliArguments& args, QString& error)
 // The options of one run; error is set when a number is out of its range.
 void ReadOptions(const QCommandLineParser& parser, TCliArguments& args, QString& error)
 {
-    args.user = text(parser, QStringLiteral("user"));
+    args.user = Text(parser, QStringLiteral("user"));
     args.passwordFromStdin = parser.isSet(QStringLiteral("password-stdin"));
-    args.service = text(parser, QStringLiteral("service"));
-    args.signIn = text(parser, QStringLiteral("signin"));
-    args.logoutHost = text(parser, QStringLiteral("logout-host"));
-    args.saveDir = text(parser, QStringLiteral("save-dir"));
-    args.threads = number(parser, QStringLiteral("threads"), 1, 9, error);
-    args.timeout = number(parser, QStringLiteral("timeout"), 10, 120, error);
+    args.service = Text(parser, QStringLiteral("service"));
+    args.signIn = Text(parser, QStringLiteral("signin"));
+    args.logoutHost = Text(parser, QStringLiteral("logout-host"));
+    args.saveDir = Text(parser, QStringLiteral("save-dir"));
+    args.threads = Number(parser, QStringLiteral("threads"), 1, 9, error);
+    args.timeout = Number(parser, QStringLiteral("timeout"), 10, 120, error);
     args.redownload = parser.isSet(QStringLiteral("redownload"));
     args.debug = parser.isSet(QStringLiteral("debug"));
     args.cached = parser.isSet(QStringLiteral("cached"));

@@ -8,13 +8,13 @@
 
 namespace {
 
-bool isEnd(int status)
+bool IsEnd(int status)
 {
     return status == dsCompleted || status == dsError || status == dsSkipped ||
            status == dsOkNoDups || status == dsIncomplete;
 }
 
-void writeLine(std::FILE* out, const QString& line)
+void WriteLine(std::FILE* out, const QString& line)
 {
     const QByteArray bytes = line.toUtf8();
     std::fwrite(bytes.constData(), 1, size_t(bytes.size()), out);
@@ -84,14 +84,14 @@ void TCliProgress::Print(const GroupResult& result)
 {
     ClearLiveLine();
     if (m_json) {
-        writeLine(m_out, JsonLine(result));
+        WriteLine(m_out, JsonLine(result));
         return;
     }
     if (!m_headerShown) {
-        writeLine(m_out, TableHeader());
+        WriteLine(m_out, TableHeader());
         m_headerShown = true;
     }
-    writeLine(m_out, TableLine(result));
+    WriteLine(m_out, TableLine(result));
 }
 
 void TCliProgress::ClearLiveLine()
@@ -164,7 +164,7 @@ void TCliProgress::UpdateResult(int row, int dirsFound, int status, int filesDow
     result.found = filesFound;
     result.downloaded = filesDownloaded;
     result.code = status;
-    if (isEnd(status) && !result.ended) {
+    if (IsEnd(status) && !result.ended) {
         result.ended = true;
         Print(result);
     }

@@ -8,12 +8,12 @@
 
 namespace {
 
-bool isHeader(const QByteArray& trimmed)
+bool IsHeader(const QByteArray& trimmed)
 {
     return trimmed.startsWith('[') && trimmed.indexOf(']') > 0;
 }
 
-QString headerName(const QByteArray& trimmed)
+QString HeaderName(const QByteArray& trimmed)
 {
     return QString::fromUtf8(trimmed.mid(1, trimmed.indexOf(']') - 1).trimmed());
 }
@@ -35,9 +35,9 @@ IniDocument IniDocument::FromBytes(const QByteArray& data, Qt::CaseSensitivity k
         while (raw.endsWith('\r'))
             raw.chop(1);
         const QByteArray trimmed = raw.trimmed();
-        if (isHeader(trimmed)) {
+        if (IsHeader(trimmed)) {
             Section section;
-            section.name = headerName(trimmed);
+            section.name = HeaderName(trimmed);
             section.hasHeader = true;
             section.header = raw;
             doc.m_sections.push_back(std::move(section));

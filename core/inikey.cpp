@@ -7,7 +7,7 @@
 
 namespace {
 
-std::optional<qint64> parseNumber(const QString& text)
+std::optional<qint64> ParseNumber(const QString& text)
 {
     bool ok = false;
     qint64 value = 0;
@@ -20,7 +20,7 @@ std::optional<qint64> parseNumber(const QString& text)
     return value;
 }
 
-void readKey(const IniKey& key, const QString& value)
+void ReadKey(const IniKey& key, const QString& value)
 {
     switch (key.kind) {
     case IniKey::Kind::Text:
@@ -31,17 +31,17 @@ void readKey(const IniKey& key, const QString& value)
             *key.text = value;
         break;
     case IniKey::Kind::Number:
-        if (const auto number = parseNumber(value))
+        if (const auto number = ParseNumber(value))
             *key.number = int(std::clamp<qint64>(*number, key.min, key.max));
         break;
     case IniKey::Kind::Switch:
-        if (const auto number = parseNumber(value))
+        if (const auto number = ParseNumber(value))
             *key.flag = *number != 0;
         break;
     }
 }
 
-QString textOf(const IniKey& key)
+QString TextOf(const IniKey& key)
 {
     switch (key.kind) {
     case IniKey::Kind::Text:
@@ -61,7 +61,7 @@ void ReadIniKeys(const IniDocument& doc, const QString& section, const QList<Ini
 {
     for (const IniKey& key : keys) {
         if (const std::optional<QString> value = doc.Value(section, key.name))
-            readKey(key, *value);
+            ReadKey(key, *value);
     }
     ClampIniKeys(keys);
 }
@@ -70,7 +70,7 @@ void WriteIniKeys(IniDocument& doc, const QString& section, const QList<IniKey>&
 {
     ClampIniKeys(keys);
     for (const IniKey& key : keys)
-        doc.SetValue(section, key.name, textOf(key));
+        doc.SetValue(section, key.name, TextOf(key));
 }
 
 void ClampIniKeys(const QList<IniKey>& keys)

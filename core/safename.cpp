@@ -13,7 +13,7 @@ constexpr qsizetype kMaxExtension = 16;
 // The longest start of text whose UTF-8 form fits maxBytes, cut between two
 // characters as a reader sees them (a letter and its accents stay together,
 // a surrogate pair is never split).
-QString cutToBytes(const QString& text, qsizetype maxBytes)
+QString CutToBytes(const QString& text, qsizetype maxBytes)
 {
     QTextBoundaryFinder graphemes(QTextBoundaryFinder::Grapheme, text);
     qsizetype fits = 0;
@@ -29,24 +29,24 @@ QString cutToBytes(const QString& text, qsizetype maxBytes)
     return text.left(fits);
 }
 
-bool isC1Control(char16_t u)
+bool IsC1Control(char16_t u)
 {
     return u >= 0x80 && u <= 0x9F;
 }
 
 // The extension a cut or numbered name keeps ("" when the name has none that
 // is short enough).
-QString extensionOf(const QString& name)
+QString ExtensionOf(const QString& name)
 {
     const qsizetype dot = name.lastIndexOf(QLatin1Char('.'));
     return dot > 0 && name.size() - dot <= kMaxExtension ? name.mid(dot) : QString();
 }
 
 // stem + suffix + extension within the byte limit, the stem cut as needed.
-QString fitName(const QString& stem, const QString& suffix, const QString& extension)
+QString FitName(const QString& stem, const QString& suffix, const QString& extension)
 {
     const qsizetype room = kMaxSegmentBytes - suffix.toUtf8().size() - extension.toUtf8().size();
-    return cutToBytes(stem, room) + suffix + extension;
+    return CutToBytes(stem, room) + suffix + extension;
 }
 
 } // namespace
@@ -63,14 +63,14 @@ QString SafePathSegment(const QString& name)
     out.reserve(name.size());
     for (const QChar c : name) {
         const char16_t u = c.unicode();
-        if (IsDirectionControl(u) || isC1Control(u))
+        if (IsDirectionControl(u) || IsC1Control(u))
             continue;
         out += u == '/' || u == '\\' || u < 32 || u == 127 ? QChar(QLatin1Char('_')) : c;
     }
     if (out.toUtf8().size() > kMaxSegmentBytes) {
         // A long name keeps its extension, so the file still opens as what it is.
-        const QString extension = extensionOf(out);
-        out = fitName(out.left(out.size() - extension.size()), QString(), extension);
+        const QString extension = ExtensionOf(out);
+        out = FitName(out.left(out.size() - extension.size()), QString(), extension);
     }
     if (out.isEmpty() || out == QLatin1String(".") || out == QLatin1String(".."))
         out = QStringLiteral("_");
@@ -82,8 +82,8 @@ QString NumberedPicturePath(const QString& path, int n)
     const qsizetype slash = path.lastIndexOf(QLatin1Char('/'));
     const QString folder = path.left(slash + 1);
     const QString name = path.mid(slash + 1);
-    const QString extension = extensionOf(name);
-    return folder + fitName(name.left(name.size() - extension.size()),
+    const QString extension = ExtensionOf(name);
+    return folder + FitName(name.left(name.size() - extension.size()),
                             QStringLiteral(" (%1)").arg(n), extension);
 }
 

@@ -17,7 +17,7 @@ namespace {
 constexpr int kEndMarginMs = 3000;
 
 // The play time of a PCM wave file from its header; 0 when it cannot be told.
-int waveDurationMs(const QString& path)
+int WaveDurationMs(const QString& path)
 {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
@@ -98,7 +98,7 @@ void SoundPlayer::PlayAndWait(const QString& waveFile)
     QTimer guard;
     guard.setSingleShot(true);
     QObject::connect(&guard, &QTimer::timeout, &loop, &QEventLoop::quit);
-    guard.start(waveDurationMs(waveFile) + m_marginMs);
+    guard.start(WaveDurationMs(waveFile) + m_marginMs);
     playback->Start(waveFile);
     if (!ended)
         loop.exec();

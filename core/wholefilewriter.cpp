@@ -14,7 +14,7 @@ namespace {
 
 // Follows a chain of links to the file it ends at, even one that does not
 // exist yet; a loop leaves the name as it is.
-QString followLinks(const QString& path)
+QString FollowLinks(const QString& path)
 {
     QFileInfo info(path);
     for (int depth = 0; depth < 128 && info.isSymLink(); ++depth)
@@ -22,7 +22,7 @@ QString followLinks(const QString& path)
     return info.isSymLink() ? path : info.filePath();
 }
 
-QByteArray temporaryName(const QString& target)
+QByteArray TemporaryName(const QString& target)
 {
     const QFileInfo info(target);
     QByteArray name = QFile::encodeName(info.absolutePath() + QStringLiteral("/.") +
@@ -36,7 +36,7 @@ QByteArray temporaryName(const QString& target)
 } // namespace
 
 WholeFileWriter::WholeFileWriter(const QString& path, WholeFileRights rights)
-    : m_target(rights == WholeFileRights::KeepExisting ? followLinks(path) : path), m_rights(rights)
+    : m_target(rights == WholeFileRights::KeepExisting ? FollowLinks(path) : path), m_rights(rights)
 {
 }
 
@@ -82,7 +82,7 @@ bool WholeFileWriter::Open()
     // Until it holds the existing file's permissions, nobody else may open it.
     const mode_t mode = m_rights == WholeFileRights::KeepExisting && !exists ? 0666 : 0600;
     for (int attempt = 0; attempt < 100 && m_fd < 0; ++attempt) {
-        m_temporary = temporaryName(m_target);
+        m_temporary = TemporaryName(m_target);
         m_fd = ::open(m_temporary.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW,
                       mode);
         if (m_fd < 0) {

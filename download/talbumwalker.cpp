@@ -33,7 +33,7 @@ namespace {
 // drained batch wakes the wait at once regardless.
 constexpr int kStopCheckMs = 100;
 
-QString debugName(const QString& group, const QString& album, const QString& file)
+QString DebugName(const QString& group, const QString& album, const QString& file)
 {
     QString name = SafePathSegment(group) + QLatin1Char('/');
     if (!album.isNull())
@@ -247,7 +247,7 @@ int TAlbumWalker::WalkListPages(int groupIndex)
     const QString group = CurrentGroup;
     QString address = GroupAddress() + QStringLiteral("/pictures");
     QString pageText = FetchCountingFailure(groupIndex, address, GroupAddress());
-    m_web.SaveDebugText(debugName(group, {}, QStringLiteral("shoebox.html")), pageText);
+    m_web.SaveDebugText(DebugName(group, {}, QStringLiteral("shoebox.html")), pageText);
 
     QStringList albumNames; // upper case
     QStringList albumLinks;
@@ -280,7 +280,7 @@ int TAlbumWalker::WalkListPages(int groupIndex)
         const QString referer = address;
         address = GroupAddress() + QStringLiteral("/pictures?Page=") + QString::number(nextPage);
         pageText = FetchCountingFailure(groupIndex, address, referer);
-        m_web.SaveDebugText(debugName(group, {}, QStringLiteral("shoebox_%1.html").arg(nextPage)),
+        m_web.SaveDebugText(DebugName(group, {}, QStringLiteral("shoebox_%1.html").arg(nextPage)),
                             pageText);
         currentPage = nextPage;
     }
@@ -300,7 +300,7 @@ int TAlbumWalker::WalkAlbum(int groupIndex, const QString& albumLink)
         QFileInfo(LocalPicturePath(m_options.strSaveDir, CurrentGroup, album, QStringLiteral("_")))
             .absolutePath());
     QString pageText = FetchCountingFailure(groupIndex, albumLink, QString());
-    m_web.SaveDebugText(debugName(CurrentGroup, album, QStringLiteral("Album_1.html")), pageText);
+    m_web.SaveDebugText(DebugName(CurrentGroup, album, QStringLiteral("Album_1.html")), pageText);
 
     int currentPage = 1;
     QString batchReferer = albumLink;
@@ -326,7 +326,7 @@ int TAlbumWalker::WalkAlbum(int groupIndex, const QString& albumLink)
         pageReferer = address;
         batchReferer = address;
         m_web.SaveDebugText(
-            debugName(CurrentGroup, album, QStringLiteral("Album_%1.html").arg(nextPage)),
+            DebugName(CurrentGroup, album, QStringLiteral("Album_%1.html").arg(nextPage)),
             pageText);
         currentPage = nextPage;
     }

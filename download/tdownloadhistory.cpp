@@ -98,7 +98,7 @@ qint64 NowNs()
     return qint64(now.tv_sec) * 1000000000 + now.tv_nsec;
 }
 
-bool needsEscape(QChar c, bool atEdge)
+bool NeedsEscape(QChar c, bool atEdge)
 {
     const char16_t u = c.unicode();
     if (u < 32 || u == 127)
@@ -108,7 +108,7 @@ bool needsEscape(QChar c, bool atEdge)
     return u == '%' || u == '=' || u == '[' || u == ']' || u == ';' || u == '#';
 }
 
-int hexValue(QChar c)
+int HexValue(QChar c)
 {
     const char16_t u = c.unicode();
     if (u >= '0' && u <= '9')
@@ -176,7 +176,7 @@ QString TDownloadHistory::EscapeIniName(const QString& name)
         --trail;
     for (qsizetype i = 0; i < name.size(); ++i) {
         const QChar c = name.at(i);
-        if (needsEscape(c, i < lead || i >= trail) && c.unicode() < 128)
+        if (NeedsEscape(c, i < lead || i >= trail) && c.unicode() < 128)
             out += QLatin1Char('%') +
                    QStringLiteral("%1").arg(c.unicode(), 2, 16, QLatin1Char('0')).toUpper();
         else
@@ -191,8 +191,8 @@ QString TDownloadHistory::UnescapeIniName(const QString& name)
     out.reserve(name.size());
     for (qsizetype i = 0; i < name.size(); ++i) {
         if (name.at(i) == QLatin1Char('%') && i + 2 < name.size()) {
-            const int hi = hexValue(name.at(i + 1));
-            const int lo = hexValue(name.at(i + 2));
+            const int hi = HexValue(name.at(i + 1));
+            const int lo = HexValue(name.at(i + 2));
             if (hi >= 0 && lo >= 0) {
                 out += QChar(char16_t(hi * 16 + lo));
                 i += 2;

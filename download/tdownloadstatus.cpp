@@ -29,7 +29,7 @@ constexpr std::array<StatusRow, 14> kStatusTable = {{
     {"Incomplete", 2},
 }};
 
-bool inTable(int status)
+bool InTable(int status)
 {
     return status >= 0 && status < int(kStatusTable.size());
 }
@@ -38,10 +38,10 @@ bool inTable(int status)
 
 QString DownloadStatusText(int status)
 {
-    return inTable(status) ? Tr(kStatusTable[size_t(status)].text) : QString();
+    return InTable(status) ? Tr(kStatusTable[size_t(status)].text) : QString();
 }
 
 int DownloadStatusIcon(int status)
 {
-    return inTable(status) ? kStatusTable[size_t(status)].icon : kKeepIcon;
+    return InTable(status) ? kStatusTable[size_t(status)].icon : kKeepIcon;
 }

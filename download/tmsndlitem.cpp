@@ -20,7 +20,7 @@ namespace {
 
 // Decodes a URL form value: "+" is a blank, "%%" a "%", "%" and two hex
 // digits that byte. Anything else after a "%" is malformed.
-std::optional<QString> decodeFormValue(const QString& text)
+std::optional<QString> DecodeFormValue(const QString& text)
 {
     const QByteArray in = text.toUtf8();
     QByteArray out;
@@ -219,7 +219,7 @@ QString TMSNDLItem::FileNameFromImageUrl(const QString& address)
     if (query <= slash)
         return {};
     const std::optional<QString> decoded =
-        decodeFormValue(address.mid(slash + 1, query - slash - 1));
+        DecodeFormValue(address.mid(slash + 1, query - slash - 1));
     if (!decoded)
         return {};
     return SanitizeFileName(TrimControl(*decoded));

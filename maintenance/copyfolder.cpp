@@ -11,13 +11,13 @@ namespace {
 
 constexpr qint64 kChunk = 256 * 1024;
 
-void note(TCopyLog* log, const QString& path, const QString& reason)
+void Note(TCopyLog* log, const QString& path, const QString& reason)
 {
     if (log)
         log->notCopied << path + QStringLiteral(": ") + reason;
 }
 
-bool leftOut(const TCopyLog* log, const QString& path)
+bool LeftOut(const TCopyLog* log, const QString& path)
 {
     if (!log)
         return false;
@@ -29,7 +29,7 @@ bool leftOut(const TCopyLog* log, const QString& path)
     return false;
 }
 
-bool copyWhole(const QString& from, const QString& to, QString& error)
+bool CopyWhole(const QString& from, const QString& to, QString& error)
 {
     QFile in(from);
     if (!in.open(QIODevice::ReadOnly)) {
@@ -71,14 +71,14 @@ bool CopyFolderFiles(const QString& source, const QString& destination, const QS
 {
     const QDir from(source);
     if (!from.exists()) {
-        note(log, source, Tr("the folder does not exist"));
+        Note(log, source, Tr("the folder does not exist"));
         return false;
     }
     QString target = destination.trimmed();
     if (target.endsWith(QLatin1Char('/')) && target.size() > 1)
         target.chop(1);
     if (!QFileInfo(target).isDir() && (!create || !QDir().mkpath(target))) {
-        note(log, target,
+        Note(log, target,
              create ? Tr("the folder cannot be created") : Tr("the folder does not exist"));
         return false;
     }
@@ -86,7 +86,7 @@ bool CopyFolderFiles(const QString& source, const QString& destination, const QS
     bool ok = true;
     for (const QFileInfo& file :
          from.entryInfoList({filter}, QDir::Files | QDir::Hidden, QDir::Name)) {
-        if (leftOut(log, file.filePath()))
+        if (LeftOut(log, file.filePath()))
             continue;
         const QString to = target + QLatin1Char('/') + file.fileName();
         if (!overwrite && QFileInfo::exists(to))
@@ -94,12 +94,12 @@ bool CopyFolderFiles(const QString& source, const QString& destination, const QS
         QString error;
         if (QFileInfo(to).isDir()) {
             error = Tr("a folder of that name is in the way");
-        } else if (copyWhole(file.filePath(), to, error)) {
+        } else if (CopyWhole(file.filePath(), to, error)) {
             if (log)
                 log->copied << to;
             continue;
         }
-        note(log, file.filePath(), error);
+        Note(log, file.filePath(), error);
         ok = false;
     }
     return ok;
@@ -113,10 +113,10 @@ bool CopyFolder(const QString& source, const QString& destination, bool overwrit
     const QDir from(source);
     for (const QFileInfo& folder : from.entryInfoList(
              QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden | QDir::NoSymLinks, QDir::Name)) {
-        if (leftOut(log, folder.filePath()))
+        if (LeftOut(log, folder.filePath()))
             continue;
         if (!filesCopied) {
-            note(log, folder.filePath(),
+            Note(log, folder.filePath(),
                  Tr("not copied, since the folder above it was not copied whole"));
             continue;
         }

@@ -13,7 +13,7 @@ struct Address
     QString value;
 };
 
-QList<Address> addressesOf(const TServiceConfig& config)
+QList<Address> AddressesOf(const TServiceConfig& config)
 {
     QList<Address> out{
         {Tr("Service"), config.strServiceBase},      {Tr("Sign-in page"), config.strSignInAddress},
@@ -30,8 +30,8 @@ QList<Address> addressesOf(const TServiceConfig& config)
 
 QStringList Changes(const TServiceConfig& current, const TServiceConfig& imported)
 {
-    const QList<Address> now = addressesOf(current);
-    const QList<Address> then = addressesOf(imported);
+    const QList<Address> now = AddressesOf(current);
+    const QList<Address> then = AddressesOf(imported);
     QStringList lines;
     for (qsizetype i = 0; i < then.size() && i < now.size(); ++i) {
         if (then.at(i).value != now.at(i).value)

@@ -20,7 +20,7 @@ namespace {
 
 constexpr int kListedFiles = 10;
 
-QString comparable(const QString& path)
+QString Comparable(const QString& path)
 {
     const QString canonical = QFileInfo(path).canonicalFilePath();
     return canonical.isEmpty() ? QDir::cleanPath(QFileInfo(path).absoluteFilePath()) : canonical;
@@ -28,17 +28,17 @@ QString comparable(const QString& path)
 
 // One folder is the other or lies inside it: a copy between them would copy
 // into itself without end.
-bool overlapping(const QString& a, const QString& b)
+bool Overlapping(const QString& a, const QString& b)
 {
-    const QString x = comparable(a);
-    const QString y = comparable(b);
+    const QString x = Comparable(a);
+    const QString y = Comparable(b);
     const auto inside = [](const QString& inner, const QString& outer) {
         return inner == outer || inner.startsWith(WithTrailingSlash(outer));
     };
     return inside(x, y) || inside(y, x);
 }
 
-QString fileLines(const TConfigTransferResult& result)
+QString FileLines(const TConfigTransferResult& result)
 {
     QString text = Tr("Files copied: %1.").arg(result.files.copied.size());
     const QStringList& failed = result.files.notCopied;
@@ -52,7 +52,7 @@ QString fileLines(const TConfigTransferResult& result)
     return text;
 }
 
-QString otherLines(const TConfigTransferResult& result)
+QString OtherLines(const TConfigTransferResult& result)
 {
     QString text;
     for (const QString& line : result.storeMessages)
@@ -64,11 +64,11 @@ QString otherLines(const TConfigTransferResult& result)
 
 // What failed and what was done: the heading, the registry script's line,
 // the files, and anything else that went wrong.
-QString report(const QString& heading, const QString& scriptLine,
+QString Report(const QString& heading, const QString& scriptLine,
                const TConfigTransferResult& result)
 {
-    return heading + QStringLiteral("\n\n") + scriptLine + QLatin1Char('\n') + fileLines(result) +
-           otherLines(result);
+    return heading + QStringLiteral("\n\n") + scriptLine + QLatin1Char('\n') + FileLines(result) +
+           OtherLines(result);
 }
 
 } // namespace
@@ -91,7 +91,7 @@ bool TConfigCommands::ImportConfigurationData()
 
 bool TConfigCommands::Refused(const QString& folder, bool exporting)
 {
-    if (!overlapping(folder, m_dataRoot))
+    if (!Overlapping(folder, m_dataRoot))
         return false;
     m_prompts.ShowMessageBox(
         (exporting ? Tr("The configuration cannot be exported to %1: it is the data folder %2, "
@@ -155,7 +155,7 @@ namespace {
 
 // The addresses an options file gives the program, or nothing when there is
 // no file to read.
-std::optional<TServiceConfig> addressesIn(const QString& optionsPath)
+std::optional<TServiceConfig> AddressesIn(const QString& optionsPath)
 {
     if (!QFileInfo(optionsPath).isFile())
         return std::nullopt;
@@ -171,11 +171,11 @@ std::optional<TServiceConfig> addressesIn(const QString& optionsPath)
 
 std::optional<TServiceConfig> TConfigCommands::AddressesToKeep(const QString& folder)
 {
-    const std::optional<TServiceConfig> imported = addressesIn(OptionsPathUnder(folder));
+    const std::optional<TServiceConfig> imported = AddressesIn(OptionsPathUnder(folder));
     if (!imported)
         return std::nullopt;
     const TServiceConfig current =
-        addressesIn(OptionsPathUnder(m_dataRoot)).value_or(TServiceConfig{});
+        AddressesIn(OptionsPathUnder(m_dataRoot)).value_or(TServiceConfig{});
     const QStringList changes = serviceaddresses::Changes(current, *imported);
     if (changes.isEmpty())
         return std::nullopt;
@@ -192,7 +192,7 @@ std::optional<TServiceConfig> TConfigCommands::AddressesToKeep(const QString& fo
 void TConfigCommands::KeepAddresses(const TServiceConfig& current)
 {
     const QString options = OptionsPathUnder(m_dataRoot);
-    const std::optional<TServiceConfig> now = addressesIn(options);
+    const std::optional<TServiceConfig> now = AddressesIn(options);
     if (!now || serviceaddresses::Changes(current, *now).isEmpty())
         return;
     QString error;
@@ -209,7 +209,7 @@ QString TConfigCommands::ExportReport(const QString& folder, const TConfigTransf
     if (!result.Failed())
         return {};
     const QString script = TMSNConfigExportImport::ScriptName();
-    return report(Tr("The configuration was not exported completely to %1.")
+    return Report(Tr("The configuration was not exported completely to %1.")
                       .arg(QDir::toNativeSeparators(folder)),
                   result.script.ok
                       ? Tr("The profile settings were saved in %1.").arg(script)
@@ -234,7 +234,7 @@ QString TConfigCommands::ImportReport(const QString& folder, const TConfigTransf
                          .arg(script, result.script.error);
     else
         scriptLine = Tr("The profile settings were not taken over: %1").arg(result.script.error);
-    return report(Tr("The configuration was not imported completely from %1.")
+    return Report(Tr("The configuration was not imported completely from %1.")
                       .arg(QDir::toNativeSeparators(folder)),
                   scriptLine, result);
 }

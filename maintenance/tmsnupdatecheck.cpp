@@ -22,12 +22,12 @@ namespace {
 
 const QString kSection = QStringLiteral("Update");
 
-QString iniValue(const IniDocument& ini, const char* key)
+QString IniValue(const IniDocument& ini, const char* key)
 {
     return ini.Value(kSection, QString::fromLatin1(key)).value_or(QString()).trimmed();
 }
 
-bool digitsAndDots(const QString& text)
+bool DigitsAndDots(const QString& text)
 {
     for (const QChar c : text) {
         if (c != QLatin1Char('.') && (c < QLatin1Char('0') || c > QLatin1Char('9')))
@@ -36,7 +36,7 @@ bool digitsAndDots(const QString& text)
     return true;
 }
 
-bool isWebAddress(const QString& address)
+bool IsWebAddress(const QString& address)
 {
     const QUrl url(address, QUrl::StrictMode);
     const QString scheme = url.scheme().toLower();
@@ -155,13 +155,13 @@ void TMSNUpdateCheck::EvaluateUpdateInfo(const QString& text)
 {
     const IniDocument ini = IniDocument::FromBytes(text.toUtf8());
     m_view.ClearLog();
-    const QString version = iniValue(ini, "version");
+    const QString version = IniValue(ini, "version");
     if (version.isEmpty()) {
         m_view.SetCurrentVersion(InstalledVersionText(), IUpdateView::vlUnchanged);
         m_view.AddLogLine(Tr("You are using the latest version"));
         return;
     }
-    if (digitsAndDots(version)) {
+    if (DigitsAndDots(version)) {
         m_view.SetCurrentVersion(version, IUpdateView::vlUnchanged);
         const std::optional<bool> newer = IsNewer(version);
         if (newer && !*newer) {
@@ -178,7 +178,7 @@ void TMSNUpdateCheck::EvaluateUpdateInfo(const QString& text)
             m_view.AddLogLine(QStringLiteral(" "));
         }
     }
-    ApplyNews(iniValue(ini, "Msg"), iniValue(ini, "URLToOpen"));
+    ApplyNews(IniValue(ini, "Msg"), IniValue(ini, "URLToOpen"));
 }
 
 void TMSNUpdateCheck::ApplyNews(const QString& message, const QString& address)
@@ -187,7 +187,7 @@ void TMSNUpdateCheck::ApplyNews(const QString& message, const QString& address)
         m_view.AddLogLine(message);
     if (address.isEmpty())
         return;
-    if (!isWebAddress(address)) {
+    if (!IsWebAddress(address)) {
         Trace(QStringLiteral("Update address not opened, not a web address: ") + address);
         return;
     }

@@ -10,19 +10,19 @@
 
 namespace {
 
-bool isBlank(QChar c)
+bool IsBlank(QChar c)
 {
     return c == QLatin1Char(' ') || c == QLatin1Char('\t');
 }
 
-qsizetype skipBlanks(const QString& text, qsizetype pos)
+qsizetype SkipBlanks(const QString& text, qsizetype pos)
 {
-    while (pos < text.size() && isBlank(text.at(pos)))
+    while (pos < text.size() && IsBlank(text.at(pos)))
         ++pos;
     return pos;
 }
 
-int hexDigit(QChar c)
+int HexDigit(QChar c)
 {
     const char16_t u = c.unicode();
     if (u >= u'0' && u <= u'9')
@@ -36,13 +36,13 @@ int hexDigit(QChar c)
 
 // Every run of hexadecimal digits is one byte, its value modulo 256; any
 // other character separates runs.
-QByteArray hexBytes(const QString& text)
+QByteArray HexBytes(const QString& text)
 {
     QByteArray bytes;
     int value = 0;
     bool inRun = false;
     for (const QChar c : text) {
-        const int digit = hexDigit(c);
+        const int digit = HexDigit(c);
         if (digit >= 0) {
             value = (value * 16 + digit) & 0xff;
             inRun = true;
@@ -57,13 +57,13 @@ QByteArray hexBytes(const QString& text)
     return bytes;
 }
 
-std::optional<quint32> hexNumber(const QString& text)
+std::optional<quint32> HexNumber(const QString& text)
 {
     if (text.isEmpty())
         return std::nullopt;
     quint64 value = 0;
     for (const QChar c : text) {
-        const int digit = hexDigit(c);
+        const int digit = HexDigit(c);
         if (digit < 0)
             return std::nullopt;
         value = value * 16 + quint64(digit);
@@ -74,7 +74,7 @@ std::optional<quint32> hexNumber(const QString& text)
 }
 
 // A backslash keeps the character after it, whatever it is.
-QString unescape(QStringView text)
+QString Unescape(QStringView text)
 {
     QString out;
     out.reserve(text.size());
@@ -88,12 +88,12 @@ QString unescape(QStringView text)
     return out;
 }
 
-bool isComment(const QString& trimmed)
+bool IsComment(const QString& trimmed)
 {
     return trimmed.isEmpty() || trimmed.startsWith(QLatin1Char(';'));
 }
 
-QString decode(const QByteArray& bytes)
+QString Decode(const QByteArray& bytes)
 {
     QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
     QString text = utf8(bytes);
@@ -112,13 +112,13 @@ public:
     TRegScriptOutcome Run()
     {
         for (m_index = 1; m_first + m_index < m_lines.size(); ++m_index) {
-            const QString line = joined();
-            if (isComment(line))
+            const QString line = Joined();
+            if (IsComment(line))
                 continue;
             const QChar lead = line.at(0);
-            const bool ok = lead == QLatin1Char('"') || lead == QLatin1Char('@') ? valueLine(line)
-                            : lead == QLatin1Char('[')                           ? keyLine(line)
-                                                                                 : syntaxError();
+            const bool ok = lead == QLatin1Char('"') || lead == QLatin1Char('@') ? ValueLine(line)
+                            : lead == QLatin1Char('[')                           ? KeyLine(line)
+                                                                                 : SyntaxError();
             if (!ok)
                 return m_outcome;
         }
@@ -127,7 +127,7 @@ public:
 
 private:
     // The trimmed line with its continuation lines appended.
-    QString joined()
+    QString Joined()
     {
         QString line = TrimControl(m_lines.at(m_first + m_index));
         while (!line.isEmpty() && line.endsWith(QLatin1Char('\\')) &&
@@ -139,7 +139,7 @@ private:
         return line;
     }
 
-    bool fail(const QString& text)
+    bool Fail(const QString& text)
     {
         m_outcome.ok = false;
         m_outcome.error = text;
@@ -147,28 +147,28 @@ private:
         return false;
     }
 
-    bool syntaxError() { return fail(TRegScriptReader::SyntaxErrorText(m_fileName, int(m_index))); }
+    bool SyntaxError() { return Fail(TRegScriptReader::SyntaxErrorText(m_fileName, int(m_index))); }
 
-    bool keyLine(const QString& line)
+    bool KeyLine(const QString& line)
     {
         QString text = line.mid(1);
         if (!text.endsWith(QLatin1Char(']')))
-            return syntaxError();
+            return SyntaxError();
         text.chop(1);
         const qsizetype slash = text.indexOf(QLatin1Char('\\'));
         if (slash < 0 || slash + 1 == text.size())
-            return syntaxError();
+            return SyntaxError();
         const std::optional<TRegRoot> root = RegRootFromName(text.left(slash));
         if (!root)
-            return syntaxError();
+            return SyntaxError();
         const QString path = text.mid(slash + 1);
         if (!m_sink.OpenKey(*root, path))
-            return fail(TRegScriptReader::OpenKeyErrorText(text));
+            return Fail(TRegScriptReader::OpenKeyErrorText(text));
         m_haveKey = true;
         return true;
     }
 
-    bool valueLine(const QString& line)
+    bool ValueLine(const QString& line)
     {
         QString name;
         qsizetype pos = 1;
@@ -176,7 +176,7 @@ private:
             // Names written by our export escape "\" and the double quote.
             for (;; ++pos) {
                 if (pos >= line.size())
-                    return syntaxError();
+                    return SyntaxError();
                 QChar c = line.at(pos);
                 if (c == QLatin1Char('"'))
                     break;
@@ -186,36 +186,36 @@ private:
             }
             ++pos;
         }
-        pos = skipBlanks(line, pos);
+        pos = SkipBlanks(line, pos);
         if (pos >= line.size() || line.at(pos) != QLatin1Char('='))
-            return syntaxError();
+            return SyntaxError();
         // A value needs a key to go into.
         if (!m_haveKey)
-            return syntaxError();
-        const QString rest = line.mid(skipBlanks(line, pos + 1));
+            return SyntaxError();
+        const QString rest = line.mid(SkipBlanks(line, pos + 1));
         if (rest.startsWith(QLatin1Char('"'))) {
             const QString text =
-                unescape(QStringView(rest).mid(1, qMax<qsizetype>(0, rest.size() - 2)));
-            return write(name, TRegValue::String(text));
+                Unescape(QStringView(rest).mid(1, qMax<qsizetype>(0, rest.size() - 2)));
+            return Write(name, TRegValue::String(text));
         }
-        return typedValue(name, rest);
+        return TypedValue(name, rest);
     }
 
-    bool typedValue(const QString& name, const QString& rest)
+    bool TypedValue(const QString& name, const QString& rest)
     {
         qsizetype end = 0;
-        while (end < rest.size() && !isBlank(rest.at(end)) && rest.at(end) != QLatin1Char('(') &&
+        while (end < rest.size() && !IsBlank(rest.at(end)) && rest.at(end) != QLatin1Char('(') &&
                rest.at(end) != QLatin1Char(':'))
             ++end;
         const QString word = rest.left(end);
         if (SameText(word, QStringLiteral("hex")))
-            return hexValue(name, rest, end);
+            return HexValue(name, rest, end);
         if (SameText(word, QStringLiteral("dword")))
-            return dwordValue(name, rest, end);
-        return syntaxError();
+            return DwordValue(name, rest, end);
+        return SyntaxError();
     }
 
-    bool hexValue(const QString& name, const QString& rest, qsizetype pos)
+    bool HexValue(const QString& name, const QString& rest, qsizetype pos)
     {
         quint32 type = TRegValue::rtBinary;
         if (pos < rest.size() && rest.at(pos) == QLatin1Char('(')) {
@@ -224,30 +224,30 @@ private:
             if (close > 0)
                 type = rest.mid(pos + 1, close - pos - 1).toUInt(&ok, 10);
             if (!ok)
-                return syntaxError();
+                return SyntaxError();
             pos = close + 1;
         }
-        pos = skipBlanks(rest, pos);
+        pos = SkipBlanks(rest, pos);
         if (pos >= rest.size() || rest.at(pos) != QLatin1Char(':'))
-            return syntaxError();
-        return write(name, TRegValue{type, hexBytes(rest.mid(pos + 1))});
+            return SyntaxError();
+        return Write(name, TRegValue{type, HexBytes(rest.mid(pos + 1))});
     }
 
-    bool dwordValue(const QString& name, const QString& rest, qsizetype pos)
+    bool DwordValue(const QString& name, const QString& rest, qsizetype pos)
     {
-        pos = skipBlanks(rest, pos);
+        pos = SkipBlanks(rest, pos);
         if (pos >= rest.size() || rest.at(pos) != QLatin1Char(':'))
-            return syntaxError();
-        const std::optional<quint32> number = hexNumber(rest.mid(skipBlanks(rest, pos + 1)));
+            return SyntaxError();
+        const std::optional<quint32> number = HexNumber(rest.mid(SkipBlanks(rest, pos + 1)));
         if (!number)
-            return syntaxError();
-        return write(name, TRegValue::DWord(*number));
+            return SyntaxError();
+        return Write(name, TRegValue::DWord(*number));
     }
 
-    bool write(const QString& name, const TRegValue& value)
+    bool Write(const QString& name, const TRegValue& value)
     {
         if (!m_sink.SetValue(name, value))
-            return fail(TRegScriptReader::SetDataErrorText(name));
+            return Fail(TRegScriptReader::SetDataErrorText(name));
         return true;
     }
 
@@ -284,7 +284,7 @@ QString TRegScriptReader::OpenKeyErrorText(const QString& key)
 
 QStringList TRegScriptReader::SplitLines(const QByteArray& bytes)
 {
-    const QString text = decode(bytes);
+    const QString text = Decode(bytes);
     QStringList lines;
     qsizetype start = 0;
     for (qsizetype i = 0; i < text.size(); ++i) {
@@ -306,7 +306,7 @@ TRegScriptOutcome TRegScriptReader::Read(const QByteArray& bytes, const QString&
 {
     const QStringList lines = SplitLines(bytes);
     qsizetype first = 0;
-    while (first < lines.size() && isComment(TrimControl(lines.at(first))))
+    while (first < lines.size() && IsComment(TrimControl(lines.at(first))))
         ++first;
     if (first == lines.size() || lines.at(first) != QLatin1String("REGEDIT4"))
         return {false, BadFormatText(), 0};

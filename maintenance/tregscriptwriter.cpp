@@ -7,7 +7,7 @@ namespace {
 constexpr qsizetype kWrapColumn = 76;
 const QByteArray kEol = QByteArrayLiteral("\r\n");
 
-QByteArray escaped(const QString& text)
+QByteArray Escaped(const QString& text)
 {
     QByteArray out;
     const QByteArray utf8 = text.toUtf8();
@@ -20,7 +20,7 @@ QByteArray escaped(const QString& text)
     return out;
 }
 
-bool writableAsText(const QByteArray& data)
+bool WritableAsText(const QByteArray& data)
 {
     if (data.contains('\r') || data.contains('\n'))
         return false;
@@ -31,7 +31,7 @@ bool writableAsText(const QByteArray& data)
 
 // Two hexadecimal digits per byte, separated by commas; long lists go on
 // over continuation lines as the registry editor wraps them.
-void appendBytes(QByteArray& line, const QByteArray& bytes)
+void AppendBytes(QByteArray& line, const QByteArray& bytes)
 {
     qsizetype column = line.size();
     for (qsizetype i = 0; i < bytes.size(); ++i) {
@@ -56,15 +56,15 @@ TRegScriptWriter::TRegScriptWriter() : m_text(QByteArrayLiteral("REGEDIT4") + kE
 
 QByteArray TRegScriptWriter::ValueLine(const QString& name, const TRegValue& value)
 {
-    QByteArray line = name.isEmpty() ? QByteArray("@=") : '"' + escaped(name) + "\"=";
-    if (value.type == TRegValue::rtString && writableAsText(value.data)) {
-        line += '"' + escaped(QString::fromUtf8(value.data)) + '"';
+    QByteArray line = name.isEmpty() ? QByteArray("@=") : '"' + Escaped(name) + "\"=";
+    if (value.type == TRegValue::rtString && WritableAsText(value.data)) {
+        line += '"' + Escaped(QString::fromUtf8(value.data)) + '"';
     } else if (value.type == TRegValue::rtDWord && value.data.size() == 4) {
         line += "dword:" + QByteArray::number(value.AsDWord(), 16).rightJustified(8, '0');
     } else {
         line += value.type == TRegValue::rtBinary ? QByteArray("hex:")
                                                   : "hex(" + QByteArray::number(value.type) + "):";
-        appendBytes(line, value.data);
+        AppendBytes(line, value.data);
     }
     return line;
 }

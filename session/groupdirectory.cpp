@@ -8,7 +8,7 @@
 
 namespace {
 
-bool isServicePage(const QString& name)
+bool IsServicePage(const QString& name)
 {
     static const char* const pages[] = {"mygroups", "del_favorite", "home", "search", "contact"};
     for (const char* page : pages) {
@@ -49,7 +49,7 @@ QString GroupNameOfLink(const QString& link, const TServiceConfig& service)
     if (link.indexOf(QLatin1String("://"), link.indexOf(QLatin1String("://")) + 3) >= 0)
         return {};
     const QString name = link.mid(slash + 1);
-    if (isServicePage(name) || name.contains(QLatin1Char(';')) ||
+    if (IsServicePage(name) || name.contains(QLatin1Char(';')) ||
         ContainsText(name, QStringLiteral("javascript:")) || name.contains(QLatin1Char(':')))
         return {};
     return name;

@@ -3,7 +3,7 @@
 namespace scramble {
 namespace {
 
-quint16 next(quint16 key, quint8 scrambledByte)
+quint16 Next(quint16 key, quint8 scrambledByte)
 {
     return quint16((quint32(key) + scrambledByte) * kMultiplier + kIncrement);
 }
@@ -16,7 +16,7 @@ QByteArray Scramble(const QByteArray& plain, quint16 key)
     for (qsizetype i = 0; i < plain.size(); ++i) {
         const auto byte = quint8(quint8(plain[i]) ^ quint8(key >> 8));
         out[i] = char(byte);
-        key = next(key, byte);
+        key = Next(key, byte);
     }
     return out;
 }
@@ -27,7 +27,7 @@ QByteArray Unscramble(const QByteArray& scrambled, quint16 key)
     for (qsizetype i = 0; i < scrambled.size(); ++i) {
         const auto byte = quint8(scrambled[i]);
         out[i] = char(byte ^ quint8(key >> 8));
-        key = next(key, byte);
+        key = Next(key, byte);
     }
     return out;
 }

@@ -18,7 +18,7 @@
 namespace storefiles {
 namespace {
 
-QString systemError(const QString& path)
+QString SystemError(const QString& path)
 {
     return path + QStringLiteral(": ") + QString::fromLocal8Bit(std::strerror(errno));
 }
@@ -38,14 +38,14 @@ bool EnsurePrivateFolder(const QString& folder, QString& error)
     // account could put its own file under the store's name.
     const QByteArray name = QFile::encodeName(folder);
     if (::mkdir(name.constData(), 0700) != 0 && errno != EEXIST) {
-        error = systemError(folder);
+        error = SystemError(folder);
         return false;
     }
     struct stat st
     {
     };
     if (::stat(name.constData(), &st) != 0) {
-        error = systemError(folder);
+        error = SystemError(folder);
         return false;
     }
     if (!S_ISDIR(st.st_mode)) {
@@ -53,7 +53,7 @@ bool EnsurePrivateFolder(const QString& folder, QString& error)
         return false;
     }
     if ((st.st_mode & 07777) != 0700 && ::chmod(name.constData(), 0700) != 0) {
-        error = systemError(folder);
+        error = SystemError(folder);
         return false;
     }
     return true;
@@ -73,7 +73,7 @@ bool EnsurePrivateFile(const QString& path, QString& error)
             ::chmod(name.constData(), st.st_mode & 0700);
             return true;
         }
-        error = systemError(path);
+        error = SystemError(path);
         return false;
     }
     struct stat st
@@ -130,7 +130,7 @@ QString MoveAside(const QString& path, QString& error)
     QString target = path + QStringLiteral(".damaged-") + stamp;
     for (int n = 1; RenameNoReplace(path, target) != 0; ++n) {
         if (errno != EEXIST || n > 999) {
-            error = systemError(path);
+            error = SystemError(path);
             return {};
         }
         target = path + QStringLiteral(".damaged-") + stamp + QLatin1Char('-') + QString::number(n);
@@ -146,7 +146,7 @@ QString MoveAside(const QString& path, QString& error)
             moved << QLatin1String(suffix);
             continue;
         }
-        error = systemError(companion);
+        error = SystemError(companion);
         for (const QString& back : std::as_const(moved))
             RenameNoReplace(target + back, path + back);
         RenameNoReplace(target, path);

@@ -15,12 +15,12 @@ const QString kFreshState = QStringLiteral("C:N");
 
 // A scrambled byte may be 0, which a string value cannot hold: scrambled texts
 // are stored as binary values.
-TRegValue scrambled(const QString& text, quint16 key)
+TRegValue Scrambled(const QString& text, quint16 key)
 {
     return TRegValue::Binary(scramble::Scramble(text.toUtf8(), key));
 }
 
-QString unscrambled(const std::optional<TRegValue>& value, quint16 key)
+QString Unscrambled(const std::optional<TRegValue>& value, quint16 key)
 {
     if (!value || value->data.isEmpty())
         return {};
@@ -48,13 +48,13 @@ QString TProfileStore::ProfileKey(const QString& profile) const
 
 void TProfileStore::StoreUserName(const QString& userName)
 {
-    m_registry.WriteValue(RootKey(), kUMask, scrambled(userName, scramble::kUserKey));
+    m_registry.WriteValue(RootKey(), kUMask, Scrambled(userName, scramble::kUserKey));
 }
 
 void TProfileStore::StorePassword(const QString& password)
 {
     m_registry.WriteValue(RootKey(), kPersistence,
-                          scrambled(TrimControl(password), scramble::kPasswordKey));
+                          Scrambled(TrimControl(password), scramble::kPasswordKey));
 }
 
 TCredentials TProfileStore::ReadCredentials()
@@ -64,9 +64,9 @@ TCredentials TProfileStore::ReadCredentials()
         if (!m_registry.CreateKey(RootKey()))
             return false;
         credentials.userName =
-            unscrambled(m_registry.ReadValue(RootKey(), kUMask), scramble::kUserKey);
+            Unscrambled(m_registry.ReadValue(RootKey(), kUMask), scramble::kUserKey);
         credentials.password =
-            unscrambled(m_registry.ReadValue(RootKey(), kPersistence), scramble::kPasswordKey);
+            Unscrambled(m_registry.ReadValue(RootKey(), kPersistence), scramble::kPasswordKey);
         return true;
     });
     return credentials;
@@ -152,7 +152,7 @@ QList<TProfile> TProfileStore::ReadProfiles()
     });
     QList<TProfile> profiles;
     for (const TRegEntry& entry : entries)
-        profiles.append({entry.name, unscrambled(entry.value, scramble::kUserKey)});
+        profiles.append({entry.name, Unscrambled(entry.value, scramble::kUserKey)});
     return profiles;
 }
 
@@ -163,7 +163,7 @@ void TProfileStore::WriteProfiles(const QList<TProfile>& profiles)
             return false;
         for (const TProfile& profile : profiles) {
             if (!m_registry.WriteValue(ProfilesKey(), profile.userName,
-                                       scrambled(profile.password, scramble::kUserKey)))
+                                       Scrambled(profile.password, scramble::kUserKey)))
                 return false;
         }
         return true;

@@ -39,12 +39,12 @@ const char* const kSubtree =
     "SELECT keys.id FROM keys JOIN sub ON keys.parent = sub.id) SELECT id FROM sub";
 
 // The registry compares names without regard to case, in every script.
-QString folded(const QString& name)
+QString Folded(const QString& name)
 {
     return name.toCaseFolded();
 }
 
-bool isBusy(int rc)
+bool IsBusy(int rc)
 {
     return (rc & 0xff) == SQLITE_BUSY || (rc & 0xff) == SQLITE_LOCKED;
 }
@@ -52,7 +52,7 @@ bool isBusy(int rc)
 // Failures that mean the file's content cannot serve as the store. Missing
 // rights, a read-only file and read errors say nothing about the content: a
 // healthy store must never be moved aside for them.
-bool isDamage(int rc)
+bool IsDamage(int rc)
 {
     switch (rc & 0xff) {
     case SQLITE_CORRUPT:
@@ -64,7 +64,7 @@ bool isDamage(int rc)
     }
 }
 
-QString describe(int rc)
+QString Describe(int rc)
 {
     return QString::fromUtf8(sqlite3_errstr(rc));
 }
@@ -113,16 +113,16 @@ void TRegistryStore::OpenStore()
     if (rc == SQLITE_OK)
         return;
     m_db.reset();
-    if (isBusy(rc)) {
+    if (IsBusy(rc)) {
         Report(Tr("The profile store %1 is locked by another program. An empty store is used "
                   "until the program ends; the file was left as it was.")
                    .arg(m_path));
         UseMemory();
         return;
     }
-    const QString reason = error.isEmpty() ? describe(rc) : error;
+    const QString reason = error.isEmpty() ? Describe(rc) : error;
     // A folder in the file's place is no store either.
-    if (isDamage(rc) || QFileInfo(m_path).isDir()) {
+    if (IsDamage(rc) || QFileInfo(m_path).isDir()) {
         RecoverFromDamage(reason);
         return;
     }
@@ -139,9 +139,9 @@ bool TRegistryStore::OpenReadOnly(const QString& reason)
     const int rc = OpenFile(true);
     if (rc != SQLITE_OK) {
         m_db.reset();
-        if (isDamage(rc))
-            RecoverFromDamage(describe(rc));
-        return isDamage(rc);
+        if (IsDamage(rc))
+            RecoverFromDamage(Describe(rc));
+        return IsDamage(rc);
     }
     m_readOnly = true;
     Report(Tr("The profile store %1 cannot be written (%2). It is used read-only; changes are "
@@ -288,17 +288,17 @@ bool TRegistryStore::Run(const std::function<bool()>& body)
     m_error = SQLITE_OK;
     if (error == SQLITE_OK)
         return ok;
-    if (isBusy(error)) {
+    if (IsBusy(error)) {
         Report(Tr("The profile store %1 stayed locked by another program; the last step was not "
                   "carried out.")
                    .arg(m_path));
     } else if (m_readOnly) {
         Report(Tr("The profile store %1 is read-only; the last step was not carried out.")
                    .arg(m_path));
-    } else if (isDamage(error) && !m_inMemory) {
-        RecoverFromDamage(describe(error));
+    } else if (IsDamage(error) && !m_inMemory) {
+        RecoverFromDamage(Describe(error));
     } else {
-        Report(Tr("The profile store %1 failed: %2.").arg(m_path, describe(error)));
+        Report(Tr("The profile store %1 failed: %2.").arg(m_path, Describe(error)));
     }
     return false;
 }
@@ -311,7 +311,7 @@ std::optional<qint64> TRegistryStore::KeyId(const QString& path, bool create)
                            "INSERT INTO keys(parent, name, folded) VALUES (?1, ?2, ?3)");
     for (const QString& segment : path.split(QLatin1Char('\\'), Qt::SkipEmptyParts)) {
         find.Reset();
-        find.Bind(1, id).Bind(2, folded(segment));
+        find.Bind(1, id).Bind(2, Folded(segment));
         const int rc = find.Step();
         if (rc == SQLITE_ROW) {
             id = find.Int(0);
@@ -320,7 +320,7 @@ std::optional<qint64> TRegistryStore::KeyId(const QString& path, bool create)
         if (!Check(rc, SQLITE_DONE) || !create)
             return std::nullopt;
         insert.Reset();
-        insert.Bind(1, id).Bind(2, segment).Bind(3, folded(segment));
+        insert.Bind(1, id).Bind(2, segment).Bind(3, Folded(segment));
         if (!Check(insert.Step(), SQLITE_DONE))
             return std::nullopt;
         id = sqlite3_last_insert_rowid(m_db.get());
@@ -390,7 +390,7 @@ std::optional<TRegValue> TRegistryStore::ReadValue(const QString& key, const QSt
             return false;
         SqliteStatement read(m_db.get(),
                              "SELECT type, data FROM vals WHERE key = ?1 AND folded = ?2");
-        read.Bind(1, *id).Bind(2, folded(name));
+        read.Bind(1, *id).Bind(2, Folded(name));
         const int rc = read.Step();
         if (rc == SQLITE_ROW)
             value = TRegValue{quint32(read.Int(0)), read.Blob(1)};
@@ -409,7 +409,7 @@ bool TRegistryStore::WriteValue(const QString& key, const QString& name, const T
                               "INSERT INTO vals(key, name, folded, type, data) "
                               "VALUES (?1, ?2, ?3, ?4, ?5) ON CONFLICT(key, folded) "
                               "DO UPDATE SET type = excluded.type, data = excluded.data");
-        write.Bind(1, *id).Bind(2, name).Bind(3, folded(name)).Bind(4, qint64(value.type));
+        write.Bind(1, *id).Bind(2, name).Bind(3, Folded(name)).Bind(4, qint64(value.type));
         write.BindBlob(5, value.data);
         return Check(write.Step(), SQLITE_DONE);
     });
@@ -422,7 +422,7 @@ bool TRegistryStore::DeleteValue(const QString& key, const QString& name)
         if (!id)
             return false;
         SqliteStatement remove(m_db.get(), "DELETE FROM vals WHERE key = ?1 AND folded = ?2");
-        remove.Bind(1, *id).Bind(2, folded(name));
+        remove.Bind(1, *id).Bind(2, Folded(name));
         return Check(remove.Step(), SQLITE_DONE) && sqlite3_changes(m_db.get()) > 0;
     });
 }

@@ -37,7 +37,7 @@ bool SameOrigin(const QString& address, const QString& reference)
                b.port(b.scheme() == QLatin1String("https") ? 443 : 80);
 }
 
-QString lines(std::initializer_list<const char*> texts)
+QString Lines(std::initializer_list<const char*> texts)
 {
     QStringList result;
     for (const char* text : texts)
@@ -82,7 +82,7 @@ bool TSessionController::AskCredentials(QString& userName, QString& password, bo
     bool blank = false;
     if (!answer.ok) {
         m_s.prompts.ShowMessageBox(
-            lines({"You have choosen to cancel the AutoLogin.", "",
+            Lines({"You have choosen to cancel the AutoLogin.", "",
                    "Please Note: If you dont provide the User Name and Password, ",
                    "you cannot login to the MSN Groups and download the photos."}),
             IPrompts::mkInformation, false);
@@ -93,7 +93,7 @@ bool TSessionController::AskCredentials(QString& userName, QString& password, bo
         blank = userName.trimmed().isEmpty() || password.trimmed().isEmpty();
         if (blank)
             m_s.prompts.ShowMessageBox(
-                lines({"You havent provided the user name or password.", "",
+                Lines({"You havent provided the user name or password.", "",
                        "Please Note: If you dont provide the User Name and Password, ",
                        "you cannot login to the MSN Group and download the photos."}),
                 IPrompts::mkInformation, false);
@@ -226,7 +226,7 @@ QStringList TSessionController::GroupsAfterSignIn(bool useCache)
     if (!m_groupListError.isEmpty())
         return groups;
     m_s.prompts.ShowMessageBox(
-        lines({"No groups found. if you think you have registered groups, please try ",
+        Lines({"No groups found. if you think you have registered groups, please try ",
                "logout and login again.", "",
                "Otherwise, please click the + button to add your group of ", "choice.", "",
                "if you are getting problems, please send a mail to "}) +

@@ -22,7 +22,7 @@ namespace {
 
 constexpr int kPictureSize = 48;
 
-QLabel* picture(QWidget* parent, TIcon icon, const char* name, const QString& accessible)
+QLabel* Picture(QWidget* parent, TIcon icon, const char* name, const QString& accessible)
 {
     auto* label = Named(new QLabel(parent), QString::fromLatin1(name), accessible);
     label->setPixmap(HarvellaIcon(icon).pixmap(kPictureSize, kPictureSize));
@@ -82,7 +82,7 @@ QWidget* TfrmCommonDlg::BuildMessagePage()
     auto* layout = new QHBoxLayout(page);
     for (int kind = 0; kind < 4; ++kind) {
         m_imgKind[kind] =
-            picture(page, kKinds[kind].icon, kKinds[kind].pictureName, Tr(kKinds[kind].caption));
+            Picture(page, kKinds[kind].icon, kKinds[kind].pictureName, Tr(kKinds[kind].caption));
         m_imgKind[kind]->hide();
         layout->addWidget(m_imgKind[kind]);
     }
@@ -101,7 +101,7 @@ QWidget* TfrmCommonDlg::BuildPasswordPage()
     auto* page = new QWidget;
     page->setObjectName(QStringLiteral("PasswordBox"));
     auto* layout = new QGridLayout(page);
-    layout->addWidget(picture(page, TIcon::Key, "ImgPassword", Tr("Login")), 0, 0, 3, 1);
+    layout->addWidget(Picture(page, TIcon::Key, "ImgPassword", Tr("Login")), 0, 0, 3, 1);
     auto* lbMsg =
         Named(new QLabel(Tr("User Name"), page), QStringLiteral("lbMsg"), Tr("User Name"));
     layout->addWidget(lbMsg, 0, 1);
@@ -135,7 +135,7 @@ QWidget* TfrmCommonDlg::BuildInputPage()
     auto* page = new QWidget;
     page->setObjectName(QStringLiteral("InputBox"));
     auto* layout = new QGridLayout(page);
-    layout->addWidget(picture(page, TIcon::Key, "ImgKey", QString()), 0, 0, 2, 1);
+    layout->addWidget(Picture(page, TIcon::Key, "ImgKey", QString()), 0, 0, 2, 1);
     m_lbInputBoxLabel = Named(new QLabel(page), QStringLiteral("lbInputBoxLabel"), QString());
     m_lbInputBoxLabel->setWordWrap(true);
     layout->addWidget(m_lbInputBoxLabel, 0, 1);

@@ -13,7 +13,7 @@
 
 namespace {
 
-QLabel* linkLabel(QWidget* parent, const char* name, const QString& target, const QString& text,
+QLabel* LinkLabel(QWidget* parent, const char* name, const QString& target, const QString& text,
                   IShell& shell)
 {
     auto* label = Named(new QLabel(parent), QString::fromLatin1(name), text);
@@ -50,13 +50,13 @@ TfrmMSNAbout::TfrmMSNAbout(QWidget* owner, IShell& shell, const TServiceConfig& 
     auto* creditLabel = Named(new QLabel(credit, this), QStringLiteral("lbCredit"), credit);
     creditLabel->setAlignment(Qt::AlignHCenter);
     layout->addWidget(creditLabel);
-    layout->addWidget(linkLabel(this, "lbWebSite", service.strWebSite, service.strWebSite, shell),
+    layout->addWidget(LinkLabel(this, "lbWebSite", service.strWebSite, service.strWebSite, shell),
                       0, Qt::AlignHCenter);
     auto* comments = Named(new QLabel(Tr("Send Comments and Suggestions to"), this),
                            QStringLiteral("lbComments"), Tr("Send Comments and Suggestions to"));
     comments->setAlignment(Qt::AlignHCenter);
     layout->addWidget(comments);
-    layout->addWidget(linkLabel(this, "lbSupportMail",
+    layout->addWidget(LinkLabel(this, "lbSupportMail",
                                 QStringLiteral("mailto:") + service.strSupportMail,
                                 service.strSupportMail, shell),
                       0, Qt::AlignHCenter);

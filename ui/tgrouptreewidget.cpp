@@ -12,7 +12,7 @@
 
 namespace {
 
-QIcon lineIcon(int icon)
+QIcon LineIcon(int icon)
 {
     switch (icon) {
     case TGroupTreeModel::iconPerson:
@@ -27,7 +27,7 @@ QIcon lineIcon(int icon)
 }
 
 // Runs body with the flag set, restoring it afterwards.
-template <typename Body> void following(bool& flag, Body body)
+template <typename Body> void Following(bool& flag, Body body)
 {
     const bool was = flag;
     flag = true;
@@ -114,9 +114,9 @@ void TGroupTreeWidget::Refresh(QTreeWidgetItem* item, int line)
     if (!item || line < 0 || line >= m_model.LineCount())
         return;
     const TGroupTreeModel::Line& l = m_model.LineAt(line);
-    following(m_following, [&] {
+    Following(m_following, [&] {
         item->setText(0, l.text);
-        item->setIcon(0, lineIcon(l.icon));
+        item->setIcon(0, LineIcon(l.icon));
         if (l.hasCheckBox)
             item->setCheckState(0, l.checked ? Qt::Checked : Qt::Unchecked);
     });
@@ -124,7 +124,7 @@ void TGroupTreeWidget::Refresh(QTreeWidgetItem* item, int line)
 
 void TGroupTreeWidget::Rebuild()
 {
-    following(m_following, [&] {
+    Following(m_following, [&] {
         setUpdatesEnabled(false);
         clear();
         if (m_model.LineCount() > 0) {
@@ -198,13 +198,13 @@ void TGroupTreeWidget::InsertLine(int line)
         Rebuild();
         return;
     }
-    following(m_following, [&] { topLevelItem(0)->insertChild(line - 1, NewItem(line)); });
+    Following(m_following, [&] { topLevelItem(0)->insertChild(line - 1, NewItem(line)); });
     FitColumn();
 }
 
 void TGroupTreeWidget::RemoveLine(int line)
 {
-    following(m_following, [&] {
+    Following(m_following, [&] {
         QTreeWidgetItem* item = ItemOf(line);
         if (line == 0)
             clear();
@@ -217,12 +217,12 @@ void TGroupTreeWidget::RemoveLine(int line)
 void TGroupTreeWidget::SelectLine(int line, bool selected)
 {
     if (QTreeWidgetItem* item = ItemOf(line))
-        following(m_following, [&] { item->setSelected(selected); });
+        Following(m_following, [&] { item->setSelected(selected); });
 }
 
 void TGroupTreeWidget::FocusLine(int line)
 {
-    following(m_following, [&] {
+    Following(m_following, [&] {
         selectionModel()->setCurrentIndex(line < 0 ? QModelIndex() : indexFromItem(ItemOf(line)),
                                           QItemSelectionModel::NoUpdate);
     });

@@ -2,7 +2,7 @@
 
 namespace {
 
-QString fileName(TIcon icon)
+QString IconFileName(TIcon icon)
 {
     switch (icon) {
     case TIcon::Program:
@@ -57,7 +57,7 @@ QIcon HarvellaIcon(TIcon icon)
         return true;
     }();
     Q_UNUSED(registered);
-    const QString name = fileName(icon);
+    const QString name = IconFileName(icon);
     QIcon result;
     result.addFile(QStringLiteral(":/icons/24/") + name + QStringLiteral(".png"), QSize(24, 24));
     result.addFile(QStringLiteral(":/icons/48/") + name + QStringLiteral(".png"), QSize(48, 48));

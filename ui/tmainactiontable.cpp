@@ -7,14 +7,14 @@ namespace {
 using S = TCommandState;
 using W = TfrmMSNMain;
 
-TMainCommand separator()
+TMainCommand Separator()
 {
     return {};
 }
 
 // A "Utils" entry: a tree operation, available while signed in, repeated in
 // the tree's pop-up menu.
-TMainCommand utils(const char* name, const char* caption, std::function<void(W&)> handler,
+TMainCommand Utils(const char* name, const char* caption, std::function<void(W&)> handler,
                    const char* shortcut = nullptr, const char* popupShortcut = nullptr)
 {
     TMainCommand command;
@@ -28,7 +28,7 @@ TMainCommand utils(const char* name, const char* caption, std::function<void(W&)
     return command;
 }
 
-TMainCommand entry(const char* name, const char* caption, std::function<void(W&)> handler,
+TMainCommand Entry(const char* name, const char* caption, std::function<void(W&)> handler,
                    S state = S::Always, const char* shortcut = nullptr)
 {
     TMainCommand command;
@@ -40,7 +40,7 @@ TMainCommand entry(const char* name, const char* caption, std::function<void(W&)
     return command;
 }
 
-TMainCommand button(const char* name, const char* caption, const char* hint, TIcon icon,
+TMainCommand Button(const char* name, const char* caption, const char* hint, TIcon icon,
                     std::function<void(W&)> handler, S state = S::Always)
 {
     TMainCommand command;
@@ -61,90 +61,90 @@ const QList<TMainMenu>& MainMenuTable()
         {"mnuMSN",
          "MSN",
          {
-             entry("mnuItemLogin", "Login", &W::mnuItemLoginClick, S::SignedOut, "Ctrl+L"),
-             entry("mnuItemLogout", "Logout", &W::mnuItemLogoutClick, S::SignedIn, "Ctrl+O"),
-             separator(),
-             entry("mnuItemStartDownload", "Start Download", &W::mnuItemStartDownloadClick,
+             Entry("mnuItemLogin", "Login", &W::mnuItemLoginClick, S::SignedOut, "Ctrl+L"),
+             Entry("mnuItemLogout", "Logout", &W::mnuItemLogoutClick, S::SignedIn, "Ctrl+O"),
+             Separator(),
+             Entry("mnuItemStartDownload", "Start Download", &W::mnuItemStartDownloadClick,
                    S::SignedIn),
-             separator(),
-             entry("mnuItemLoginProfiles", "Login Profiles", &W::mnuItemLoginProfilesClick,
+             Separator(),
+             Entry("mnuItemLoginProfiles", "Login Profiles", &W::mnuItemLoginProfilesClick,
                    S::SignedOut),
-             separator(),
-             entry("pmnuExit", "Exit", &W::pmnuExitClick),
+             Separator(),
+             Entry("pmnuExit", "Exit", &W::pmnuExitClick),
          }},
         {"mnuView",
          "View",
          {
-             entry("mnuItemViewOptions", "Downloader Options", &W::mnuItemViewOptionsClick),
-             separator(),
-             entry("OpenGroupInaBrowser1", "Group Page In a Browser",
+             Entry("mnuItemViewOptions", "Downloader Options", &W::mnuItemViewOptionsClick),
+             Separator(),
+             Entry("OpenGroupInaBrowser1", "Group Page In a Browser",
                    [](W& w) { w.Tree().OpenGroupInBrowser(); }),
-             separator(),
-             entry("mnuItemViewDebugFilesFolder", "Debug Files Folder",
+             Separator(),
+             Entry("mnuItemViewDebugFilesFolder", "Debug Files Folder",
                    &W::mnuItemViewDebugFilesFolderClick),
-             entry("mnuItemViewProfilesFolder", "Profiles Information",
+             Entry("mnuItemViewProfilesFolder", "Profiles Information",
                    &W::mnuItemViewProfilesFolderClick),
          }},
         {"mnuUtils",
          "Utils",
          {
-             utils(
+             Utils(
                  "mnuItemUtilsFindaGroup", "Find a Group", [](W& w) { w.Tree().FindGroup(); },
                  "Ctrl+F"),
-             utils(
+             Utils(
                  "mnuItemUtilsFindNext", "Find Next", [](W& w) { w.Tree().FindNext(); }, "F3"),
-             separator(),
-             utils(
+             Separator(),
+             Utils(
                  "mnuItemUtilsCheckallGroups", "Check all groups",
                  [](W& w) { w.Tree().CheckGroups(false); }, nullptr, "Ctrl+A"),
-             utils("mnuItemUtilsUnCheckallGroups", "Uncheck all groups",
+             Utils("mnuItemUtilsUnCheckallGroups", "Uncheck all groups",
                    [](W& w) { w.Tree().UncheckGroups(false); }),
-             utils("mnuItemUtilsInvertSelection", "Invert selection",
+             Utils("mnuItemUtilsInvertSelection", "Invert selection",
                    [](W& w) { w.Tree().InvertChecks(); }),
-             separator(),
-             utils("mnuItemCheckGroupsStartingWith", "Check Groups Starting With ...",
+             Separator(),
+             Utils("mnuItemCheckGroupsStartingWith", "Check Groups Starting With ...",
                    [](W& w) { w.Tree().PromptCheckGroupsStartingWith(); }),
-             utils("mnuItemUncheckGroupsStartingWith", "Uncheck Groups Starting With ...",
+             Utils("mnuItemUncheckGroupsStartingWith", "Uncheck Groups Starting With ...",
                    [](W& w) { w.Tree().PromptUncheckGroupsStartingWith(); }),
-             separator(),
-             utils("mnuItemUtilsCheckSelectedGroups", "Check Selected Groups",
+             Separator(),
+             Utils("mnuItemUtilsCheckSelectedGroups", "Check Selected Groups",
                    [](W& w) { w.Tree().CheckSelectedGroups(); }),
-             utils("mnuItemUtilsUncheckSelectedGroups", "Uncheck Selected Groups",
+             Utils("mnuItemUtilsUncheckSelectedGroups", "Uncheck Selected Groups",
                    [](W& w) { w.Tree().UncheckSelectedGroups(); }),
-             separator(),
-             utils("mnuItemUtilsCheckAllFavouriteGroups", "Check All Favourite Groups",
+             Separator(),
+             Utils("mnuItemUtilsCheckAllFavouriteGroups", "Check All Favourite Groups",
                    [](W& w) { w.Tree().CheckGroups(true); }),
-             utils("mnuItemUtilsUnCheckAllFavouriteGroups", "Uncheck All Favourite Groups",
+             Utils("mnuItemUtilsUnCheckAllFavouriteGroups", "Uncheck All Favourite Groups",
                    [](W& w) { w.Tree().UncheckGroups(true); }),
-             separator(),
-             utils("mnuItemUtilsMarkAsFavourite", "Mark As Favourite",
+             Separator(),
+             Utils("mnuItemUtilsMarkAsFavourite", "Mark As Favourite",
                    [](W& w) { w.Tree().MarkFavourite(w.Tree().FocusedLine()); }),
-             utils("mnuItemUtilsUnMarkAsFavourite", "UnMark As Favourite",
+             Utils("mnuItemUtilsUnMarkAsFavourite", "UnMark As Favourite",
                    [](W& w) { w.Tree().UnmarkFavourite(w.Tree().FocusedLine()); }),
-             separator(),
-             entry("ExportConfigurationData1", "Export Configuration Data",
+             Separator(),
+             Entry("ExportConfigurationData1", "Export Configuration Data",
                    &W::ExportConfigurationData1Click),
-             entry("ImportConfigurationData1", "Import Configuration Data",
+             Entry("ImportConfigurationData1", "Import Configuration Data",
                    &W::ImportConfigurationData1Click),
          }},
         {"mnuHelp",
          "Help",
          {
-             entry("mnuItemHelpFAQ", "Help Contents", &W::mnuItemHelpFAQClick),
-             separator(),
-             entry("mnuItemHelpCheckforUpdates", "Check for updates",
+             Entry("mnuItemHelpFAQ", "Help Contents", &W::mnuItemHelpFAQClick),
+             Separator(),
+             Entry("mnuItemHelpCheckforUpdates", "Check for updates",
                    &W::mnuItemHelpCheckforUpdatesClick),
-             separator(),
-             entry("mnuItemHelpReportBug", "Report a Problem", &W::mnuItemHelpReportBugClick),
-             entry("mnuItemHelpSendSuggestion", "Send a Suggestion",
+             Separator(),
+             Entry("mnuItemHelpReportBug", "Report a Problem", &W::mnuItemHelpReportBugClick),
+             Entry("mnuItemHelpSendSuggestion", "Send a Suggestion",
                    &W::mnuItemHelpSendSuggestionClick),
-             separator(),
-             entry("mnuItemHelpVisitWebsite", "Visit Corvane Website",
+             Separator(),
+             Entry("mnuItemHelpVisitWebsite", "Visit Corvane Website",
                    &W::mnuItemHelpVisitWebsiteClick),
-             entry("mnuItemHelpOtherCorvaneProducts", "Other Corvane Products",
+             Entry("mnuItemHelpOtherCorvaneProducts", "Other Corvane Products",
                    &W::mnuItemHelpVisitWebsiteClick),
-             separator(),
-             entry("mnuItemHelpAbout", "About", &W::mnuItemHelpAboutClick),
+             Separator(),
+             Entry("mnuItemHelpAbout", "About", &W::mnuItemHelpAboutClick),
          }},
     };
     return menus;
@@ -153,18 +153,18 @@ const QList<TMainMenu>& MainMenuTable()
 const QList<TMainCommand>& MainToolBarTable()
 {
     static const QList<TMainCommand> buttons = {
-        button("tbLogin", "Login", "Login to MSN Groups", TIcon::Login, &W::mnuItemLoginClick,
+        Button("tbLogin", "Login", "Login to MSN Groups", TIcon::Login, &W::mnuItemLoginClick,
                S::SignedOut),
-        button("tbLogout", "Logout", "Logout of MSN Groups", TIcon::Logout, &W::mnuItemLogoutClick,
+        Button("tbLogout", "Logout", "Logout of MSN Groups", TIcon::Logout, &W::mnuItemLogoutClick,
                S::SignedIn),
-        separator(),
-        button("tbDownload", "Download", "Download Photos From MSN Groups", TIcon::Download,
+        Separator(),
+        Button("tbDownload", "Download", "Download Photos From MSN Groups", TIcon::Download,
                &W::mnuItemStartDownloadClick, S::SignedIn),
-        separator(),
-        button("tbOptions", "Options", "Harvella Options", TIcon::Options,
+        Separator(),
+        Button("tbOptions", "Options", "Harvella Options", TIcon::Options,
                &W::mnuItemViewOptionsClick),
-        separator(),
-        button("tbHelp", "Help", "Help", TIcon::Help, &W::mnuItemHelpFAQClick),
+        Separator(),
+        Button("tbHelp", "Help", "Help", TIcon::Help, &W::mnuItemHelpFAQClick),
     };
     return buttons;
 }
@@ -172,14 +172,14 @@ const QList<TMainCommand>& MainToolBarTable()
 const QList<TMainCommand>& GroupToolBarTable()
 {
     static const QList<TMainCommand> buttons = {
-        button("tbAddGroup", nullptr, "Add a new Group", TIcon::AddGroup,
+        Button("tbAddGroup", nullptr, "Add a new Group", TIcon::AddGroup,
                [](W& w) { w.Tree().AddGroup(); }),
-        button("tbDeleteGroup", nullptr, "Delete a Group", TIcon::DeleteGroup,
+        Button("tbDeleteGroup", nullptr, "Delete a Group", TIcon::DeleteGroup,
                [](W& w) { w.Tree().DeleteGroup(); }),
-        separator(),
-        button("tbGroupsQuickFind", nullptr, "Find a Group", TIcon::Find,
+        Separator(),
+        Button("tbGroupsQuickFind", nullptr, "Find a Group", TIcon::Find,
                [](W& w) { w.Tree().FindGroup(); }),
-        button("tbFindNext", nullptr, "Find Next", TIcon::FindNext,
+        Button("tbFindNext", nullptr, "Find Next", TIcon::FindNext,
                [](W& w) { w.Tree().FindNext(); }),
     };
     return buttons;

@@ -31,12 +31,12 @@ QValidator::State TNumEdit::validate(QString& input, int&) const
 
 void TNumEdit::fixup(QString& input) const
 {
-    input = QString::number(clamped(input.toInt()));
+    input = QString::number(Clamped(input.toInt()));
 }
 
 void TNumEdit::stepBy(int steps)
 {
-    SetValue(clamped(Value() + steps));
+    SetValue(Clamped(Value() + steps));
     selectAll();
 }
 
@@ -58,7 +58,7 @@ void TNumEdit::focusOutEvent(QFocusEvent* event)
     QAbstractSpinBox::focusOutEvent(event);
 }
 
-int TNumEdit::clamped(int value) const
+int TNumEdit::Clamped(int value) const
 {
     return qBound(m_minimum, value, m_maximum);
 }

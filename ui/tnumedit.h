@@ -27,7 +27,7 @@ protected:
     void focusOutEvent(QFocusEvent* event) override;
 
 private:
-    int clamped(int value) const;
+    int Clamped(int value) const;
 
     int m_minimum;
     int m_maximum;

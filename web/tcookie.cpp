@@ -8,14 +8,14 @@ const QByteArray kHttpOnlyPrefix = QByteArrayLiteral("#HttpOnly_");
 
 // Tabs and line breaks would split the line libcurl reads; no valid cookie
 // holds them, so they are dropped rather than escaped.
-QByteArray field(const QString& text)
+QByteArray Field(const QString& text)
 {
     QByteArray bytes = text.toUtf8();
     bytes.replace('\t', "").replace('\r', "").replace('\n', "");
     return bytes;
 }
 
-QByteArray flag(bool on)
+QByteArray Flag(bool on)
 {
     return on ? QByteArrayLiteral("TRUE") : QByteArrayLiteral("FALSE");
 }
@@ -56,13 +56,13 @@ QByteArray TCookie::ToNetscapeLine() const
     const qint64 expiry = IsSession() ? 0 : qMax<qint64>(1, expires.toSecsSinceEpoch());
     // A path of nothing but dropped characters is the root too: an empty
     // field would read back differently (and libcurl skips empty fields).
-    QByteArray pathField = field(path);
+    QByteArray pathField = Field(path);
     if (pathField.isEmpty())
         pathField = QByteArrayLiteral("/");
     QByteArrayList fields;
-    fields << (httpOnly ? kHttpOnlyPrefix : QByteArray()) + field(domain) << flag(domainCookie)
-           << pathField << flag(secure) << QByteArray::number(expiry) << field(name)
-           << field(value);
+    fields << (httpOnly ? kHttpOnlyPrefix : QByteArray()) + Field(domain) << Flag(domainCookie)
+           << pathField << Flag(secure) << QByteArray::number(expiry) << Field(name)
+           << Field(value);
     return fields.join('\t');
 }
 

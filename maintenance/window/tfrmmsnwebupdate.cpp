@@ -14,7 +14,7 @@
 
 namespace {
 
-QPushButton* button(QWidget* owner, const char* name, const QString& caption)
+QPushButton* Button(QWidget* owner, const char* name, const QString& caption)
 {
     auto* result = new QPushButton(caption, owner);
     result->setObjectName(QString::fromLatin1(name));
@@ -60,9 +60,9 @@ TfrmMSNWebUpdate::TfrmMSNWebUpdate(IShell& shell, const TServiceConfig& config, 
     m_mmUpdateLog->setReadOnly(true);
     m_mmUpdateLog->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
 
-    m_btOpenSite = button(this, "btOpenSite", Tr("Update Site"));
-    m_btCheck = button(this, "btCheck", Tr("Check"));
-    m_btClose = button(this, "btClose", Tr("Close"));
+    m_btOpenSite = Button(this, "btOpenSite", Tr("Update Site"));
+    m_btCheck = Button(this, "btCheck", Tr("Check"));
+    m_btClose = Button(this, "btClose", Tr("Close"));
     connect(m_btOpenSite, &QPushButton::clicked, this, &TfrmMSNWebUpdate::btOpenSiteClick);
     connect(m_btCheck, &QPushButton::clicked, this, &TfrmMSNWebUpdate::btCheckClick);
     connect(m_btClose, &QPushButton::clicked, this, &TfrmMSNWebUpdate::btCloseClick);

@@ -30,7 +30,7 @@ namespace {
 const QString kUser = QStringLiteral("demo@harvella.example");
 const QString kPassword = QStringLiteral("demo-pass");
 
-GroupSimCommunity community()
+GroupSimCommunity Community()
 {
     QString error;
     GroupSimCommunity community = GroupSimCommunity::FromFile(
@@ -41,7 +41,7 @@ GroupSimCommunity community()
 }
 
 // The login box as a person fills it in.
-ModalAnswers::Action typeLogin(const QString& password, bool useCache = true)
+ModalAnswers::Action TypeLogin(const QString& password, bool useCache = true)
 {
     return [password, useCache](QDialog* dialog) {
         QCOMPARE(dialog->windowTitle(), QStringLiteral("MSN Login."));
@@ -55,7 +55,7 @@ ModalAnswers::Action typeLogin(const QString& password, bool useCache = true)
     };
 }
 
-QStringList treeTexts(TfrmMSNMain& main)
+QStringList TreeTexts(TfrmMSNMain& main)
 {
     QStringList texts;
     for (const TGroupTreeModel::Line& line : main.Tree().Lines())
@@ -95,7 +95,7 @@ private Q_SLOTS:
     {
         testsupport::SandboxRoot();
         PrepareHarvellaApplication();
-        m_sim = std::make_unique<GroupSimServer>(community());
+        m_sim = std::make_unique<GroupSimServer>(Community());
         QVERIFY2(m_sim->start(), qPrintable(m_sim->errorString()));
         THarvellaStart::Settings settings;
         settings.service.strServiceBase = m_sim->serviceBase();
@@ -140,11 +140,11 @@ private Q_SLOTS:
         store.SetGroupFlag(kUser, QStringLiteral("NightOwlsArt"), TGroupFlag::Check, false);
 
         // A fresh list from the service: the stored ticks stay as they are.
-        m_answers->Expect(QStringLiteral("TfrmCommonDlg"), typeLogin(kPassword, false));
+        m_answers->Expect(QStringLiteral("TfrmCommonDlg"), TypeLogin(kPassword, false));
         trigger("tbLogin");
         waitForAnswers();
         QCOMPARE(m_start->Session().Result(), TSessionController::srSignedIn);
-        QCOMPARE(treeTexts(main()),
+        QCOMPARE(TreeTexts(main()),
                  (QStringList{QStringLiteral("<demo@harvella.example> [ ]"),
                               QStringLiteral("CityLights [x]"), QStringLiteral("GardenClub [x] *"),
                               QStringLiteral("MountainHikers [x]"),
@@ -190,7 +190,7 @@ private Q_SLOTS:
     void emptyPassword()
     {
         m_sim->clearRequests();
-        m_answers->Expect(QStringLiteral("TfrmCommonDlg"), typeLogin(QString()));
+        m_answers->Expect(QStringLiteral("TfrmCommonDlg"), TypeLogin(QString()));
         m_answers->Expect(QStringLiteral("TfrmCommonDlg"), [](QDialog* dialog) {
             QVERIFY(
                 LabelText(dialog, "lbMessageBoxLabel")
@@ -215,7 +215,7 @@ private Q_SLOTS:
     // sign-in problem.
     void refusedSignInAndTheClosingBox()
     {
-        m_answers->Expect(QStringLiteral("TfrmCommonDlg"), typeLogin(QStringLiteral("wrong")));
+        m_answers->Expect(QStringLiteral("TfrmCommonDlg"), TypeLogin(QStringLiteral("wrong")));
         m_answers->Expect(QStringLiteral("TfrmCommonDlg"), [](QDialog* dialog) {
             QCOMPARE(dialog->windowTitle(), QStringLiteral("Error"));
             QVERIFY(

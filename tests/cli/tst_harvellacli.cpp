@@ -28,7 +28,7 @@ struct Run
     QString err;
 };
 
-QString program()
+QString Program()
 {
     return qEnvironmentVariable("HARVELLA_BIN_DIR") + QStringLiteral("/harvella-cli");
 }
@@ -83,7 +83,7 @@ class TestHarvellaCli : public QObject
             env.insert(QStringLiteral("XDG_DATA_HOME"), dataHome);
             process.setProcessEnvironment(env);
         }
-        process.start(program(), arguments);
+        process.start(Program(), arguments);
         QVERIFY2(process.waitForStarted(), qPrintable(process.errorString()));
         process.write(password.toUtf8() + '\n');
         process.closeWriteChannel();
@@ -128,7 +128,7 @@ class TestHarvellaCli : public QObject
 private Q_SLOTS:
     void initTestCase()
     {
-        QVERIFY2(QFileInfo(program()).isExecutable(), qPrintable(program()));
+        QVERIFY2(QFileInfo(Program()).isExecutable(), qPrintable(Program()));
         GroupSimSizes sizes;
         sizes.groups = 3;
         sizes.adultGroups = 1;
@@ -436,7 +436,7 @@ private Q_SLOTS:
         QVERIFY(echoOn());
         QProcess process;
         process.setStandardInputFile(terminal);
-        process.start(program(), serviceArgs(m_saveDir) << QStringLiteral("groups"));
+        process.start(Program(), serviceArgs(m_saveDir) << QStringLiteral("groups"));
         QByteArray err;
         QTRY_VERIFY_WITH_TIMEOUT((err += process.readAllStandardError()).contains("Password: "),
                                  30000);

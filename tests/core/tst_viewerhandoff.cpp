@@ -104,7 +104,7 @@ public:
 };
 
 // A socket path in the sandbox's private runtime folder.
-QString uniqueName()
+QString UniqueName()
 {
     return testsupport::SandboxRoot() +
            QStringLiteral("/runtime/viewer-%1").arg(QRandomGenerator::global()->generate());
@@ -166,7 +166,7 @@ private Q_SLOTS:
 
     void runningViewerGetsEachTextAsOneBlock()
     {
-        const QString name = uniqueName();
+        const QString name = UniqueName();
         FakeViewer viewer(name, true);
         QVERIFY(viewer.Listen());
         auto launcher = std::make_shared<RecordingLauncher>();
@@ -186,7 +186,7 @@ private Q_SLOTS:
 
     void sendersOnManyThreadsAllArrive()
     {
-        const QString name = uniqueName();
+        const QString name = UniqueName();
         FakeViewer viewer(name, true);
         QVERIFY(viewer.Listen());
         TViewerHandoff handoff(settings(name), std::make_shared<RecordingLauncher>());
@@ -206,7 +206,7 @@ private Q_SLOTS:
 
     void missingViewerIsStartedMinimisedThenServed()
     {
-        const QString name = uniqueName();
+        const QString name = UniqueName();
         FakeViewer viewer(name, true);
         auto launcher = std::make_shared<RecordingLauncher>();
         launcher->viewerToStart = &viewer;
@@ -223,7 +223,7 @@ private Q_SLOTS:
     void startViewerWithoutMinimise()
     {
         auto launcher = std::make_shared<RecordingLauncher>();
-        TViewerHandoff handoff(settings(uniqueName()), launcher);
+        TViewerHandoff handoff(settings(UniqueName()), launcher);
         handoff.StartViewer(false);
         QCOMPARE(launcher->calls,
                  QList<QStringList>{QStringList{QStringLiteral("/opt/harvella/vistelle")}});
@@ -232,7 +232,7 @@ private Q_SLOTS:
     void textIsDroppedWhenNoViewerAppears()
     {
         auto launcher = std::make_shared<RecordingLauncher>();
-        TViewerHandoff handoff(settings(uniqueName(), 20), launcher);
+        TViewerHandoff handoff(settings(UniqueName(), 20), launcher);
         handoff.SendToViewer(QStringLiteral("/p/a.jpg")); // returns without an error
         QCOMPARE(launcher->calls.size(), 1);
     }
@@ -242,7 +242,7 @@ private Q_SLOTS:
     void missingViewerIsStartedOnceUntilAskedAgain()
     {
         auto launcher = std::make_shared<RecordingLauncher>();
-        TViewerHandoff handoff(settings(uniqueName(), 20), launcher);
+        TViewerHandoff handoff(settings(UniqueName(), 20), launcher);
         handoff.SendToViewer(QStringLiteral("/p/a.jpg"));
         handoff.SendToViewer(QStringLiteral("/p/b.jpg"));
         QCOMPARE(launcher->calls.size(), 1);
@@ -254,7 +254,7 @@ private Q_SLOTS:
     // A viewer slow to start still gets every text, in the order sent.
     void lateViewerGetsEveryText()
     {
-        const QString name = uniqueName();
+        const QString name = UniqueName();
         FakeViewer viewer(name, true);
         auto launcher = std::make_shared<RecordingLauncher>();
         TViewerHandoff handoff(settings(name, 20), launcher);
@@ -290,7 +290,7 @@ private Q_SLOTS:
         QFETCH(QString, dropped);
         QFETCH(QString, why);
         TraceRecorder trace;
-        TViewerHandoff::Settings bounded = settings(uniqueName(), 20);
+        TViewerHandoff::Settings bounded = settings(UniqueName(), 20);
         bounded.queueLimit = limit;
         bounded.queueWaitMs = waitMs;
         TViewerHandoff handoff(bounded, std::make_shared<RecordingLauncher>());
@@ -308,7 +308,7 @@ private Q_SLOTS:
     // A viewer that stops answering is still fed, but no longer started.
     void silentViewerStillGetsLaterTexts()
     {
-        const QString name = uniqueName();
+        const QString name = UniqueName();
         FakeViewer viewer(name, false);
         QVERIFY(viewer.Listen());
         auto launcher = std::make_shared<RecordingLauncher>();
@@ -324,7 +324,7 @@ private Q_SLOTS:
     // and with a real second account where the test may become one.
     void foreignListenerGetsNothing()
     {
-        const QString name = uniqueName();
+        const QString name = UniqueName();
         FakeViewer viewer(name, true);
         QVERIFY(viewer.Listen());
         TViewerHandoff::Settings standIn = settings(name, 20);
@@ -350,7 +350,7 @@ private Q_SLOTS:
 
     void stuckViewerOnlyCostsTheAcknowledgementTime()
     {
-        const QString name = uniqueName();
+        const QString name = UniqueName();
         FakeViewer viewer(name, false);
         QVERIFY(viewer.Listen());
         TViewerHandoff handoff(settings(name, 2000, 200), std::make_shared<RecordingLauncher>());

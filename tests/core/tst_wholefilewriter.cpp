@@ -15,7 +15,7 @@ using testsupport::WriteFile;
 
 namespace {
 
-int modeOf(const QString& path)
+int ModeOf(const QString& path)
 {
     struct stat st
     {
@@ -110,7 +110,7 @@ private Q_SLOTS:
         QCOMPARE(ok, written);
         QCOMPARE(error.isEmpty(), written);
         QCOMPARE(ReadFile(path), written ? bytes : before);
-        QCOMPARE(modeOf(path), mode);
+        QCOMPARE(ModeOf(path), mode);
         QCOMPARE(FilesUnder(folder), QStringList{path});
     }
 

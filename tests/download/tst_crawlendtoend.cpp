@@ -63,7 +63,7 @@ public:
     void PlayAndWait(const QString&) override {}
 };
 
-int filesUnder(const QString& folder)
+int FilesUnder(const QString& folder)
 {
     int count = 0;
     for (QDirIterator it(folder, QDir::Files, QDirIterator::Subdirectories); it.hasNext();
@@ -236,7 +236,7 @@ private Q_SLOTS:
         const QString row = QStringLiteral("%1: %2 Completed 2 2");
         QCOMPARE(rows, (QStringList{row.arg(0).arg(albums), row.arg(1).arg(albums),
                                     row.arg(2).arg(albums)}));
-        QCOMPARE(filesUnder(m_options.strSaveDir), 6);
+        QCOMPARE(FilesUnder(m_options.strSaveDir), 6);
         QVERIFY(!m_shown);
     }
 
@@ -271,7 +271,7 @@ private Q_SLOTS:
         QVERIFY2(last.first().startsWith(QStringLiteral("0: ")) &&
                      last.first().section(QLatin1Char(' '), 2, 2) == QStringLiteral("Skipped"),
                  qPrintable(last.first()));
-        QVERIFY(filesUnder(m_options.strSaveDir) <= files);
+        QVERIFY(FilesUnder(m_options.strSaveDir) <= files);
         QVERIFY(!m_stop.StopAllRequested);
         QVERIFY(!m_stop.StopCurrentRequested);
     }

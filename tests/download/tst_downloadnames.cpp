@@ -19,7 +19,7 @@ namespace {
 const QString B = QStringLiteral("http://svc.test/");
 const QString G = QStringLiteral("grp");
 
-QString anchors(const QStringList& hrefs)
+QString Anchors(const QStringList& hrefs)
 {
     QString html = QStringLiteral("<html><body>");
     for (const QString& href : hrefs)
@@ -328,7 +328,7 @@ private Q_SLOTS:
         QFETCH(QStringList, albums);
         QFETCH(int, next);
         QStringList found = {QStringLiteral("left over")};
-        QCOMPARE(m_walker->ExtractAlbumLinks(current, anchors(hrefs), found), next);
+        QCOMPARE(m_walker->ExtractAlbumLinks(current, Anchors(hrefs), found), next);
         QCOMPARE(found, albums);
         QCOMPARE(m_walker->ExtractAlbumLinks(current, QString(), found), -1);
         QVERIFY(found.isEmpty());
@@ -336,7 +336,7 @@ private Q_SLOTS:
 
     void photoLinksOfAnAlbumPage()
     {
-        const QString page = anchors({
+        const QString page = Anchors({
             QStringLiteral("trip.msnw?action=ShowPhoto&id=1"),
             QStringLiteral("TRIP.MSNW?ACTION=SHOWPHOTO&ID=1"),
             QStringLiteral("http://other.test/trip?action=ShowPhoto&id=2"),

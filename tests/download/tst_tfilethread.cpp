@@ -94,7 +94,7 @@ private:
 
 const QString kBase = TServiceConfig{}.strServiceBase;
 
-QString page(const QString& group)
+QString Page(const QString& group)
 {
     return kBase + group;
 }
@@ -131,12 +131,12 @@ class TestFileThread : public QObject
         }
         void addGroup(const QString& group)
         {
-            console.pages[page(group)] = ScriptedPage{{ServicePage(group)}};
-            web.Page(page(group) + QStringLiteral("/pictures"), kPictureListWithoutAlbums);
+            console.pages[Page(group)] = ScriptedPage{{ServicePage(group)}};
+            web.Page(Page(group) + QStringLiteral("/pictures"), kPictureListWithoutAlbums);
         }
         bool walked(const QString& group) const
         {
-            return web.Requests().contains(page(group) + QStringLiteral("/pictures"));
+            return web.Requests().contains(Page(group) + QStringLiteral("/pictures"));
         }
         TCrawlServices services()
         {
@@ -178,14 +178,14 @@ private Q_SLOTS:
         world.addGroup(QStringLiteral("g1"));
         world.addGroup(QStringLiteral("g3"));
         const QString warning = kBase + QStringLiteral("acwarning.msnw?g=adult");
-        world.console.pages[page(QStringLiteral("adult"))] =
+        world.console.pages[Page(QStringLiteral("adult"))] =
             ScriptedPage{{}, ScriptedPage::NeverCompletes, warning};
         world.console.pages[warning] = ScriptedPage{{QStringLiteral("<form name=adultcontent>")}};
-        world.web.Page(page(QStringLiteral("adult/pictures")), kPictureListWithoutAlbums);
+        world.web.Page(Page(QStringLiteral("adult/pictures")), kPictureListWithoutAlbums);
         QStringList scripts;
         world.console.onScript = [&](const QString& address) {
             scripts << address;
-            world.console.pages[page(QStringLiteral("adult"))] =
+            world.console.pages[Page(QStringLiteral("adult"))] =
                 ScriptedPage{{ServicePage(QStringLiteral("adult"))}};
         };
 
@@ -201,8 +201,8 @@ private Q_SLOTS:
         // A group without the warning costs one load; the one behind it a
         // second after the consent. The list entry as stored, the trimmed
         // name elsewhere.
-        QCOMPARE(world.console.loadsOf(page(QStringLiteral("g1"))), 1);
-        QCOMPARE(world.console.loadsOf(page(QStringLiteral("adult"))), 2);
+        QCOMPARE(world.console.loadsOf(Page(QStringLiteral("g1"))), 1);
+        QCOMPARE(world.console.loadsOf(Page(QStringLiteral("adult"))), 2);
         QVERIFY(world.sink.calls.contains(
             QStringLiteral("GroupStatus Downloading From Group -  adult  (2 of 3)|1")));
         QVERIFY(world.sink.calls.contains(
@@ -253,7 +253,7 @@ private Q_SLOTS:
             world.addGroup(group);
         // The user presses the button while the first group is being walked.
         world.web.SetHook([&world, all](const QString& address) {
-            if (address == page(QStringLiteral("g1/pictures")))
+            if (address == Page(QStringLiteral("g1/pictures")))
                 all ? world.job->StopAll() : world.job->StopCurrent();
         });
 
@@ -279,7 +279,7 @@ private Q_SLOTS:
             world.addGroup(group);
         bool dropped = false;
         world.web.SetHook([this, &world, &dropped](const QString& address) {
-            if (address != page(QStringLiteral("g1/pictures")))
+            if (address != Page(QStringLiteral("g1/pictures")))
                 return;
             QMetaObject::invokeMethod(
                 this,
@@ -314,7 +314,7 @@ private Q_SLOTS:
                                                   QStringLiteral("Row 1: 0 Error 0 0")}));
         QVERIFY(!world.walked(QStringLiteral("gone")));
         // One attempt of seven loads, and no sound for the group.
-        QCOMPARE(world.console.loadsOf(page(QStringLiteral("gone"))), 7);
+        QCOMPARE(world.console.loadsOf(Page(QStringLiteral("gone"))), 7);
         QCOMPARE(world.sound.played().size(), 3);
     }
 
@@ -336,8 +336,8 @@ private Q_SLOTS:
         QFETCH(int, listRequests);
         QFETCH(int, status);
         World world;
-        const QString group = page(QStringLiteral("adult"));
-        const QString list = page(QStringLiteral("adult/pictures"));
+        const QString group = Page(QStringLiteral("adult"));
+        const QString list = Page(QStringLiteral("adult/pictures"));
         const QString warning = kBase + QStringLiteral("acwarning.msnw?g=adult");
         const QString warningText = ServicePage(
             QStringLiteral("<a href=\"javascript:iagree(document.adultcontent)\">I Agree</a>"));
@@ -386,10 +386,10 @@ private Q_SLOTS:
         World world;
         world.addGroup(QStringLiteral("g1"));
         world.addGroup(QStringLiteral("g2"));
-        world.web.Set(page(QStringLiteral("g1/pictures")),
+        world.web.Set(Page(QStringLiteral("g1/pictures")),
                       {status, body, QStringLiteral("text/html")});
         world.run(this, {QStringLiteral("g1"), QStringLiteral("g2")});
-        QCOMPARE(world.web.Requests().count(page(QStringLiteral("g1/pictures"))), 2);
+        QCOMPARE(world.web.Requests().count(Page(QStringLiteral("g1/pictures"))), 2);
         QCOMPARE(world.sink.rowStatus, (QList<int>{dsIncomplete, dsCompleted}));
         const QStringList calls = world.sink.calls;
         QVERIFY(calls.indexOf(QStringLiteral("Failed 0: 1")) <
@@ -397,7 +397,7 @@ private Q_SLOTS:
         QVERIFY(calls.contains(QStringLiteral("Failed 1: 0")));
         QCOMPARE(testsupport::ReadFile(
                      world.history->FailedListPath(QStringLiteral("user"), QStringLiteral("g1"))),
-                 (page(QStringLiteral("g1/pictures")) + u'\n').toUtf8());
+                 (Page(QStringLiteral("g1/pictures")) + u'\n').toUtf8());
         QVERIFY(!QFile::exists(
             world.history->FailedListPath(QStringLiteral("user"), QStringLiteral("g2"))));
         QCOMPARE(world.sound.played(),
@@ -411,13 +411,13 @@ private Q_SLOTS:
     void pagesThatListNothingAreEmpty()
     {
         World world;
-        world.console.pages[page(QStringLiteral("g1"))] = ScriptedPage{{ServicePage({})}};
-        const QString album = page(QStringLiteral("g1/Empty.msnw?albumlist=9"));
-        world.web.Page(page(QStringLiteral("g1/pictures")),
+        world.console.pages[Page(QStringLiteral("g1"))] = ScriptedPage{{ServicePage({})}};
+        const QString album = Page(QStringLiteral("g1/Empty.msnw?albumlist=9"));
+        world.web.Page(Page(QStringLiteral("g1/pictures")),
                        ServicePage(QStringLiteral("<a href=\"Empty.msnw?albumlist=9\">Empty</a>")));
         world.web.Page(album, ServicePage(QStringLiteral("No pictures yet.")));
         world.run(this, {QStringLiteral("g1")});
-        QCOMPARE(world.web.Requests(), (QStringList{page(QStringLiteral("g1/pictures")), album}));
+        QCOMPARE(world.web.Requests(), (QStringList{Page(QStringLiteral("g1/pictures")), album}));
         QCOMPARE(world.sink.rowStatus, QList<int>{dsCompleted});
         QCOMPARE(world.sink.rows(0).last(), QStringLiteral("Row 0: 1 Completed 0 0"));
     }
@@ -428,12 +428,12 @@ private Q_SLOTS:
     {
         World world;
         world.addGroup(QStringLiteral("g2"));
-        world.console.pages[page(QStringLiteral("g1"))] = ScriptedPage{{ServicePage(
+        world.console.pages[Page(QStringLiteral("g1"))] = ScriptedPage{{ServicePage(
             QStringLiteral("<form><input name=login><input type=password name=passwd></form>"))}};
         world.run(this, {QStringLiteral("g1"), QStringLiteral("g2")});
         QCOMPARE(world.sink.rowStatus, (QList<int>{dsError, dsCompleted}));
         QVERIFY(!world.walked(QStringLiteral("g1")));
-        QCOMPARE(world.console.loadsOf(page(QStringLiteral("g1"))), 1);
+        QCOMPARE(world.console.loadsOf(Page(QStringLiteral("g1"))), 1);
         QVERIFY(world.sink.calls.contains(
             QStringLiteral("FileStatus The session has ended; sign in again to download g1|0")));
     }
@@ -457,7 +457,7 @@ private Q_SLOTS:
         for (const QString& group : groups)
             world.addGroup(group);
         world.web.SetHook([](const QString& address) {
-            if (address == page(QStringLiteral("g2/pictures")))
+            if (address == Page(QStringLiteral("g2/pictures")))
                 throw std::runtime_error("history cannot be written");
         });
         TraceRecorder traces;

@@ -16,11 +16,11 @@ namespace {
 
 const QByteArray kJpeg("\xFF\xD8\xFF\xE0 picture ", 14);
 
-QString photoPage(int i)
+QString PhotoPage(int i)
 {
     return QStringLiteral("http://svc.test/g/a.msnw?action=ShowPhoto&id=%1").arg(i);
 }
-QString imageUrl(int i)
+QString ImageUrl(int i)
 {
     return QStringLiteral("http://img.test/_Secure/p%1.jpg?dc=1").arg(i);
 }
@@ -101,10 +101,10 @@ private:
     {
         QStringList links;
         for (int i = 0; i < count; ++i) {
-            links << photoPage(i);
-            m_web->Page(photoPage(i),
-                        QStringLiteral("<img src=\"/logo.gif\"><img src=\"%1\">").arg(imageUrl(i)));
-            m_web->File(imageUrl(i), kJpeg + QByteArray::number(i));
+            links << PhotoPage(i);
+            m_web->Page(PhotoPage(i),
+                        QStringLiteral("<img src=\"/logo.gif\"><img src=\"%1\">").arg(ImageUrl(i)));
+            m_web->File(ImageUrl(i), kJpeg + QByteArray::number(i));
         }
         return links;
     }
@@ -171,10 +171,10 @@ private Q_SLOTS:
         RunToEnd(*manager);
         QStringList expected;
         for (int i = 0; i < 4; ++i)
-            expected << photoPage(i) << imageUrl(i);
+            expected << PhotoPage(i) << ImageUrl(i);
         QCOMPARE(m_web->Requests(), expected);
         QCOMPARE(m_web->Referers().at(0), QStringLiteral("http://svc.test/g/a.msnw"));
-        QCOMPARE(m_web->Referers().at(1), photoPage(0));
+        QCOMPARE(m_web->Referers().at(1), PhotoPage(0));
         QCOMPARE(manager->DoneCount(), 4);
         QCOMPARE(manager->SavedCount(), 4);
         QCOMPARE(manager->SavedPaths(), (QStringList{Saved(0), Saved(1), Saved(2), Saved(3)}));
@@ -268,8 +268,8 @@ private Q_SLOTS:
                                         QStringLiteral("a"), Saved(1));
         auto manager = Manager(links);
         RunToEnd(*manager);
-        QVERIFY(!m_web->Requests().contains(imageUrl(1)));
-        QVERIFY(m_web->Requests().contains(photoPage(1)));
+        QVERIFY(!m_web->Requests().contains(ImageUrl(1)));
+        QVERIFY(m_web->Requests().contains(PhotoPage(1)));
         QCOMPARE(manager->SavedCount(), 1);
         QCOMPARE(manager->DoneCount(), 2);
         QVERIFY(manager->LastSkippedDuplicate());
@@ -326,7 +326,7 @@ private Q_SLOTS:
         auto again = Manager(links);
         RunToEnd(*again);
         QVERIFY(again->LastSkippedDuplicate());
-        QVERIFY(!m_web->Requests().contains(imageUrl(0)));
+        QVERIFY(!m_web->Requests().contains(ImageUrl(0)));
     }
 
     void failedPicturesLeaveNothingUnderTheirName_data()
@@ -337,22 +337,22 @@ private Q_SLOTS:
         QTest::addColumn<QString>("type");
         QTest::addColumn<bool>("drop");
         QTest::newRow("photo page missing")
-            << photoPage(0) << 404 << QByteArray() << QString() << false;
+            << PhotoPage(0) << 404 << QByteArray() << QString() << false;
         QTest::newRow("no secure image")
-            << photoPage(0) << 200 << QByteArray("<img src=\"/x.gif\">")
+            << PhotoPage(0) << 200 << QByteArray("<img src=\"/x.gif\">")
             << QStringLiteral("text/html") << false;
         QTest::newRow("image error status")
-            << imageUrl(0) << 500 << QByteArray() << QString() << false;
-        QTest::newRow("connection dropped") << imageUrl(0) << 200 << (kJpeg + QByteArray(4000, 'x'))
+            << ImageUrl(0) << 500 << QByteArray() << QString() << false;
+        QTest::newRow("connection dropped") << ImageUrl(0) << 200 << (kJpeg + QByteArray(4000, 'x'))
                                             << QStringLiteral("image/jpeg") << true;
-        QTest::newRow("html declared") << imageUrl(0) << 200 << QByteArray("\xFF\xD8 odd")
+        QTest::newRow("html declared") << ImageUrl(0) << 200 << QByteArray("\xFF\xD8 odd")
                                        << QStringLiteral("text/html") << false;
         QTest::newRow("html in disguise")
-            << imageUrl(0) << 200 << QByteArray("<!DOCTYPE html><p>sign in</p>")
+            << ImageUrl(0) << 200 << QByteArray("<!DOCTYPE html><p>sign in</p>")
             << QStringLiteral("image/jpeg") << false;
         QTest::newRow("empty body")
-            << imageUrl(0) << 200 << QByteArray() << QStringLiteral("image/jpeg") << false;
-        QTest::newRow("plain text") << imageUrl(0) << 200 << QByteArray("\xFF\xD8 quota exceeded")
+            << ImageUrl(0) << 200 << QByteArray() << QStringLiteral("image/jpeg") << false;
+        QTest::newRow("plain text") << ImageUrl(0) << 200 << QByteArray("\xFF\xD8 quota exceeded")
                                     << QStringLiteral("text/plain; charset=utf-8") << false;
     }
 
@@ -411,7 +411,7 @@ private Q_SLOTS:
         QFETCH(QString, secondName);
         const QString historyRoot = testsupport::FreshFolder(QStringLiteral("names"));
         m_history = std::make_unique<TDownloadHistory>(historyRoot);
-        const QStringList links{photoPage(0), photoPage(1)};
+        const QStringList links{PhotoPage(0), PhotoPage(1)};
         const QStringList images{first, second};
         for (int i = 0; i < 2; ++i) {
             m_web->Page(links[i], QStringLiteral("<img src=\"%1\">").arg(images[i]));
@@ -483,7 +483,7 @@ private Q_SLOTS:
     void hostileFileNameStaysInTheAlbumFolder()
     {
         const QStringList links = Batch(1);
-        m_web->Page(photoPage(0),
+        m_web->Page(PhotoPage(0),
                     QStringLiteral("<img src=\"http://i/_Secure/..%2F..%2F..%2Fevil?x\">"));
         m_web->File(QStringLiteral("http://i/_Secure/..%2F..%2F..%2Fevil?x"), kJpeg);
         auto manager = Manager(links);

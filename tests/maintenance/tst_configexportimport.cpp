@@ -37,7 +37,7 @@ public:
     }
 };
 
-TServiceConfig loadService(const QString& optionsPath)
+TServiceConfig LoadService(const QString& optionsPath)
 {
     TServiceConfig config;
     config.ReadFrom(*IniDocument::Load(optionsPath));
@@ -45,7 +45,7 @@ TServiceConfig loadService(const QString& optionsPath)
 }
 
 // Every file below the folder with its content, by relative path.
-QMap<QString, QByteArray> contents(const QString& folder)
+QMap<QString, QByteArray> Contents(const QString& folder)
 {
     QMap<QString, QByteArray> out;
     for (const QString& path : FilesUnder(folder))
@@ -130,7 +130,7 @@ private Q_SLOTS:
                  QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadUser |
                      QFileDevice::WriteUser);
         QVERIFY(script.contains("\"UseCache\"=dword:00000000\r\n"));
-        const auto copied = contents(folder);
+        const auto copied = Contents(folder);
         QCOMPARE(copied.keys(),
                  (QStringList{QStringLiteral("Data/Options.ini"), QStringLiteral("Photos/me/G.ini"),
                               QStringLiteral("registry.reg")}));
@@ -175,7 +175,7 @@ private Q_SLOTS:
     {
         const QString folder = testsupport::FreshFolder(QStringLiteral("export"));
         QVERIFY(exportTo(folder));
-        const auto before = contents(m_dataRoot);
+        const auto before = Contents(m_dataRoot);
         // An older export that still holds the console's profile.
         WriteFile(folder + QStringLiteral("/Browser/Cookies"), "an old session");
         {
@@ -194,7 +194,7 @@ private Q_SLOTS:
                               QStringLiteral("status:Importing the configuration files..."),
                               QStringLiteral("reset")}));
         QCOMPARE(messages(), QStringList());
-        QCOMPARE(contents(m_dataRoot), before);
+        QCOMPARE(Contents(m_dataRoot), before);
         TRegistryStore store(m_store);
         QCOMPARE(store.ReadValue(kBranch, QStringLiteral("UMask")),
                  std::optional<TRegValue>(TRegValue::Binary(QByteArray("\x00\x10", 2))));
@@ -249,7 +249,7 @@ private Q_SLOTS:
         const QString options = m_dataRoot + QStringLiteral("/Data/Options.ini");
         WriteFile(options, "[Download]\r\nintThreadCount=3\r\n[Service]\r\n"
                            "strSignInAddress=http://127.0.0.1:9000/login.srf\r\n");
-        const TServiceConfig current = loadService(options);
+        const TServiceConfig current = LoadService(options);
         const QString folder = testsupport::FreshFolder(QStringLiteral("import"));
         WriteFile(folder + QStringLiteral("/Data/Options.ini"),
                   "[Download]\r\nintThreadCount=5\r\n[Service]\r\n" + service);
@@ -268,7 +268,7 @@ private Q_SLOTS:
                                         "Update server 2: http://elsewhere.example/update/")),
                      qPrintable(question.text));
         }
-        const TServiceConfig now = loadService(options);
+        const TServiceConfig now = LoadService(options);
         QCOMPARE(now.strSignInAddress, signIn);
         QCOMPARE(now.strUpdateServers.at(1),
                  answer ? QStringLiteral("http://elsewhere.example/update/")
@@ -306,21 +306,21 @@ private Q_SLOTS:
         QFETCH(bool, exporting);
         QFETCH(QString, folder);
         QDir().mkpath(folder);
-        const auto before = contents(m_dataRoot);
+        const auto before = Contents(m_dataRoot);
         QVERIFY(!(exporting ? exportTo(folder) : importFrom(folder)));
         QCOMPARE(m_prompts.ProgressLog(), QStringList());
         QCOMPARE(m_prompts.Messages().size(), 1);
         QCOMPARE(m_prompts.Messages().at(0).kind, IPrompts::mkError);
         QVERIFY(m_prompts.Messages().at(0).text.contains(
             QStringLiteral("Please choose another folder.")));
-        QCOMPARE(contents(m_dataRoot), before);
+        QCOMPARE(Contents(m_dataRoot), before);
     }
 
     void exportIntoReadOnlyFolderFailsVisibly()
     {
         const QString folder = testsupport::FreshFolder(QStringLiteral("readonly"));
         WriteFile(folder + QStringLiteral("/keep.txt"), "keep");
-        const auto before = contents(folder);
+        const auto before = Contents(folder);
         testsupport::ReadOnlyFolder readOnly(folder);
         if (!readOnly.Works())
             QSKIP("this system allows no read-only folder for this user");
@@ -335,7 +335,7 @@ private Q_SLOTS:
                  qPrintable(text));
         QVERIFY2(text.contains(QStringLiteral("Files copied: 0.")), qPrintable(text));
         QVERIFY2(text.contains(folder + QStringLiteral("/Data: ")), qPrintable(text));
-        QCOMPARE(contents(folder), before);
+        QCOMPARE(Contents(folder), before);
     }
 
     // The import copies what it can; a file it could not read is named, and
@@ -348,7 +348,7 @@ private Q_SLOTS:
         WriteFile(folder + QStringLiteral("/Photos/me/G.ini"), "[G]\r\nx=2\r\ny=3\r\n");
         WriteFile(folder + QStringLiteral("/Photos/me/H.ini"), "[H]\r\n");
         QVERIFY(testsupport::MakeUnreadable(folder + QStringLiteral("/Photos/me/Bad.ini")));
-        const auto before = contents(m_dataRoot);
+        const auto before = Contents(m_dataRoot);
         QVERIFY(importFrom(folder));
 
         QCOMPARE(m_prompts.Messages().size(), 1);
@@ -359,7 +359,7 @@ private Q_SLOTS:
         QVERIFY2(text.contains(QStringLiteral("There were no profile settings (registry.reg)")),
                  qPrintable(text));
         QVERIFY2(text.contains(folder + QStringLiteral("/Photos/me/Bad.ini: ")), qPrintable(text));
-        const auto after = contents(m_dataRoot);
+        const auto after = Contents(m_dataRoot);
         QStringList expected = before.keys();
         expected << QStringLiteral("Photos/me/H.ini");
         expected.sort();

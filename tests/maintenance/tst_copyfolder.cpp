@@ -12,7 +12,7 @@ using testsupport::WriteFile;
 
 namespace {
 
-QStringList relative(const QString& root, const QStringList& paths)
+QStringList Relative(const QString& root, const QStringList& paths)
 {
     QStringList out;
     for (const QString& path : paths)
@@ -48,7 +48,7 @@ private Q_SLOTS:
         const QStringList expected = {QStringLiteral(".hidden"), QStringLiteral("Data/Options.ini"),
                                       QStringLiteral("Photos/me/G.ini"), QStringLiteral("a.ini"),
                                       QStringLiteral("noext")};
-        QCOMPARE(relative(m_to, FilesUnder(m_to)), expected);
+        QCOMPARE(Relative(m_to, FilesUnder(m_to)), expected);
         QCOMPARE(ReadFile(m_to + QStringLiteral("/Photos/me/G.ini")), QByteArray("g"));
         QCOMPARE(log.copied.size(), 5);
         QVERIFY(log.notCopied.isEmpty());
@@ -77,7 +77,7 @@ private Q_SLOTS:
         QVERIFY(!QFileInfo::exists(m_to));
         QVERIFY(
             CopyFolderFiles(m_from, m_to + QLatin1Char('/'), QStringLiteral("*.ini"), true, true));
-        QCOMPARE(relative(m_to, FilesUnder(m_to)), QStringList{QStringLiteral("a.ini")});
+        QCOMPARE(Relative(m_to, FilesUnder(m_to)), QStringList{QStringLiteral("a.ini")});
         QVERIFY(!CopyFolderFiles(m_from + QStringLiteral("/none"), m_to, QStringLiteral("*"), true,
                                  true));
     }
@@ -87,7 +87,7 @@ private Q_SLOTS:
         TCopyLog log;
         log.leaveOut = {m_from + QStringLiteral("/Photos"), m_from + QStringLiteral("/a.ini")};
         QVERIFY(CopyFolder(m_from, m_to, true, &log));
-        QCOMPARE(relative(m_to, FilesUnder(m_to)),
+        QCOMPARE(Relative(m_to, FilesUnder(m_to)),
                  (QStringList{QStringLiteral(".hidden"), QStringLiteral("Data/Options.ini"),
                               QStringLiteral("noext")}));
     }

@@ -34,12 +34,12 @@ public:
     }
 };
 
-TRegScriptOutcome read(const QByteArray& script, RecordingSink& sink)
+TRegScriptOutcome Read(const QByteArray& script, RecordingSink& sink)
 {
     return TRegScriptReader::Read(script, QStringLiteral("/x/registry.reg"), sink);
 }
 
-QByteArray lines(std::initializer_list<const char*> list)
+QByteArray Lines(std::initializer_list<const char*> list)
 {
     QByteArray out;
     for (const char* line : list)
@@ -155,63 +155,63 @@ private Q_SLOTS:
         const QStringList keyAndValue = {QStringLiteral("key A\\B"), QStringLiteral("value v")};
 
         QTest::newRow("comments and blanks before the first line")
-            << lines(
+            << Lines(
                    {"", "  ", "; exported", "REGEDIT4", "[HKEY_CURRENT_USER\\A\\B]", "\"v\"=\"x\""})
             << keyAndValue << QString() << 0;
-        QTest::newRow("REGEDIT5") << lines({"REGEDIT5", "[HKEY_CURRENT_USER\\A]"}) << QStringList()
+        QTest::newRow("REGEDIT5") << Lines({"REGEDIT5", "[HKEY_CURRENT_USER\\A]"}) << QStringList()
                                   << badFormat << 0;
-        QTest::newRow("leading blank") << lines({" REGEDIT4"}) << QStringList() << badFormat << 0;
-        QTest::newRow("trailing blank") << lines({"REGEDIT4 "}) << QStringList() << badFormat << 0;
+        QTest::newRow("leading blank") << Lines({" REGEDIT4"}) << QStringList() << badFormat << 0;
+        QTest::newRow("trailing blank") << Lines({"REGEDIT4 "}) << QStringList() << badFormat << 0;
         QTest::newRow("empty file") << QByteArray() << QStringList() << badFormat << 0;
-        QTest::newRow("lower-case root") << lines({"; c", "REGEDIT4", "", "[hkey_current_user\\A]"})
+        QTest::newRow("lower-case root") << Lines({"; c", "REGEDIT4", "", "[hkey_current_user\\A]"})
                                          << QStringList() << syntax.arg(2) << 4;
         QTest::newRow("DWORD in capitals")
-            << lines({"REGEDIT4", "[HKEY_CURRENT_USER\\A\\B]", "\"v\"=DWORD:0000001f"})
+            << Lines({"REGEDIT4", "[HKEY_CURRENT_USER\\A\\B]", "\"v\"=DWORD:0000001f"})
             << keyAndValue << QString() << 0;
         QTest::newRow("blanks around = and :")
-            << lines({"REGEDIT4", "[HKEY_CURRENT_USER\\A\\B]", "\"v\"  =  dword  :  1"})
+            << Lines({"REGEDIT4", "[HKEY_CURRENT_USER\\A\\B]", "\"v\"  =  dword  :  1"})
             << keyAndValue << QString() << 0;
         QTest::newRow("continuation moves the index")
-            << lines({"REGEDIT4", "[HKEY_CURRENT_USER\\A\\B]", "\"v\"=hex:01,\\", "  02,\\", "  03",
+            << Lines({"REGEDIT4", "[HKEY_CURRENT_USER\\A\\B]", "\"v\"=hex:01,\\", "  02,\\", "  03",
                       "bad"})
             << keyAndValue << syntax.arg(5) << 6;
         QTest::newRow("first error ends the reading")
-            << lines({"REGEDIT4", "[HKEY_CURRENT_USER\\A\\B]", "\"v\"=\"x\"", "\"w\"=word:1",
+            << Lines({"REGEDIT4", "[HKEY_CURRENT_USER\\A\\B]", "\"v\"=\"x\"", "\"w\"=word:1",
                       "\"z\"=\"y\""})
             << keyAndValue << syntax.arg(3) << 4;
         QTest::newRow("no key path")
-            << lines({"REGEDIT4", "[HKEY_CURRENT_USER\\]"}) << QStringList() << syntax.arg(1) << 2;
+            << Lines({"REGEDIT4", "[HKEY_CURRENT_USER\\]"}) << QStringList() << syntax.arg(1) << 2;
         QTest::newRow("no backslash")
-            << lines({"REGEDIT4", "[HKEY_CURRENT_USER]"}) << QStringList() << syntax.arg(1) << 2;
+            << Lines({"REGEDIT4", "[HKEY_CURRENT_USER]"}) << QStringList() << syntax.arg(1) << 2;
         QTest::newRow("no closing bracket")
-            << lines({"REGEDIT4", "[HKEY_CURRENT_USER\\A"}) << QStringList() << syntax.arg(1) << 2;
+            << Lines({"REGEDIT4", "[HKEY_CURRENT_USER\\A"}) << QStringList() << syntax.arg(1) << 2;
         QTest::newRow("value before any key")
-            << lines({"REGEDIT4", "\"v\"=\"x\""}) << QStringList() << syntax.arg(1) << 2;
+            << Lines({"REGEDIT4", "\"v\"=\"x\""}) << QStringList() << syntax.arg(1) << 2;
         QTest::newRow("missing closing quote")
-            << lines({"REGEDIT4", "[HKEY_CURRENT_USER\\A\\B]", "\"v=x"})
+            << Lines({"REGEDIT4", "[HKEY_CURRENT_USER\\A\\B]", "\"v=x"})
             << QStringList{QStringLiteral("key A\\B")} << syntax.arg(2) << 3;
         QTest::newRow("no equals sign")
-            << lines({"REGEDIT4", "[HKEY_CURRENT_USER\\A\\B]", "\"v\" \"x\""})
+            << Lines({"REGEDIT4", "[HKEY_CURRENT_USER\\A\\B]", "\"v\" \"x\""})
             << QStringList{QStringLiteral("key A\\B")} << syntax.arg(2) << 3;
         QTest::newRow("dword not hexadecimal")
-            << lines({"REGEDIT4", "[HKEY_CURRENT_USER\\A\\B]", "\"v\"=dword:12g"})
+            << Lines({"REGEDIT4", "[HKEY_CURRENT_USER\\A\\B]", "\"v\"=dword:12g"})
             << QStringList{QStringLiteral("key A\\B")} << syntax.arg(2) << 3;
         QTest::newRow("dword over 32 bits")
-            << lines({"REGEDIT4", "[HKEY_CURRENT_USER\\A\\B]", "\"v\"=dword:100000000"})
+            << Lines({"REGEDIT4", "[HKEY_CURRENT_USER\\A\\B]", "\"v\"=dword:100000000"})
             << QStringList{QStringLiteral("key A\\B")} << syntax.arg(2) << 3;
         QTest::newRow("hex without colon")
-            << lines({"REGEDIT4", "[HKEY_CURRENT_USER\\A\\B]", "\"v\"=hex 01"})
+            << Lines({"REGEDIT4", "[HKEY_CURRENT_USER\\A\\B]", "\"v\"=hex 01"})
             << QStringList{QStringLiteral("key A\\B")} << syntax.arg(2) << 3;
         QTest::newRow("hex type without closing parenthesis")
-            << lines({"REGEDIT4", "[HKEY_CURRENT_USER\\A\\B]", "\"v\"=hex(7:01"})
+            << Lines({"REGEDIT4", "[HKEY_CURRENT_USER\\A\\B]", "\"v\"=hex(7:01"})
             << QStringList{QStringLiteral("key A\\B")} << syntax.arg(2) << 3;
         QTest::newRow("other line")
-            << lines({"REGEDIT4", "x=1"}) << QStringList() << syntax.arg(1) << 2;
+            << Lines({"REGEDIT4", "x=1"}) << QStringList() << syntax.arg(1) << 2;
         QTest::newRow("comments and blanks between keys")
-            << lines({"REGEDIT4", "", "; note", "[HKEY_CURRENT_USER\\A\\B]", "   ", "@=\"d\""})
+            << Lines({"REGEDIT4", "", "; note", "[HKEY_CURRENT_USER\\A\\B]", "   ", "@=\"d\""})
             << QStringList{QStringLiteral("key A\\B"), QStringLiteral("value ")} << QString() << 0;
         QTest::newRow("other roots")
-            << lines({"REGEDIT4", "[HKEY_LOCAL_MACHINE\\S\\T]"})
+            << Lines({"REGEDIT4", "[HKEY_LOCAL_MACHINE\\S\\T]"})
             << QStringList{QStringLiteral("key HKEY_LOCAL_MACHINE\\S\\T")} << QString() << 0;
         QTest::newRow("LF and CR line ends")
             << QByteArray("REGEDIT4\n[HKEY_CURRENT_USER\\A\\B]\r\"v\"=\"x\"\n") << keyAndValue
@@ -225,7 +225,7 @@ private Q_SLOTS:
         QFETCH(QString, error);
         QFETCH(int, fileLine);
         RecordingSink sink;
-        const TRegScriptOutcome outcome = read(script, sink);
+        const TRegScriptOutcome outcome = Read(script, sink);
         QCOMPARE(sink.events, events);
         QCOMPARE(outcome.ok, error.isEmpty());
         QCOMPARE(outcome.error, error);
@@ -258,7 +258,7 @@ private Q_SLOTS:
         QFETCH(TRegValue, value);
         RecordingSink sink;
         const TRegScriptOutcome outcome =
-            read("REGEDIT4\r\n[HKEY_CURRENT_USER\\K]\r\n\"v\"=" + data + "\r\n", sink);
+            Read("REGEDIT4\r\n[HKEY_CURRENT_USER\\K]\r\n\"v\"=" + data + "\r\n", sink);
         QVERIFY2(outcome.ok, qPrintable(outcome.error));
         QCOMPARE(sink.values, QList<TRegValue>{value});
     }
@@ -267,8 +267,8 @@ private Q_SLOTS:
     {
         RecordingSink sink;
         sink.refuse = QStringLiteral("bad");
-        const TRegScriptOutcome outcome = read(
-            lines({"REGEDIT4", "[HKEY_CURRENT_USER\\K]", "\"bad\"=hex:01", "\"ok\"=\"x\""}), sink);
+        const TRegScriptOutcome outcome = Read(
+            Lines({"REGEDIT4", "[HKEY_CURRENT_USER\\K]", "\"bad\"=hex:01", "\"ok\"=\"x\""}), sink);
         QCOMPARE(outcome.error, QStringLiteral("Unable to set registry data for bad"));
         QCOMPARE(outcome.fileLine, 3);
         QCOMPARE(sink.values.size(), 0);
@@ -281,7 +281,7 @@ private Q_SLOTS:
         TRegistryStore store(m_storePath);
         TExRegistry registry(store);
         const TRegScriptOutcome outcome = registry.ImportRegText(
-            lines({"REGEDIT4", "[HKEY_CURRENT_USER\\Software\\Tarnwick]", "\"UseCache\"=dword:0",
+            Lines({"REGEDIT4", "[HKEY_CURRENT_USER\\Software\\Tarnwick]", "\"UseCache\"=dword:0",
                    "[HKEY_LOCAL_MACHINE\\Software\\Other]", "@=\"x\"", "junk", "\"Late\"=\"y\""}),
             QStringLiteral("r.reg"));
         QCOMPARE(outcome.error, QStringLiteral("Syntax error in reg file r.reg at line 5"));

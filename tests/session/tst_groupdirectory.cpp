@@ -44,7 +44,7 @@ public:
     void SaveDebugText(const QString& name, const QString&) override { debugNames << name; }
 };
 
-TServiceConfig service()
+TServiceConfig Service()
 {
     TServiceConfig config;
     config.strServiceBase = QStringLiteral("http://groups.example.test/");
@@ -102,12 +102,12 @@ private Q_SLOTS:
     {
         QFETCH(QString, link);
         QFETCH(QString, name);
-        QCOMPARE(GroupNameOfLink(link, service()), name);
+        QCOMPARE(GroupNameOfLink(link, Service()), name);
     }
 
     void anHttpsServiceFindsItsGroups()
     {
-        TServiceConfig https = service();
+        TServiceConfig https = Service();
         https.strServiceBase = QStringLiteral("https://groups.example.test/");
         QCOMPARE(GroupNameOfLink(QStringLiteral("https://groups.example.test/tea"), https),
                  QStringLiteral("tea"));
@@ -153,10 +153,10 @@ private Q_SLOTS:
         QFETCH(QString, page);
         QFETCH(QStringList, groups);
         QFETCH(bool, read);
-        ScriptedPageSource source(service());
+        ScriptedPageSource source(Service());
         source.page = page;
         QStringList list{QStringLiteral("stale")};
-        QCOMPARE(ReadMyGroups(source, service(), QStringLiteral("http://signin.test/done"), list),
+        QCOMPARE(ReadMyGroups(source, Service(), QStringLiteral("http://signin.test/done"), list),
                  read);
         QCOMPARE(list, groups);
         const QStringList oneFetch{QStringLiteral("http://groups.example.test/mygroups"),
@@ -168,10 +168,10 @@ private Q_SLOTS:
 
     void failedFetchLeavesListAlone()
     {
-        ScriptedPageSource source(service());
+        ScriptedPageSource source(Service());
         source.ok = false;
         QStringList list{QStringLiteral("kept")};
-        QVERIFY(!ReadMyGroups(source, service(), QString(), list));
+        QVERIFY(!ReadMyGroups(source, Service(), QString(), list));
         QCOMPARE(list, QStringList{QStringLiteral("kept")});
         QVERIFY(source.debugNames.isEmpty());
     }

@@ -13,7 +13,7 @@
 
 namespace {
 
-GroupSimCommunity community()
+GroupSimCommunity Community()
 {
     GroupSimCommunity community;
     community.accounts = {
@@ -40,7 +40,7 @@ private Q_SLOTS:
     {
         GroupSimOptions options;
         options.testSessionToken = QStringLiteral("discovery-token");
-        GroupSimServer sim(community(), options);
+        GroupSimServer sim(Community(), options);
         QVERIFY2(sim.start(), qPrintable(sim.errorString()));
         const TServiceConfig service = testsupport::EmulatorService(sim);
         TMSNDownloadOptions downloadOptions;

@@ -23,7 +23,7 @@ namespace {
 
 const QString kUser = QStringLiteral("user@example.test");
 
-int modeOf(const QString& path)
+int ModeOf(const QString& path)
 {
     struct stat st
     {
@@ -33,14 +33,14 @@ int modeOf(const QString& path)
     return int(st.st_mode & 07777);
 }
 
-QStringList damagedCopies(const QString& path)
+QStringList DamagedCopies(const QString& path)
 {
     const QFileInfo info(path);
     return QDir(info.absolutePath())
         .entryList({info.fileName() + QStringLiteral(".damaged-*")}, QDir::AllEntries, QDir::Name);
 }
 
-pid_t spawn(const QStringList& args)
+pid_t Spawn(const QStringList& args)
 {
     QList<QByteArray> bytes;
     for (const QString& arg : args)
@@ -55,7 +55,7 @@ pid_t spawn(const QStringList& args)
     return pid;
 }
 
-int waitExit(pid_t pid)
+int WaitExit(pid_t pid)
 {
     int status = 0;
     if (::waitpid(pid, &status, 0) != pid || !WIFEXITED(status))
@@ -104,8 +104,8 @@ private Q_SLOTS:
                  (QStringList{QStringLiteral("UMask"), QStringLiteral("Persistence")}));
         QCOMPARE(registry.ReadValue(TProfileStore::RootKey(), QStringLiteral("umask"))->data,
                  QByteArray());
-        QCOMPARE(modeOf(registry.Path()), 0600);
-        QCOMPARE(modeOf(QFileInfo(registry.Path()).absolutePath()), 0700);
+        QCOMPARE(ModeOf(registry.Path()), 0600);
+        QCOMPARE(ModeOf(QFileInfo(registry.Path()).absolutePath()), 0700);
         QVERIFY(m_reports.isEmpty());
     }
 
@@ -124,8 +124,8 @@ private Q_SLOTS:
                                         TRegValue::String(QStringLiteral("scrambled"))));
         }
         QCOMPARE(parentWatch.Changed(), QStringList());
-        QCOMPARE(modeOf(folder), 0700);
-        QCOMPARE(modeOf(m_path), 0600);
+        QCOMPARE(ModeOf(folder), 0700);
+        QCOMPARE(ModeOf(m_path), 0600);
         QVERIFY(m_reports.isEmpty());
     }
 
@@ -369,7 +369,7 @@ private Q_SLOTS:
         QCOMPARE(m_reports.size(), 1);
         QVERIFY2(m_reports[0].contains(m_path), qPrintable(m_reports[0]));
         QVERIFY(!registry.IsInMemory());
-        const QStringList aside = damagedCopies(m_path);
+        const QStringList aside = DamagedCopies(m_path);
         QCOMPARE(aside.size(), 1);
         QVERIFY(m_reports[0].contains(aside[0]));
         QCOMPARE(
@@ -391,7 +391,7 @@ private Q_SLOTS:
         QFile::remove(m_path);
         testsupport::WriteFile(m_path, "second");
         TRegistryStore(m_path, reporter());
-        const QStringList aside = damagedCopies(m_path);
+        const QStringList aside = DamagedCopies(m_path);
         QCOMPARE(aside.size(), 2);
         QByteArrayList contents;
         for (const QString& name : aside)
@@ -425,7 +425,7 @@ private Q_SLOTS:
             TRegistryStore registry(m_path, reporter());
             QCOMPARE(m_reports.size(), 1);
             QVERIFY2(m_reports[0].contains(m_path), qPrintable(m_reports[0]));
-            QVERIFY(damagedCopies(m_path).isEmpty());
+            QVERIFY(DamagedCopies(m_path).isEmpty());
             QCOMPARE(registry.IsReadOnly(), readable);
             QCOMPARE(registry.IsInMemory(), !readable);
             if (readable) {
@@ -455,7 +455,7 @@ private Q_SLOTS:
             return !earlier.WriteValue(key, QStringLiteral("Blocked"), TRegValue::DWord(3)) &&
                    m_reports.size() == 2 && earlier.LastError().contains(QStringLiteral("locked"));
         }));
-        QVERIFY(damagedCopies(m_path).isEmpty());
+        QVERIFY(DamagedCopies(m_path).isEmpty());
         QVERIFY(earlier.WriteValue(key, QStringLiteral("Later"), TRegValue::DWord(4)));
         QCOMPARE(earlier.ValueNames(key),
                  (QStringList{QStringLiteral("Held"), QStringLiteral("Later")}));
@@ -478,11 +478,11 @@ private Q_SLOTS:
         if (processes) {
             const QString writer =
                 QCoreApplication::applicationDirPath() + QStringLiteral("/profilestore_writer");
-            const pid_t a = spawn({writer, m_path, QStringLiteral("a"), QString::number(count)});
-            const pid_t b = spawn({writer, m_path, QStringLiteral("b"), QString::number(count)});
+            const pid_t a = Spawn({writer, m_path, QStringLiteral("a"), QString::number(count)});
+            const pid_t b = Spawn({writer, m_path, QStringLiteral("b"), QString::number(count)});
             QVERIFY(a > 0 && b > 0);
-            QCOMPARE(waitExit(a), 0);
-            QCOMPARE(waitExit(b), 0);
+            QCOMPARE(WaitExit(a), 0);
+            QCOMPARE(WaitExit(b), 0);
         } else {
             bool okA = false;
             bool okB = false;

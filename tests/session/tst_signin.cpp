@@ -28,7 +28,7 @@ const QStringList kPageGroups = {QStringLiteral("gamma"), QStringLiteral("Alpha"
                                  QStringLiteral("beta")};
 
 // The my-groups page lists the groups out of tree order.
-GroupSimCommunity community()
+GroupSimCommunity Community()
 {
     GroupSimCommunity community;
     community.accounts = {{kUser, kPassword, kPageGroups}};
@@ -39,13 +39,13 @@ GroupSimCommunity community()
     return community;
 }
 
-QString noListMessage()
+QString NoListMessage()
 {
     return QString::fromLatin1(TSessionController::kGroupListMissing);
 }
 
 // The first line of every message box, in order.
-QStringList firstLines(const testsupport::ScriptedPrompts& prompts)
+QStringList FirstLines(const testsupport::ScriptedPrompts& prompts)
 {
     QStringList lines;
     for (const auto& message : prompts.Messages())
@@ -99,7 +99,7 @@ class TestSignIn : public QObject
 private Q_SLOTS:
     void initTestCase()
     {
-        m_sim = std::make_unique<GroupSimServer>(community());
+        m_sim = std::make_unique<GroupSimServer>(Community());
         QVERIFY2(m_sim->start(), qPrintable(m_sim->errorString()));
         m_config = testsupport::EmulatorService(*m_sim);
         m_options.boolEnableSoundEvents = false;
@@ -169,7 +169,7 @@ private Q_SLOTS:
         QCOMPARE(m_prompts.Logins().size(), 1);
         QCOMPARE(m_prompts.Logins().first().userName, storedUser);
         QCOMPARE(m_prompts.Logins().first().password, storedPassword);
-        QCOMPARE(firstLines(m_prompts), messages);
+        QCOMPARE(FirstLines(m_prompts), messages);
         QVERIFY(m_sim->requests().isEmpty());
         QCOMPARE(m_session->Result(), TSessionController::srNone);
         QCOMPARE(m_store->ReadCredentials().userName, storedUser);
@@ -187,7 +187,7 @@ private Q_SLOTS:
             QVERIFY(!signIn(QStringLiteral("wrong"), false));
             QCOMPARE(m_session->Result(), TSessionController::srRefused);
             QCOMPARE(m_session->FailedSignInCount(), failed + 1);
-            QCOMPARE(firstLines(m_prompts),
+            QCOMPARE(FirstLines(m_prompts),
                      (QStringList{QStringLiteral("Login Error : Please check your Login and "
                                                  "password.Please click Ok to check the correct "
                                                  "Login parameters from the Help Website."),
@@ -214,7 +214,7 @@ private Q_SLOTS:
         QVERIFY(!session.Login());
         QCOMPARE(session.Result(), TSessionController::srRefused);
         QCOMPARE(session.FailedSignInCount(), 0);
-        QCOMPARE(firstLines(m_prompts),
+        QCOMPARE(FirstLines(m_prompts),
                  (QStringList{QLatin1String(TSessionController::kSignInPageMissing),
                               QStringLiteral("Login Failed")}));
         QCOMPARE(requestsFor(QStringLiteral("mygroups")), 0);
@@ -303,7 +303,7 @@ private Q_SLOTS:
         QCOMPARE(result, signedIn);
         QCOMPARE(session.FailedSignInCount(), 0);
         QCOMPARE(requestsFor(QStringLiteral("post.srf")), posts);
-        const QStringList lines = firstLines(m_prompts);
+        const QStringList lines = FirstLines(m_prompts);
         if (message.isEmpty()) {
             QVERIFY2(lines.isEmpty(), qPrintable(lines.join(u'|')));
             QCOMPARE(session.Groups().size(), 3);
@@ -311,7 +311,7 @@ private Q_SLOTS:
             QVERIFY2(!lines.isEmpty() && lines.first().startsWith(message),
                      qPrintable(lines.join(u'|')));
         }
-        QCOMPARE(session.GroupListError().isEmpty(), message != noListMessage());
+        QCOMPARE(session.GroupListError().isEmpty(), message != NoListMessage());
         if (!signedIn)
             QCOMPARE(lines.last(), QStringLiteral("Login Failed"));
     }

@@ -8,7 +8,7 @@
 
 namespace {
 
-QStringList attributeValues(const QString& text, const QString& tag, const QString& attribute)
+QStringList AttributeValues(const QString& text, const QString& tag, const QString& attribute)
 {
     const QRegularExpression re(QStringLiteral("<%1\\b[^>]*\\b%2=\"([^\"]*)\"").arg(tag, attribute),
                                 QRegularExpression::CaseInsensitiveOption);
@@ -87,12 +87,12 @@ TFetchResult FakeWeb::FetchFile(const QString& address, const QString& referer,
 
 QStringList FakeWeb::ExtractLinks(const QString& pageText)
 {
-    return attributeValues(pageText, QStringLiteral("a"), QStringLiteral("href"));
+    return AttributeValues(pageText, QStringLiteral("a"), QStringLiteral("href"));
 }
 
 QStringList FakeWeb::ExtractImageSources(const QString& pageText)
 {
-    return attributeValues(pageText, QStringLiteral("img"), QStringLiteral("src"));
+    return AttributeValues(pageText, QStringLiteral("img"), QStringLiteral("src"));
 }
 
 void FakeWeb::SaveDebugText(const QString& relativeName, const QString&)

@@ -14,7 +14,7 @@ namespace uitest {
 
 namespace {
 
-QString describe(QDialog* dialog)
+QString Describe(QDialog* dialog)
 {
     QString text;
     if (auto* box = qobject_cast<QMessageBox*>(dialog))
@@ -95,9 +95,9 @@ void ModalAnswers::Poll()
     m_top = top;
     if (!top)
         return;
-    m_seen << describe(top);
+    m_seen << Describe(top);
     if (m_queue.isEmpty() || m_queue.first().objectName != top->objectName()) {
-        m_unexpected << describe(top);
+        m_unexpected << Describe(top);
         QTimer::singleShot(0, top, &QDialog::reject);
         return;
     }

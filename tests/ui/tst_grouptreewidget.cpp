@@ -15,7 +15,7 @@ namespace {
 
 const QString kUser = QStringLiteral("ann@example.com");
 
-QStringList itemTexts(const TGroupTreeWidget& tree)
+QStringList ItemTexts(const TGroupTreeWidget& tree)
 {
     QStringList texts;
     for (QTreeWidgetItemIterator it(const_cast<TGroupTreeWidget*>(&tree)); *it; ++it)
@@ -67,7 +67,7 @@ private Q_SLOTS:
         m_f->store->SetGroupFlag(kUser, QStringLiteral("alpha"), TGroupFlag::Check, true);
         m_f->store->SetGroupFlag(kUser, QStringLiteral("beta"), TGroupFlag::Check, false);
         signIn({QStringLiteral("gamma"), QStringLiteral("alpha"), QStringLiteral("Beta"), kUser});
-        QCOMPARE(itemTexts(tree()),
+        QCOMPARE(ItemTexts(tree()),
                  (QStringList{QLatin1Char('<') + kUser + QLatin1Char('>'), QStringLiteral("alpha"),
                               QStringLiteral("Beta"), QStringLiteral("gamma")}));
         QTreeWidgetItem* root = tree().ItemOf(0);

@@ -24,7 +24,7 @@ namespace {
 
 const QString kUser = QStringLiteral("ann@example.com");
 
-bool enabled(TfrmMSNMain& main, const QString& name)
+bool Enabled(TfrmMSNMain& main, const QString& name)
 {
     QAction* action = main.Actions().Action(name);
     if (!action)
@@ -32,7 +32,7 @@ bool enabled(TfrmMSNMain& main, const QString& name)
     return action->isEnabled();
 }
 
-QStringList names(std::initializer_list<const char*> list)
+QStringList Names(std::initializer_list<const char*> list)
 {
     QStringList result;
     for (const char* name : list)
@@ -40,7 +40,7 @@ QStringList names(std::initializer_list<const char*> list)
     return result;
 }
 
-QString queryValue(const QString& link, const QString& key)
+QString QueryValue(const QString& link, const QString& key)
 {
     return QUrlQuery(QUrl(link).query(QUrl::FullyEncoded)).queryItemValue(key, QUrl::FullyDecoded);
 }
@@ -83,12 +83,12 @@ private Q_SLOTS:
         QTest::addColumn<QStringList>("names");
         QTest::addColumn<bool>("signedOut");
         QTest::addColumn<bool>("signedIn");
-        QTest::newRow("Login") << names({"mnuItemLogin", "tbLogin"}) << true << false;
-        QTest::newRow("Logout") << names({"mnuItemLogout", "tbLogout"}) << false << true;
+        QTest::newRow("Login") << Names({"mnuItemLogin", "tbLogin"}) << true << false;
+        QTest::newRow("Logout") << Names({"mnuItemLogout", "tbLogout"}) << false << true;
         QTest::newRow("Start Download")
-            << names({"mnuItemStartDownload", "tbDownload"}) << false << true;
-        QTest::newRow("Login Profiles") << names({"mnuItemLoginProfiles"}) << true << false;
-        QTest::newRow("always") << names({"pmnuExit",
+            << Names({"mnuItemStartDownload", "tbDownload"}) << false << true;
+        QTest::newRow("Login Profiles") << Names({"mnuItemLoginProfiles"}) << true << false;
+        QTest::newRow("always") << Names({"pmnuExit",
                                           "tbOptions",
                                           "tbHelp",
                                           "mnuItemViewOptions",
@@ -133,7 +133,7 @@ private Q_SLOTS:
             else
                 main.EnterSignedOutState();
             for (const QString& name : names)
-                QVERIFY2(enabled(main, name) == (in ? signedIn : signedOut),
+                QVERIFY2(Enabled(main, name) == (in ? signedIn : signedOut),
                          qPrintable(name + (in ? QStringLiteral(" signed in")
                                                : QStringLiteral(" signed out"))));
         }
@@ -375,9 +375,9 @@ private Q_SLOTS:
         QCOMPARE(m_f->shell.opened.size(), 1);
         const QString link = m_f->shell.opened.first();
         QVERIFY(link.startsWith(QStringLiteral("mailto:") + address + QLatin1Char('?')));
-        QCOMPARE(queryValue(link, QStringLiteral("body")), body);
+        QCOMPARE(QueryValue(link, QStringLiteral("body")), body);
         QVERIFY(
-            queryValue(link, QStringLiteral("subject")).startsWith(QStringLiteral("Harvella - ")));
+            QueryValue(link, QStringLiteral("subject")).startsWith(QStringLiteral("Harvella - ")));
         QVERIFY(!link.contains(QLatin1Char('\n')));
     }
 

@@ -11,7 +11,7 @@ using namespace uitest;
 
 namespace {
 
-QStringList listLines(QDialog* editor)
+QStringList ListLines(QDialog* editor)
 {
     QStringList lines;
     auto* list = editor->findChild<QListWidget*>(QStringLiteral("lbProfile"));
@@ -20,12 +20,12 @@ QStringList listLines(QDialog* editor)
     return lines;
 }
 
-QString field(QDialog* editor, const char* name)
+QString Field(QDialog* editor, const char* name)
 {
     return editor->findChild<QLineEdit*>(QString::fromLatin1(name))->text();
 }
 
-void highlight(QDialog* editor, int line)
+void Highlight(QDialog* editor, int line)
 {
     editor->findChild<QListWidget*>(QStringLiteral("lbProfile"))->setCurrentRow(line);
 }
@@ -60,8 +60,8 @@ private Q_SLOTS:
         m_f->store->WriteProfiles({{QStringLiteral("a@example.com"), QStringLiteral("pa")}});
         const QString messy = QStringLiteral(" c@example.com");
         m_f->answers->Expect(QStringLiteral("TfrmMSNProfiles"), [](QDialog* editor) {
-            QCOMPARE(listLines(editor), QStringList{QStringLiteral("a@example.com")});
-            QCOMPARE(field(editor, "txtUserName"), QStringLiteral("a@example.com"));
+            QCOMPARE(ListLines(editor), QStringList{QStringLiteral("a@example.com")});
+            QCOMPARE(Field(editor, "txtUserName"), QStringLiteral("a@example.com"));
             auto* password = editor->findChild<QLineEdit*>(QStringLiteral("txtPassword"));
             QCOMPARE(password->text(), QStringLiteral("pa"));
             QCOMPARE(password->echoMode(), QLineEdit::Password);
@@ -75,10 +75,10 @@ private Q_SLOTS:
             QStringLiteral("TfrmCommonDlg"),
             PlainLogin(QStringLiteral("  b@example.com  "), QStringLiteral(" pb ")));
         m_f->answers->Expect(QStringLiteral("TfrmMSNProfiles"), [](QDialog* editor) {
-            QCOMPARE(listLines(editor), (QStringList{QStringLiteral("a@example.com"),
+            QCOMPARE(ListLines(editor), (QStringList{QStringLiteral("a@example.com"),
                                                      QStringLiteral("b@example.com")}));
-            QCOMPARE(field(editor, "txtUserName"), QStringLiteral("b@example.com"));
-            QCOMPARE(field(editor, "txtPassword"), QStringLiteral("pb"));
+            QCOMPARE(Field(editor, "txtUserName"), QStringLiteral("b@example.com"));
+            QCOMPARE(Field(editor, "txtPassword"), QStringLiteral("pb"));
             Click(editor, "btEditProfile");
         });
         m_f->answers->Expect(QStringLiteral("TfrmCommonDlg"), [messy](QDialog* dialog) {
@@ -88,12 +88,12 @@ private Q_SLOTS:
             PlainLogin(messy, QStringLiteral("pc "))(dialog);
         });
         m_f->answers->Expect(QStringLiteral("TfrmMSNProfiles"), [messy](QDialog* editor) {
-            QCOMPARE(listLines(editor), (QStringList{QStringLiteral("a@example.com"), messy}));
-            QCOMPARE(field(editor, "txtPassword"), QStringLiteral("pc "));
-            highlight(editor, 0);
+            QCOMPARE(ListLines(editor), (QStringList{QStringLiteral("a@example.com"), messy}));
+            QCOMPARE(Field(editor, "txtPassword"), QStringLiteral("pc "));
+            Highlight(editor, 0);
             Click(editor, "btDeleteProfile");
-            QCOMPARE(listLines(editor), QStringList{messy});
-            QCOMPARE(field(editor, "txtUserName"), messy);
+            QCOMPARE(ListLines(editor), QStringList{messy});
+            QCOMPARE(Field(editor, "txtUserName"), messy);
             Click(editor, "btSelect");
         });
         TProfile selected;
@@ -138,7 +138,7 @@ private Q_SLOTS:
             Click(dialog, "btCenterOk");
         });
         m_f->answers->Expect(QStringLiteral("TfrmMSNProfiles"), [](QDialog* editor) {
-            QVERIFY(listLines(editor).isEmpty());
+            QVERIFY(ListLines(editor).isEmpty());
             editor->close();
         });
         QVERIFY(!runEditor());
@@ -186,7 +186,7 @@ private Q_SLOTS:
                 PlainLogin(QStringLiteral("e@example.com"), QString::fromLatin1(password)));
         }
         m_f->answers->Expect(QStringLiteral("TfrmMSNProfiles"), [](QDialog* editor) {
-            QCOMPARE(listLines(editor).size(), 2);
+            QCOMPARE(ListLines(editor).size(), 2);
             editor->close();
         });
         runEditor();

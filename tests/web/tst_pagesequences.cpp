@@ -17,7 +17,7 @@ protected:
     void Pause(int milliseconds) override { pauses << milliseconds; }
 };
 
-TPagePauses quickPauses()
+TPagePauses QuickPauses()
 {
     TPagePauses pauses;
     pauses.waitLimitMs = 200;
@@ -25,7 +25,7 @@ TPagePauses quickPauses()
     return pauses;
 }
 
-QStringList steps(const QStringList& traces, const QString& prefix)
+QStringList Steps(const QStringList& traces, const QString& prefix)
 {
     QStringList found;
     for (const QString& text : traces)
@@ -34,7 +34,7 @@ QStringList steps(const QStringList& traces, const QString& prefix)
     return found;
 }
 
-QStringList numbered(const QString& prefix, int last)
+QStringList Numbered(const QString& prefix, int last)
 {
     QStringList texts;
     for (int i = 1; i <= last; ++i)
@@ -86,7 +86,7 @@ private Q_SLOTS:
         console.pages[kPage] = page;
         console.pages[kOther] = ScriptedPage{{QStringLiteral("<html>moved on</html>")}};
         TraceRecorder traces;
-        RecordingSequences sequences(console, quickPauses());
+        RecordingSequences sequences(console, QuickPauses());
         QStringList captured{QStringLiteral("stale")};
 
         QCOMPARE(sequences.OpenPage(kPage, captured), result);
@@ -96,11 +96,11 @@ private Q_SLOTS:
                  (QStringList{QStringLiteral("Stop"), QStringLiteral("Stop"),
                               QStringLiteral("Silent 0"), QStringLiteral("Navigate ") + kPage}));
         if (result) {
-            QCOMPARE(steps(traces.texts(), QStringLiteral("OpenStep")),
-                     numbered(QStringLiteral("OpenStep"), 6));
+            QCOMPARE(Steps(traces.texts(), QStringLiteral("OpenStep")),
+                     Numbered(QStringLiteral("OpenStep"), 6));
             QCOMPARE(sequences.pauses, QList<int>{2000});
         } else {
-            QCOMPARE(steps(traces.texts(), QStringLiteral("OpenStep")),
+            QCOMPARE(Steps(traces.texts(), QStringLiteral("OpenStep")),
                      QStringList{QStringLiteral("Tries Exceeded...")});
             QVERIFY(sequences.pauses.isEmpty());
         }
@@ -112,7 +112,7 @@ private Q_SLOTS:
         const QStringList doc{QStringLiteral("<form name=f1>")};
         console.pages[kPage] = ScriptedPage{doc};
         TraceRecorder traces;
-        RecordingSequences sequences(console, quickPauses());
+        RecordingSequences sequences(console, QuickPauses());
         QStringList captured;
 
         sequences.OpenSignInPage(kPage, captured);
@@ -120,14 +120,14 @@ private Q_SLOTS:
         // One Stop and the silent switch left alone.
         QCOMPARE(console.calls.mid(0, 2),
                  (QStringList{QStringLiteral("Stop"), QStringLiteral("Navigate ") + kPage}));
-        QCOMPARE(steps(traces.texts(), QStringLiteral("LoginStep")),
-                 numbered(QStringLiteral("LoginStep"), 6));
+        QCOMPARE(Steps(traces.texts(), QStringLiteral("LoginStep")),
+                 Numbered(QStringLiteral("LoginStep"), 6));
 
         console.pages[kPage] = ScriptedPage{{}, ScriptedPage::NeverCompletes};
         traces.clear();
         sequences.OpenSignInPage(kPage, captured);
         QVERIFY(captured.isEmpty());
-        QCOMPARE(steps(traces.texts(), QStringLiteral("LoginStep")),
+        QCOMPARE(Steps(traces.texts(), QStringLiteral("LoginStep")),
                  QStringList{QStringLiteral("Tries Exceeded...")});
     }
 
@@ -150,7 +150,7 @@ private Q_SLOTS:
         ScriptedConsole console;
         console.pages[kPage] = ScriptedPage{{QStringLiteral("<html>")}};
         console.throwOnNavigate = failures;
-        RecordingSequences sequences(console, quickPauses());
+        RecordingSequences sequences(console, QuickPauses());
         QStringList captured;
         QCOMPARE(sequences.OpenPageWithRetry(kPage, captured), result);
         QCOMPARE(console.loadsOf(kPage), attempts);
@@ -183,7 +183,7 @@ private Q_SLOTS:
         console.pages[kOther] = ScriptedPage{doc};
         console.clickLeadsTo = kOther;
         TraceRecorder traces;
-        RecordingSequences sequences(console, quickPauses());
+        RecordingSequences sequences(console, QuickPauses());
         QStringList captured{QStringLiteral("stale")};
 
         sequences.ClickAndCapture(QStringLiteral("SI"), QStringLiteral("Sign In"), captured);
@@ -191,8 +191,8 @@ private Q_SLOTS:
         QCOMPARE(console.calls,
                  (QStringList{QStringLiteral("Stop"), QStringLiteral("Click SI|Sign In")}));
         QCOMPARE(sequences.pauses, pauses);
-        QCOMPARE(steps(traces.texts(), QStringLiteral("Step")),
-                 numbered(QStringLiteral("Step"), 14));
+        QCOMPARE(Steps(traces.texts(), QStringLiteral("Step")),
+                 Numbered(QStringLiteral("Step"), 14));
     }
 
     void clickThatNeverSettles()
@@ -201,7 +201,7 @@ private Q_SLOTS:
         console.pages[kOther] = ScriptedPage{{}, ScriptedPage::StaysBusy};
         console.clickLeadsTo = kOther;
         TraceRecorder traces;
-        RecordingSequences sequences(console, quickPauses());
+        RecordingSequences sequences(console, QuickPauses());
         QStringList captured{QStringLiteral("stale")};
 
         sequences.ClickAndCapture(QStringLiteral("SI"), QString(), captured);

@@ -65,7 +65,7 @@ const char* const kFillAtOrigin = R"js(
 }).apply(null, %1)
 )js";
 
-QString formWalk(const QJsonArray& arguments)
+QString FormWalk(const QJsonArray& arguments)
 {
     return QString::fromLatin1(kFormWalk).arg(
         QString::fromUtf8(QJsonDocument(arguments).toJson(QJsonDocument::Compact)));
@@ -77,17 +77,17 @@ namespace ConsoleScripts {
 
 QString SetFieldValue(const QString& fieldName, const QString& value)
 {
-    return formWalk({QStringLiteral("value"), fieldName, value, false});
+    return FormWalk({QStringLiteral("value"), fieldName, value, false});
 }
 
 QString SetCheckBox(const QString& fieldName, bool checked)
 {
-    return formWalk({QStringLiteral("check"), fieldName, QString(), checked});
+    return FormWalk({QStringLiteral("check"), fieldName, QString(), checked});
 }
 
 QString ClickControl(const QString& fieldName, const QString& fieldValue)
 {
-    return formWalk({QStringLiteral("click"), fieldName, fieldValue, false});
+    return FormWalk({QStringLiteral("click"), fieldName, fieldValue, false});
 }
 
 QString SetFieldValuesAt(const QString& originAddress, const QList<TFieldValue>& fields)

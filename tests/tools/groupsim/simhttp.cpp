@@ -14,7 +14,7 @@ struct Target
     std::string path;
 };
 
-Target split(const QString& url)
+Target Split(const QString& url)
 {
     Target target;
     const QString rest = url.mid(url.indexOf(QLatin1String("://")) + 3);
@@ -26,9 +26,9 @@ Target split(const QString& url)
     return target;
 }
 
-Reply send(const QString& url, const Request& request, const QByteArray* form)
+Reply Send(const QString& url, const Request& request, const QByteArray* form)
 {
-    const Target target = split(url);
+    const Target target = Split(url);
     httplib::Client client(target.host, target.port);
     client.set_url_encode(false);
     client.set_follow_location(false);
@@ -65,7 +65,7 @@ Reply send(const QString& url, const Request& request, const QByteArray* form)
     return reply;
 }
 
-QString unescape(QString value)
+QString Unescape(QString value)
 {
     value.replace(QLatin1String("&quot;"), QLatin1String("\""));
     value.replace(QLatin1String("&lt;"), QLatin1String("<"));
@@ -74,14 +74,14 @@ QString unescape(QString value)
     return value;
 }
 
-QStringList attributeValues(const QString& html, const QString& tag, const QString& attribute)
+QStringList AttributeValues(const QString& html, const QString& tag, const QString& attribute)
 {
     const QRegularExpression pattern(
         QStringLiteral("<%1\\b[^>]*\\b%2=\"([^\"]*)\"").arg(tag, attribute),
         QRegularExpression::CaseInsensitiveOption);
     QStringList values;
     for (const QRegularExpressionMatch& match : pattern.globalMatch(html))
-        values.append(unescape(match.captured(1)));
+        values.append(Unescape(match.captured(1)));
     return values;
 }
 
@@ -89,22 +89,22 @@ QStringList attributeValues(const QString& html, const QString& tag, const QStri
 
 Reply Get(const QString& url, const Request& request)
 {
-    return send(url, request, nullptr);
+    return Send(url, request, nullptr);
 }
 
 Reply PostForm(const QString& url, const QByteArray& form, const Request& request)
 {
-    return send(url, request, &form);
+    return Send(url, request, &form);
 }
 
 QStringList Hrefs(const QString& html)
 {
-    return attributeValues(html, QStringLiteral("a"), QStringLiteral("href"));
+    return AttributeValues(html, QStringLiteral("a"), QStringLiteral("href"));
 }
 
 QStringList ImageSources(const QString& html)
 {
-    return attributeValues(html, QStringLiteral("img"), QStringLiteral("src"));
+    return AttributeValues(html, QStringLiteral("img"), QStringLiteral("src"));
 }
 
 QString FieldValue(const QString& html, const QString& name)
@@ -112,7 +112,7 @@ QString FieldValue(const QString& html, const QString& name)
     const QRegularExpression pattern(
         QStringLiteral("<input\\b[^>]*\\bname=\"%1\"[^>]*\\bvalue=\"([^\"]*)\"").arg(name),
         QRegularExpression::CaseInsensitiveOption);
-    return unescape(pattern.match(html).captured(1));
+    return Unescape(pattern.match(html).captured(1));
 }
 
 QString CookiePair(const QString& setCookie)

@@ -9,12 +9,12 @@
 namespace simwalker {
 namespace {
 
-bool has(const QString& text, const QString& part)
+bool Has(const QString& text, const QString& part)
 {
     return text.contains(part, Qt::CaseInsensitive);
 }
 
-QString resolve(const QString& href, const QString& base, const QString& group)
+QString Resolve(const QString& href, const QString& base, const QString& group)
 {
     const QString upper = href.toUpper();
     if (upper == QLatin1String("/"))
@@ -26,7 +26,7 @@ QString resolve(const QString& href, const QString& base, const QString& group)
     return base + group + QLatin1Char('/') + href;
 }
 
-void addPageNumber(const QString& link, QList<int>& pages)
+void AddPageNumber(const QString& link, QList<int>& pages)
 {
     const QString digits = link.mid(link.lastIndexOf(QLatin1Char('=')) + 1).trimmed();
     bool ok = !digits.isEmpty();
@@ -36,14 +36,14 @@ void addPageNumber(const QString& link, QList<int>& pages)
         pages.append(digits.toInt());
 }
 
-int nextPage(int current, QList<int> pages)
+int NextPage(int current, QList<int> pages)
 {
     std::sort(pages.begin(), pages.end());
     const auto found = std::upper_bound(pages.begin(), pages.end(), current);
     return found == pages.end() ? -1 : *found;
 }
 
-void appendOnce(QStringList& list, const QString& link)
+void AppendOnce(QStringList& list, const QString& link)
 {
     for (const QString& known : list) {
         if (known.compare(link, Qt::CaseInsensitive) == 0)
@@ -52,23 +52,23 @@ void appendOnce(QStringList& list, const QString& link)
     list.append(link);
 }
 
-QString albumSegment(const QString& link)
+QString AlbumSegment(const QString& link)
 {
     const QString beforeQuery =
         link.left(std::max<qsizetype>(0, link.lastIndexOf(QLatin1Char('?'))));
     return beforeQuery.mid(beforeQuery.lastIndexOf(QLatin1Char('/')) + 1);
 }
 
-QString albumName(const QString& link)
+QString AlbumName(const QString& link)
 {
-    QString segment = albumSegment(link);
+    QString segment = AlbumSegment(link);
     const qsizetype dot = segment.lastIndexOf(QLatin1Char('.'));
     if (dot >= 0)
         segment.remove(segment.indexOf(segment.mid(dot)), segment.size() - dot);
     return segment;
 }
 
-QString fileNameOf(const QString& address)
+QString FileNameOf(const QString& address)
 {
     const QString last = address.mid(address.lastIndexOf(QLatin1Char('/')) + 1);
     const qsizetype question = last.lastIndexOf(QLatin1Char('?'));
@@ -77,43 +77,43 @@ QString fileNameOf(const QString& address)
     return QString::fromUtf8(QByteArray::fromPercentEncoding(name)).trimmed();
 }
 
-QString page(const QString& address, const QString& cookies)
+QString Page(const QString& address, const QString& cookies)
 {
     return simhttp::Get(address, {cookies, {}, 10}).text();
 }
 
-QList<Picture> walkAlbum(const QString& base, const QString& group, const QString& link,
-                         const QString& cookies)
+QList<Picture> WalkOneAlbum(const QString& base, const QString& group, const QString& link,
+                            const QString& cookies)
 {
-    const QString name = albumName(link);
+    const QString name = AlbumName(link);
     const QString home = base + group;
     QList<Picture> pictures;
-    QString text = page(link, cookies);
+    QString text = Page(link, cookies);
     int current = 1;
     while (true) {
         QStringList photos;
         QList<int> pages{current};
         for (const QString& href : simhttp::Hrefs(text)) {
-            const QString resolved = resolve(href, base, group);
-            if (has(resolved, name) && has(resolved, QStringLiteral("action=ShowPhoto")))
-                appendOnce(photos, resolved);
-            if (has(resolved, home) && has(resolved, name) &&
-                !has(resolved, QStringLiteral("?albumlist=")) &&
-                has(resolved, QStringLiteral("?Page=")))
-                addPageNumber(resolved, pages);
+            const QString resolved = Resolve(href, base, group);
+            if (Has(resolved, name) && Has(resolved, QStringLiteral("action=ShowPhoto")))
+                AppendOnce(photos, resolved);
+            if (Has(resolved, home) && Has(resolved, name) &&
+                !Has(resolved, QStringLiteral("?albumlist=")) &&
+                Has(resolved, QStringLiteral("?Page=")))
+                AddPageNumber(resolved, pages);
         }
         for (const QString& photo : std::as_const(photos)) {
-            for (const QString& source : simhttp::ImageSources(page(photo, cookies))) {
-                if (has(source, QStringLiteral("_Secure/"))) {
-                    pictures.append({name, fileNameOf(source), source});
+            for (const QString& source : simhttp::ImageSources(Page(photo, cookies))) {
+                if (Has(source, QStringLiteral("_Secure/"))) {
+                    pictures.append({name, FileNameOf(source), source});
                     break;
                 }
             }
         }
-        const int next = nextPage(current, pages);
+        const int next = NextPage(current, pages);
         if (next < 0)
             return pictures;
-        text = page(home + QLatin1Char('/') + albumSegment(link) + QLatin1String("?Page=") +
+        text = Page(home + QLatin1Char('/') + AlbumSegment(link) + QLatin1String("?Page=") +
                         QString::number(next),
                     cookies);
         current = next;
@@ -126,27 +126,27 @@ QList<Picture> WalkGroup(const QString& base, const QString& group, const QStrin
 {
     const QString home = base + group;
     QList<Picture> pictures;
-    QString text = page(home + QLatin1String("/pictures"), cookies);
+    QString text = Page(home + QLatin1String("/pictures"), cookies);
     int current = 1;
     while (true) {
         QStringList albums;
         QList<int> pages{current};
         for (const QString& href : simhttp::Hrefs(text)) {
-            const QString resolved = resolve(href, base, group);
-            if (!has(resolved, home))
+            const QString resolved = Resolve(href, base, group);
+            if (!Has(resolved, home))
                 continue;
-            if (has(resolved, QStringLiteral("?albumlist=")) &&
-                !has(resolved, QStringLiteral("shoebox.msnw?albumlist=")))
-                appendOnce(albums, resolved);
-            if (has(resolved, QStringLiteral("pictures?Page=")))
-                addPageNumber(resolved, pages);
+            if (Has(resolved, QStringLiteral("?albumlist=")) &&
+                !Has(resolved, QStringLiteral("shoebox.msnw?albumlist=")))
+                AppendOnce(albums, resolved);
+            if (Has(resolved, QStringLiteral("pictures?Page=")))
+                AddPageNumber(resolved, pages);
         }
         for (const QString& album : std::as_const(albums))
-            pictures += walkAlbum(base, group, album, cookies);
-        const int next = nextPage(current, pages);
+            pictures += WalkOneAlbum(base, group, album, cookies);
+        const int next = NextPage(current, pages);
         if (next < 0)
             return pictures;
-        text = page(home + QLatin1String("/pictures?Page=") + QString::number(next), cookies);
+        text = Page(home + QLatin1String("/pictures?Page=") + QString::number(next), cookies);
         current = next;
     }
 }
@@ -165,11 +165,11 @@ QStringList GroupNames(const QString& base, const QString& html)
         if (!absolute)
             link = root + (link.startsWith(QLatin1Char('/')) ? link : QLatin1Char('/') + link);
         const QString name = link.mid(link.lastIndexOf(QLatin1Char('/')) + 1);
-        if (has(link, host) && !has(link, QStringLiteral(".msnw")) &&
+        if (Has(link, host) && !Has(link, QStringLiteral(".msnw")) &&
             link.startsWith(QLatin1String("http://"), Qt::CaseInsensitive) &&
             !link.endsWith(QLatin1Char('/')) && link.contains(QLatin1Char('/')) &&
             !reserved.contains(name.toLower()) && !name.contains(QLatin1Char(';')) &&
-            !has(name, QStringLiteral("javascript:")))
+            !Has(name, QStringLiteral("javascript:")))
             names.append(name);
     }
     return names;

@@ -7,13 +7,13 @@
 
 namespace {
 
-QString program()
+QString Program()
 {
     return qEnvironmentVariable("HARVELLA_BIN_DIR") + QStringLiteral("/groupsim");
 }
 
 // Reads the lines the program prints up to "ready", by their first word.
-QHash<QString, QStringList> startupLines(QProcess& process)
+QHash<QString, QStringList> StartupLines(QProcess& process)
 {
     QHash<QString, QStringList> lines;
     while (!lines.contains(QStringLiteral("ready"))) {
@@ -45,7 +45,7 @@ private Q_SLOTS:
     {
         QFETCH(int, signal);
         QProcess process;
-        process.start(program(), {QStringLiteral("--service-port"), QStringLiteral("0"),
+        process.start(Program(), {QStringLiteral("--service-port"), QStringLiteral("0"),
                                   QStringLiteral("--passport-port"), QStringLiteral("0"),
                                   QStringLiteral("--groups"), QStringLiteral("3"),
                                   QStringLiteral("--account"), QStringLiteral("a@b.example:pw:x"),
@@ -54,7 +54,7 @@ private Q_SLOTS:
                                   QStringLiteral("--update-msg"), QStringLiteral("News"),
                                   QStringLiteral("--update-fail"), QStringLiteral("2")});
         QVERIFY(process.waitForStarted());
-        const QHash<QString, QStringList> lines = startupLines(process);
+        const QHash<QString, QStringList> lines = StartupLines(process);
         QVERIFY(lines.contains(QStringLiteral("ready")));
         const QString service = lines.value(QStringLiteral("service")).value(0);
         QVERIFY(service.startsWith(QLatin1String("http://127.0.0.2:")));
@@ -116,7 +116,7 @@ private Q_SLOTS:
         QFETCH(QStringList, arguments);
         QFETCH(QByteArray, message);
         QProcess process;
-        process.start(program(), arguments);
+        process.start(Program(), arguments);
         QVERIFY(process.waitForFinished(10000));
         QCOMPARE(process.exitCode(), 2);
         QVERIFY(process.readAllStandardError().contains(message));
@@ -126,13 +126,13 @@ private Q_SLOTS:
     void busyPort()
     {
         QProcess first;
-        first.start(program(), {QStringLiteral("--service-port"), QStringLiteral("0"),
+        first.start(Program(), {QStringLiteral("--service-port"), QStringLiteral("0"),
                                 QStringLiteral("--passport-port"), QStringLiteral("0")});
         QVERIFY(first.waitForStarted());
-        const QString service = startupLines(first).value(QStringLiteral("service")).value(0);
+        const QString service = StartupLines(first).value(QStringLiteral("service")).value(0);
         const QString port = service.section(QLatin1Char(':'), 2).chopped(1);
         QProcess second;
-        second.start(program(), {QStringLiteral("--service-port"), port,
+        second.start(Program(), {QStringLiteral("--service-port"), port,
                                  QStringLiteral("--passport-port"), QStringLiteral("0")});
         QVERIFY(second.waitForFinished(10000));
         QCOMPARE(second.exitCode(), 2);
@@ -144,7 +144,7 @@ private Q_SLOTS:
     void help()
     {
         QProcess process;
-        process.start(program(), {QStringLiteral("--help")});
+        process.start(Program(), {QStringLiteral("--help")});
         QVERIFY(process.waitForFinished(10000));
         QCOMPARE(process.exitCode(), 0);
         const QByteArray text = process.readAllStandardOutput();

@@ -21,7 +21,7 @@ namespace {
 
 const QString kToken = QStringLiteral("test-token-1");
 
-GroupSimAlbum makeAlbum(const QString& name, int pages, int perPage,
+GroupSimAlbum MakeAlbum(const QString& name, int pages, int perPage,
                         GroupSimImageKind kind = GroupSimImageKind::Jpeg, qint64 bytes = 3000)
 {
     GroupSimAlbum album;
@@ -38,18 +38,18 @@ GroupSimAlbum makeAlbum(const QString& name, int pages, int perPage,
 }
 
 // Two accounts; a plain group over two list pages and an adult group.
-GroupSimCommunity smallCommunity()
+GroupSimCommunity SmallCommunity()
 {
     GroupSimCommunity community;
     community.accounts = {
         {QStringLiteral("user@example.com"), QStringLiteral("secret"), {}},
         {QStringLiteral("other@example.com"), QStringLiteral("pw2"), {QStringLiteral("Plain")}}};
     GroupSimGroup plain{QStringLiteral("Plain"), false, 2, {}};
-    plain.albums = {makeAlbum(QStringLiteral("Summer"), 2, 3),
-                    makeAlbum(QStringLiteral("Winter"), 1, 2, GroupSimImageKind::Png),
-                    makeAlbum(QStringLiteral("Spring"), 1, 1)};
+    plain.albums = {MakeAlbum(QStringLiteral("Summer"), 2, 3),
+                    MakeAlbum(QStringLiteral("Winter"), 1, 2, GroupSimImageKind::Png),
+                    MakeAlbum(QStringLiteral("Spring"), 1, 1)};
     GroupSimGroup adult{
-        QStringLiteral("Grown"), true, 1, {makeAlbum(QStringLiteral("Night"), 1, 2)}};
+        QStringLiteral("Grown"), true, 1, {MakeAlbum(QStringLiteral("Night"), 1, 2)}};
     community.groups = {plain, adult};
     community.AssignIds();
     return community;
@@ -57,12 +57,12 @@ GroupSimCommunity smallCommunity()
 
 // Names a careless client would turn into paths outside its folder, or
 // lose in the address.
-GroupSimCommunity hostileCommunity()
+GroupSimCommunity HostileCommunity()
 {
     GroupSimCommunity community;
     community.accounts = {{QStringLiteral("user@example.com"), QStringLiteral("secret"), {}}};
     GroupSimGroup group{QStringLiteral("Café Crème+50% off"), false, 1, {}};
-    GroupSimAlbum odd = makeAlbum(QStringLiteral("a/b Trip+1 100%"), 0, 4);
+    GroupSimAlbum odd = MakeAlbum(QStringLiteral("a/b Trip+1 100%"), 0, 4);
     const QStringList names = {QStringLiteral("../../x.jpg"),
                                QStringLiteral(".."),
                                QStringLiteral("a/b.jpg"),
@@ -76,20 +76,20 @@ GroupSimCommunity hostileCommunity()
                                QStringLiteral("semi;colon.jpg")};
     for (const QString& name : names)
         odd.photos.append({name, GroupSimImageKind::Jpeg, 1500});
-    group.albums = {odd, makeAlbum(QStringLiteral(".."), 1, 1)};
+    group.albums = {odd, MakeAlbum(QStringLiteral(".."), 1, 1)};
     community.groups = {group};
     community.AssignIds();
     return community;
 }
 
-GroupSimOptions withToken()
+GroupSimOptions WithToken()
 {
     GroupSimOptions options;
     options.testSessionToken = kToken;
     return options;
 }
 
-QString bothCookies(const GroupSimServer& sim)
+QString BothCookies(const GroupSimServer& sim)
 {
     return sim.sessionCookie() + QLatin1String("; ") + GroupSimServer::consentCookie();
 }
@@ -101,7 +101,7 @@ struct Session
 };
 
 // Signs in over plain HTTP, doing what the sign-in page's script does.
-Session signInOverHttp(const GroupSimServer& sim, const QString& login, const QString& password)
+Session SignInOverHttp(const GroupSimServer& sim, const QString& login, const QString& password)
 {
     const QString form = Get(sim.signInAddress()).text();
     const QByteArray fields =
@@ -116,7 +116,7 @@ Session signInOverHttp(const GroupSimServer& sim, const QString& login, const QS
     return {CookiePair(posted.setCookies.value(0)), CookiePair(landed.setCookies.value(0))};
 }
 
-QString urlFor(const GroupSimServer& sim, const QString& which)
+QString UrlFor(const GroupSimServer& sim, const QString& which)
 {
     const GroupSimUrls urls = sim.urls();
     const GroupSimGroup& plain = sim.community().groups.at(0);
@@ -150,7 +150,7 @@ class TestGroupSimServer : public QObject
 private Q_SLOTS:
     void addressesOnTwoLoopbackHosts()
     {
-        GroupSimServer sim(smallCommunity());
+        GroupSimServer sim(SmallCommunity());
         QVERIFY(sim.start());
         QVERIFY(sim.isRunning());
         QVERIFY(sim.serviceBase().startsWith(QLatin1String("http://127.0.0.2:")));
@@ -169,11 +169,11 @@ private Q_SLOTS:
 
     void busyPortIsReported()
     {
-        GroupSimServer first(smallCommunity());
+        GroupSimServer first(SmallCommunity());
         QVERIFY(first.start());
         GroupSimOptions options;
         options.servicePort = first.servicePort();
-        GroupSimServer second(smallCommunity(), options);
+        GroupSimServer second(SmallCommunity(), options);
         QVERIFY(!second.start());
         QVERIFY(second.errorString().contains(QString::number(first.servicePort())));
     }
@@ -192,9 +192,9 @@ private Q_SLOTS:
     {
         QFETCH(QString, which);
         QFETCH(bool, adult);
-        GroupSimServer sim(smallCommunity(), withToken());
+        GroupSimServer sim(SmallCommunity(), WithToken());
         QVERIFY(sim.start());
-        const QString url = urlFor(sim, which);
+        const QString url = UrlFor(sim, which);
 
         const Reply anonymous = Get(url);
         QCOMPARE(anonymous.status, 302);
@@ -208,7 +208,7 @@ private Q_SLOTS:
         } else {
             QCOMPARE(signedIn.status, 200);
         }
-        QCOMPARE(Get(url, {bothCookies(sim)}).status, 200);
+        QCOMPARE(Get(url, {BothCookies(sim)}).status, 200);
 
         const QList<GroupSimRequest> log = sim.requests();
         QCOMPARE(log.size(), 4);
@@ -222,7 +222,7 @@ private Q_SLOTS:
 
     void testSessionIsOffByDefault()
     {
-        GroupSimServer sim(smallCommunity());
+        GroupSimServer sim(SmallCommunity());
         QVERIFY(sim.start());
         QVERIFY(sim.sessionCookie().isEmpty());
         QCOMPARE(Get(sim.urls().myGroups(), {QStringLiteral("MSPAuth=")}).status, 302);
@@ -231,7 +231,7 @@ private Q_SLOTS:
 
     void signInPageNeedsItsScript()
     {
-        GroupSimServer sim(smallCommunity());
+        GroupSimServer sim(SmallCommunity());
         QVERIFY(sim.start());
         const QString page = Get(sim.signInAddress()).text();
         QVERIFY(page.contains(QLatin1String("name=\"login\"")));
@@ -270,7 +270,7 @@ private Q_SLOTS:
         QFETCH(QString, password);
         QFETCH(bool, script);
         QFETCH(bool, accepted);
-        GroupSimServer sim(smallCommunity());
+        GroupSimServer sim(SmallCommunity());
         QVERIFY(sim.start());
         const QString nonce =
             simhttp::FieldValue(Get(sim.signInAddress()).text(), QStringLiteral("PPSX"));
@@ -317,10 +317,10 @@ private Q_SLOTS:
 
     void logoutLinksEndTheSession()
     {
-        GroupSimServer sim(smallCommunity());
+        GroupSimServer sim(SmallCommunity());
         QVERIFY(sim.start());
         const Session session =
-            signInOverHttp(sim, QStringLiteral("user@example.com"), QStringLiteral("secret"));
+            SignInOverHttp(sim, QStringLiteral("user@example.com"), QStringLiteral("secret"));
         QVERIFY(!session.sessionCookie.isEmpty());
         const QString marker = sim.logoutHost() + QLatin1String("/logout.srf?");
         for (const QString& page : {sim.serviceBase(), sim.signInAddress()}) {
@@ -344,10 +344,10 @@ private Q_SLOTS:
 
     void serviceSignOutLink()
     {
-        GroupSimServer sim(smallCommunity());
+        GroupSimServer sim(SmallCommunity());
         QVERIFY(sim.start());
         const Session session =
-            signInOverHttp(sim, QStringLiteral("user@example.com"), QStringLiteral("secret"));
+            SignInOverHttp(sim, QStringLiteral("user@example.com"), QStringLiteral("secret"));
         const QString link = simhttp::Hrefs(Get(sim.serviceBase(), {session.sessionCookie}).text())
                                  .filter(QStringLiteral("/logout.asp?"))
                                  .value(0);
@@ -362,10 +362,10 @@ private Q_SLOTS:
     // album at the end of every group; a page in an outage says so by status.
     void barePages()
     {
-        GroupSimOptions options = withToken();
+        GroupSimOptions options = WithToken();
         options.barePages = true;
         options.faults.failPaths = {{QStringLiteral("/mygroups"), 1, GroupSimFault::HtmlAsImage}};
-        GroupSimServer sim(smallCommunity(), options);
+        GroupSimServer sim(SmallCommunity(), options);
         QVERIFY(sim.start());
         const GroupSimGroup& group = sim.community().groups.at(0);
         QCOMPARE(group.albums.last().name, QStringLiteral("Empty"));
@@ -386,7 +386,7 @@ private Q_SLOTS:
 
     void adultConsent()
     {
-        GroupSimServer sim(smallCommunity(), withToken());
+        GroupSimServer sim(SmallCommunity(), WithToken());
         QVERIFY(sim.start());
         const GroupSimGroup& adult = sim.community().groups.at(1);
         const Reply redirect = Get(sim.urls().group(adult), {sim.sessionCookie()});
@@ -412,7 +412,7 @@ private Q_SLOTS:
         QCOMPARE(agreed.status, 302);
         QCOMPARE(agreed.location, back);
         QCOMPARE(CookiePair(agreed.setCookies.value(0)), GroupSimServer::consentCookie());
-        QCOMPARE(Get(back, {bothCookies(sim)}).status, 200);
+        QCOMPARE(Get(back, {BothCookies(sim)}).status, 200);
     }
 
     void myGroupsLinks_data()
@@ -432,9 +432,9 @@ private Q_SLOTS:
         QFETCH(QString, login);
         QFETCH(QString, password);
         QFETCH(QStringList, groups);
-        GroupSimServer sim(smallCommunity());
+        GroupSimServer sim(SmallCommunity());
         QVERIFY(sim.start());
-        const Session session = signInOverHttp(sim, login, password);
+        const Session session = SignInOverHttp(sim, login, password);
         const QString page = Get(sim.urls().myGroups(), {session.sessionCookie}).text();
         QCOMPARE(simwalker::GroupNames(sim.serviceBase(), page), groups);
         for (const QString& group : groups)
@@ -448,7 +448,7 @@ private Q_SLOTS:
 
     void pageMarkers()
     {
-        GroupSimServer sim(smallCommunity(), withToken());
+        GroupSimServer sim(SmallCommunity(), WithToken());
         QVERIFY(sim.start());
         const GroupSimUrls urls = sim.urls();
         const GroupSimGroup& plain = sim.community().groups.at(0);
@@ -504,13 +504,13 @@ private Q_SLOTS:
         sizes.imageBytes = 2500;
         sizes.mixedKinds = true;
         QTest::newRow("generated") << GroupSimCommunity::Generate(sizes);
-        QTest::newRow("hostile names") << hostileCommunity();
+        QTest::newRow("hostile names") << HostileCommunity();
     }
 
     void walkReachesEveryPicture()
     {
         QFETCH(GroupSimCommunity, community);
-        GroupSimServer sim(community, withToken());
+        GroupSimServer sim(community, WithToken());
         QVERIFY(sim.start());
         const GroupSimGroup& group = sim.community().groups.first();
         const QList<simwalker::Picture> found = simwalker::WalkGroup(
@@ -544,7 +544,7 @@ private Q_SLOTS:
 
     void parallelClients()
     {
-        GroupSimServer sim(smallCommunity(), withToken());
+        GroupSimServer sim(SmallCommunity(), WithToken());
         QVERIFY(sim.start());
         QStringList images;
         QList<QByteArray> expected;
@@ -563,7 +563,7 @@ private Q_SLOTS:
         for (int c = 0; c < kClients; ++c) {
             clients.emplace_back([&] {
                 for (qsizetype i = 0; i < images.size(); ++i) {
-                    const Reply reply = Get(images.at(i), {bothCookies(sim)});
+                    const Reply reply = Get(images.at(i), {BothCookies(sim)});
                     if (reply.status != 200 || reply.body != expected.at(i))
                         ++wrong;
                 }
@@ -621,10 +621,10 @@ private Q_SLOTS:
         QCOMPARE(image.size(), QSize(64, 48));
         QCOMPARE(image.pixel(5, 5), QImage::fromData(minimum).pixel(5, 5));
 
-        GroupSimCommunity community = smallCommunity();
+        GroupSimCommunity community = SmallCommunity();
         community.groups[0].albums[0].photos[0].kind = kind;
         community.groups[0].albums[0].photos[0].bytes = bytes;
-        GroupSimServer sim(community, withToken());
+        GroupSimServer sim(community, WithToken());
         QVERIFY(sim.start());
         const GroupSimGroup& plain = sim.community().groups.at(0);
         const Reply reply =
@@ -651,7 +651,7 @@ private Q_SLOTS:
     void faults()
     {
         QFETCH(GroupSimFault, fault);
-        GroupSimOptions options = withToken();
+        GroupSimOptions options = WithToken();
         options.faults.errorStatus = 503;
         options.faults.slowChunkBytes = 512;
         options.faults.slowChunkDelayMs = 20;
@@ -666,7 +666,7 @@ private Q_SLOTS:
                                        GroupSimFault::EmptyBody};
         for (int i = 0; i < 7; ++i)
             *rates[i] = kinds[i] == fault ? 1.0 : 0.0;
-        GroupSimCommunity community = smallCommunity();
+        GroupSimCommunity community = SmallCommunity();
         community.groups[0].albums[0].photos[0].bytes = 4096;
         GroupSimServer sim(community, options);
         QVERIFY(sim.start());
@@ -713,9 +713,9 @@ private Q_SLOTS:
 
     void stopCutsLongWaits()
     {
-        GroupSimOptions options = withToken();
+        GroupSimOptions options = WithToken();
         options.faults.latencyMs = 600000;
-        GroupSimServer sim(smallCommunity(), options);
+        GroupSimServer sim(SmallCommunity(), options);
         QVERIFY(sim.start());
         const QString home = sim.serviceBase();
         Reply reply;
@@ -728,10 +728,10 @@ private Q_SLOTS:
 
     void faultsOnEveryPath()
     {
-        GroupSimOptions options = withToken();
+        GroupSimOptions options = WithToken();
         options.faults.scope = GroupSimFaultScope::AllPaths;
         options.faults.errorRate = 1;
-        GroupSimServer sim(smallCommunity(), options);
+        GroupSimServer sim(SmallCommunity(), options);
         QVERIFY(sim.start());
         QCOMPARE(
             Get(sim.urls().pictures(sim.community().groups.at(0)), {sim.sessionCookie()}).status,
@@ -742,8 +742,8 @@ private Q_SLOTS:
 
     void pictureFailsGivenTimes()
     {
-        GroupSimOptions options = withToken();
-        GroupSimCommunity community = smallCommunity();
+        GroupSimOptions options = WithToken();
+        GroupSimCommunity community = SmallCommunity();
         const GroupSimPhoto target = community.groups.at(0).albums.at(0).photos.at(1);
         options.faults.failImages = {{target.fileName.toUpper(), 2, GroupSimFault::ErrorStatus}};
         GroupSimServer sim(community, options);
@@ -765,10 +765,10 @@ private Q_SLOTS:
     void faultsFollowTheSeed()
     {
         auto statuses = [](quint64 seed) {
-            GroupSimOptions options = withToken();
+            GroupSimOptions options = WithToken();
             options.faults.seed = seed;
             options.faults.errorRate = 0.5;
-            GroupSimCommunity community = smallCommunity();
+            GroupSimCommunity community = SmallCommunity();
             GroupSimServer sim(community, options);
             if (!sim.start())
                 return QList<int>();
@@ -778,7 +778,7 @@ private Q_SLOTS:
                     for (const GroupSimAlbum& album : group.albums) {
                         for (const GroupSimPhoto& photo : album.photos)
                             result.append(
-                                Get(sim.urls().image(group, album, photo), {bothCookies(sim)})
+                                Get(sim.urls().image(group, album, photo), {BothCookies(sim)})
                                     .status);
                     }
                 }
@@ -786,7 +786,7 @@ private Q_SLOTS:
             return result;
         };
         const QList<int> first = statuses(7);
-        QCOMPARE(first.size(), 2 * smallCommunity().photoCount());
+        QCOMPARE(first.size(), 2 * SmallCommunity().photoCount());
         QVERIFY(first.contains(200) && first.contains(500));
         QCOMPARE(statuses(7), first);
         QVERIFY(statuses(8) != first);
@@ -827,11 +827,11 @@ private Q_SLOTS:
 
     void requestLog()
     {
-        GroupSimServer sim(smallCommunity(), withToken());
+        GroupSimServer sim(SmallCommunity(), WithToken());
         QVERIFY(sim.start());
         const GroupSimGroup& plain = sim.community().groups.at(0);
         const QString page = sim.urls().pictures(plain, 2);
-        Get(page, {bothCookies(sim), sim.urls().group(plain)});
+        Get(page, {BothCookies(sim), sim.urls().group(plain)});
         Get(sim.signInAddress(), {QStringLiteral("MSPSec=x")});
         const QList<GroupSimRequest> log = sim.requests();
         QCOMPARE(log.size(), 2);
@@ -856,7 +856,7 @@ private Q_SLOTS:
         GroupSimOptions options;
         options.extraFiles.insert(QStringLiteral("/update1/msnupdate.ini"),
                                   QByteArray("[Update]\n"));
-        GroupSimServer sim(smallCommunity(), options);
+        GroupSimServer sim(SmallCommunity(), options);
         QVERIFY(sim.start());
         const Reply reply = Get(sim.serviceBase() + QLatin1String("update1/msnupdate.ini"));
         QCOMPARE(reply.status, 200);

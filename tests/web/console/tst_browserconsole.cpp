@@ -45,14 +45,14 @@ protected:
     }
 };
 
-TPagePauses testPauses()
+TPagePauses TestPauses()
 {
     TPagePauses pauses;
     pauses.waitLimitMs = 8000;
     return pauses;
 }
 
-QString formState(TBrowserConsole& console)
+QString FormState(TBrowserConsole& console)
 {
     return console
         .EvaluateScript(QStringLiteral(
@@ -104,7 +104,7 @@ class TestBrowserConsole : public QObject
         m_console = std::make_unique<TBrowserConsole>();
         m_window = std::make_unique<TfrmMSNBrowser>(*m_console, config, m_shell);
         m_window->show();
-        m_sequences = std::make_unique<RecordingSequences>(*m_console, testPauses());
+        m_sequences = std::make_unique<RecordingSequences>(*m_console, TestPauses());
     }
 
 private Q_SLOTS:
@@ -230,7 +230,7 @@ private Q_SLOTS:
                                "document.getElementById('log').textContent"));
             QCOMPARE(kept.value_or(QString()).toString(), QStringLiteral("kept|"));
         } else {
-            QCOMPARE(formState(*m_console), state);
+            QCOMPARE(FormState(*m_console), state);
         }
     }
 
@@ -292,7 +292,7 @@ private Q_SLOTS:
     {
         QVERIFY(open("/twoforms"));
         m_console->Navigate(QStringLiteral("javascript:log('%20js')"));
-        QTRY_COMPARE(formState(*m_console), QStringLiteral("a|b|false|false| js"));
+        QTRY_COMPARE(FormState(*m_console), QStringLiteral("a|b|false|false| js"));
     }
 
     void window()
