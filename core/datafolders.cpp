@@ -13,7 +13,7 @@ QString AppDataFolder(AppDataForm form)
     QString folder = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation);
     if (folder.endsWith(QLatin1Char('/')))
         folder.chop(1);
-    if (folder.isEmpty() && form == AppDataForm::FallbackToProgram) {
+    if (folder.isEmpty() && form == afFallbackToProgram) {
         folder = ProgramFolder();
         folder.chop(1);
     }
@@ -39,17 +39,17 @@ QString DataRootFolder(AppDataForm form)
 
 QString OptionsFilePath()
 {
-    return DataRootFolder(AppDataForm::Exact) + QStringLiteral("/Data/Options.ini");
+    return DataRootFolder(afExact) + QStringLiteral("/Data/Options.ini");
 }
 
 QString HistoryRootFolder()
 {
-    return DataRootFolder(AppDataForm::FallbackToProgram) + QStringLiteral("/Photos");
+    return DataRootFolder(afFallbackToProgram) + QStringLiteral("/Photos");
 }
 
 QString DebugFolder()
 {
-    return AppDataFolder(AppDataForm::FallbackToProgram) + QStringLiteral("/Tarnwick Debug");
+    return AppDataFolder(afFallbackToProgram) + QStringLiteral("/Tarnwick Debug");
 }
 
 QString DefaultSaveFolder()

@@ -6,10 +6,10 @@
 // application-data folder (XDG data home): the data root "Tarnwick" with
 // "Data" (options) and "Photos" (history), and beside it "Tarnwick Debug".
 
-enum class AppDataForm
+enum AppDataForm
 {
-    Exact,             // as the system reports it; empty when it reports none
-    FallbackToProgram, // the program folder when the system reports none
+    afExact,             // as the system reports it; empty when it reports none
+    afFallbackToProgram, // the program folder when the system reports none
 };
 
 // Without a trailing separator.

@@ -33,12 +33,12 @@ inline QString SocketPath()
     return localinstance::SocketPath(QStringLiteral("vistelle"), QLatin1String(kSocketName));
 }
 
-enum class Delivery
+enum Delivery
 {
-    NoViewer,   // nobody listens at the path
-    Refused,    // the listener runs as another user: nothing was written
-    Unanswered, // written, but no acknowledgement within the wait
-    Delivered,
+    dlNoViewer,   // nobody listens at the path
+    dlRefused,    // the listener runs as another user: nothing was written
+    dlUnanswered, // written, but no acknowledgement within the wait
+    dlDelivered,
 };
 
 // Writes one frame to the viewer at path and waits up to acknowledgeMs for its
@@ -48,11 +48,11 @@ inline Delivery DeliverFrame(const QString& path, const QByteArray& frame, int c
 {
     QLocalSocket socket;
     switch (localinstance::ConnectToInstance(socket, path, connectMs, peerUid)) {
-    case localinstance::Connection::NoListener:
-        return Delivery::NoViewer;
-    case localinstance::Connection::Refused:
-        return Delivery::Refused;
-    case localinstance::Connection::Connected:
+    case localinstance::cnNoListener:
+        return dlNoViewer;
+    case localinstance::cnRefused:
+        return dlRefused;
+    case localinstance::cnConnected:
         break;
     }
     socket.write(frame);
@@ -61,10 +61,10 @@ inline Delivery DeliverFrame(const QString& path, const QByteArray& frame, int c
         if (!socket.waitForBytesWritten(int(qMax<qint64>(1, deadline.remainingTime()))))
             break;
     if (socket.bytesToWrite() > 0)
-        return Delivery::Unanswered;
+        return dlUnanswered;
     if (acknowledgeMs <= 0) {
         socket.disconnectFromServer();
-        return Delivery::Delivered;
+        return dlDelivered;
     }
     const QDeadlineTimer answer(acknowledgeMs);
     while (socket.bytesAvailable() < 1 && !answer.hasExpired() &&
@@ -73,7 +73,7 @@ inline Delivery DeliverFrame(const QString& path, const QByteArray& frame, int c
             break;
     const bool answered = socket.bytesAvailable() > 0 && socket.read(1).at(0) == kAcknowledge;
     socket.abort();
-    return answered ? Delivery::Delivered : Delivery::Unanswered;
+    return answered ? dlDelivered : dlUnanswered;
 }
 
 } // namespace handoff

@@ -207,7 +207,7 @@ bool IniDocument::Save(const QString& path, QString* error) const
         return false;
     }
     QString reason;
-    if (WriteWholeFile(path, ToBytes(), WholeFileRights::KeepExisting, reason))
+    if (WriteWholeFile(path, ToBytes(), wrKeepExisting, reason))
         return true;
     if (error)
         *error =

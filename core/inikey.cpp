@@ -23,18 +23,18 @@ std::optional<qint64> ParseNumber(const QString& text)
 void ReadKey(const IniKey& key, const QString& value)
 {
     switch (key.kind) {
-    case IniKey::Kind::Text:
+    case IniKey::ikText:
         *key.text = value;
         break;
-    case IniKey::Kind::Address:
+    case IniKey::ikAddress:
         if (!value.isEmpty())
             *key.text = value;
         break;
-    case IniKey::Kind::Number:
+    case IniKey::ikNumber:
         if (const auto number = ParseNumber(value))
             *key.number = int(std::clamp<qint64>(*number, key.min, key.max));
         break;
-    case IniKey::Kind::Switch:
+    case IniKey::ikSwitch:
         if (const auto number = ParseNumber(value))
             *key.flag = *number != 0;
         break;
@@ -44,12 +44,12 @@ void ReadKey(const IniKey& key, const QString& value)
 QString TextOf(const IniKey& key)
 {
     switch (key.kind) {
-    case IniKey::Kind::Text:
-    case IniKey::Kind::Address:
+    case IniKey::ikText:
+    case IniKey::ikAddress:
         return *key.text;
-    case IniKey::Kind::Number:
+    case IniKey::ikNumber:
         return QString::number(*key.number);
-    case IniKey::Kind::Switch:
+    case IniKey::ikSwitch:
         return *key.flag ? QStringLiteral("1") : QStringLiteral("0");
     }
     return {};
@@ -76,7 +76,7 @@ void WriteIniKeys(IniDocument& doc, const QString& section, const QList<IniKey>&
 void ClampIniKeys(const QList<IniKey>& keys)
 {
     for (const IniKey& key : keys) {
-        if (key.kind == IniKey::Kind::Number)
+        if (key.kind == IniKey::ikNumber)
             *key.number = std::clamp(*key.number, key.min, key.max);
     }
 }

@@ -17,30 +17,27 @@ class IniDocument;
 //   their bounds; a switch is a number, 0 being off.
 struct IniKey
 {
-    enum class Kind
+    enum Kind
     {
-        Text,
-        Address,
-        Number,
-        Switch
+        ikText,
+        ikAddress,
+        ikNumber,
+        ikSwitch
     };
 
-    static IniKey Text(QString name, QString& field)
-    {
-        return {std::move(name), Kind::Text, &field};
-    }
+    static IniKey Text(QString name, QString& field) { return {std::move(name), ikText, &field}; }
     // A text that cannot be empty: an empty value keeps the default.
     static IniKey Address(QString name, QString& field)
     {
-        return {std::move(name), Kind::Address, &field};
+        return {std::move(name), ikAddress, &field};
     }
     static IniKey Number(QString name, int& field, int min, int max)
     {
-        return {std::move(name), Kind::Number, nullptr, &field, nullptr, min, max};
+        return {std::move(name), ikNumber, nullptr, &field, nullptr, min, max};
     }
     static IniKey Switch(QString name, bool& field)
     {
-        return {std::move(name), Kind::Switch, nullptr, nullptr, &field};
+        return {std::move(name), ikSwitch, nullptr, nullptr, &field};
     }
 
     QString name;

@@ -161,11 +161,11 @@ private:
     uid_t m_peerUid = ::geteuid();
 };
 
-enum class Connection
+enum Connection
 {
-    NoListener, // nobody listens at the path
-    Refused,    // the listener runs as another user: the connection is closed
-    Connected,
+    cnNoListener, // nobody listens at the path
+    cnRefused,    // the listener runs as another user: the connection is closed
+    cnConnected,
 };
 
 // Connects socket to the instance at path and checks that it runs as uid.
@@ -173,15 +173,15 @@ inline Connection ConnectToInstance(QLocalSocket& socket, const QString& path, i
                                     uid_t uid)
 {
     if (path.isEmpty())
-        return Connection::NoListener;
+        return cnNoListener;
     socket.connectToServer(path);
     if (!socket.waitForConnected(connectMs))
-        return Connection::NoListener;
+        return cnNoListener;
     if (!PeerIsUser(socket.socketDescriptor(), uid)) {
         socket.abort();
-        return Connection::Refused;
+        return cnRefused;
     }
-    return Connection::Connected;
+    return cnConnected;
 }
 
 // Connects as ConnectToInstance does, trying again until waitMs has passed
@@ -194,7 +194,7 @@ inline Connection ConnectWhenListening(QLocalSocket& socket, const QString& path
     const QDeadlineTimer deadline(waitMs);
     for (;;) {
         const Connection connection = ConnectToInstance(socket, path, kRetryMs * 5, uid);
-        if (connection != Connection::NoListener || deadline.hasExpired())
+        if (connection != cnNoListener || deadline.hasExpired())
             return connection;
         socket.abort();
         QThread::msleep(kRetryMs);

@@ -61,7 +61,7 @@ bool THarvellaInstance::WakeFirstInstance()
 {
     QLocalSocket socket;
     if (localinstance::ConnectWhenListening(socket, m_path, m_wakeupWaitMs, m_peerUid) !=
-        localinstance::Connection::Connected)
+        localinstance::cnConnected)
         return false;
     socket.write(kWakeup);
     socket.waitForBytesWritten(kAnswerMs);

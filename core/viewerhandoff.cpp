@@ -95,7 +95,7 @@ handoff::Delivery TViewerHandoff::DeliverAfterStart(const QString& text)
     const QDeadlineTimer deadline(m_settings.startWaitMs);
     for (;;) {
         const handoff::Delivery delivery = Deliver(text, kConnectTimeoutMs);
-        if (delivery != handoff::Delivery::NoViewer || deadline.hasExpired())
+        if (delivery != handoff::dlNoViewer || deadline.hasExpired())
             return delivery;
         DelayWithMessages(int(qMin<qint64>(kStartPollMs, deadline.remainingTime())));
     }
@@ -114,21 +114,21 @@ void TViewerHandoff::SendToViewer(const QString& text)
     }
     handoff::Delivery delivery =
         Deliver(text, m_quiet ? kQuietConnectTimeoutMs : kConnectTimeoutMs);
-    if (delivery == handoff::Delivery::NoViewer && !m_startTried.exchange(true)) {
+    if (delivery == handoff::dlNoViewer && !m_startTried.exchange(true)) {
         Launch(true);
         delivery = DeliverAfterStart(text);
     }
     switch (delivery) {
-    case handoff::Delivery::Delivered:
+    case handoff::dlDelivered:
         break;
-    case handoff::Delivery::Unanswered:
+    case handoff::dlUnanswered:
         // Written, but the viewer is slow to answer: later texts do not wait for it.
         m_quiet = true;
         break;
-    case handoff::Delivery::Refused:
+    case handoff::dlRefused:
         TraceDropped(QStringLiteral("it runs as another user"), text);
         break;
-    case handoff::Delivery::NoViewer: {
+    case handoff::dlNoViewer: {
         std::lock_guard lock(m_queueMutex);
         EnqueueLocked(text);
         break;
@@ -168,15 +168,15 @@ void TViewerHandoff::Flush()
         const handoff::Delivery delivery = Deliver(text, kQuietConnectTimeoutMs);
         lock.lock();
         m_flushing = false;
-        if (delivery == handoff::Delivery::NoViewer) {
+        if (delivery == handoff::dlNoViewer) {
             m_queueChanged.wait_for(lock, std::chrono::milliseconds(m_settings.retryMs),
                                     [this] { return m_stopping; });
             continue;
         }
         m_queue.pop_front();
-        if (delivery == handoff::Delivery::Unanswered)
+        if (delivery == handoff::dlUnanswered)
             m_quiet = true;
-        else if (delivery == handoff::Delivery::Refused)
+        else if (delivery == handoff::dlRefused)
             TraceDropped(QStringLiteral("it runs as another user"), text);
     }
 }

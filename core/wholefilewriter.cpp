@@ -36,7 +36,7 @@ QByteArray TemporaryName(const QString& target)
 } // namespace
 
 WholeFileWriter::WholeFileWriter(const QString& path, WholeFileRights rights)
-    : m_target(rights == WholeFileRights::KeepExisting ? FollowLinks(path) : path), m_rights(rights)
+    : m_target(rights == wrKeepExisting ? FollowLinks(path) : path), m_rights(rights)
 {
 }
 
@@ -76,11 +76,10 @@ bool WholeFileWriter::Open()
     if (exists && S_ISDIR(existing.st_mode))
         return Fail(EISDIR);
     // The rename would replace a file its owner made read-only.
-    if (exists && m_rights == WholeFileRights::KeepExisting &&
-        ::access(target.constData(), W_OK) != 0)
+    if (exists && m_rights == wrKeepExisting && ::access(target.constData(), W_OK) != 0)
         return Fail(errno);
     // Until it holds the existing file's permissions, nobody else may open it.
-    const mode_t mode = m_rights == WholeFileRights::KeepExisting && !exists ? 0666 : 0600;
+    const mode_t mode = m_rights == wrKeepExisting && !exists ? 0666 : 0600;
     for (int attempt = 0; attempt < 100 && m_fd < 0; ++attempt) {
         m_temporary = TemporaryName(m_target);
         m_fd = ::open(m_temporary.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW,
@@ -94,8 +93,7 @@ bool WholeFileWriter::Open()
     }
     if (m_fd < 0)
         return Fail(EEXIST);
-    if (m_rights == WholeFileRights::KeepExisting && exists &&
-        ::fchmod(m_fd, existing.st_mode & 0777) != 0)
+    if (m_rights == wrKeepExisting && exists && ::fchmod(m_fd, existing.st_mode & 0777) != 0)
         return Fail(errno);
     return true;
 }

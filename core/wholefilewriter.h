@@ -4,16 +4,16 @@
 #include <QString>
 
 // Who may read a file written whole.
-enum class WholeFileRights
+enum WholeFileRights
 {
     // An existing file keeps its permissions; a new one gets the usual ones
     // (0666 less the umask). A link in the file's place is followed, so the
     // file it points to is the one replaced and the link stays.
-    KeepExisting,
+    wrKeepExisting,
     // The owner only (0600) whatever the umask, from the moment the
     // temporary file exists: content such as scrambled passwords is never
     // open to another account, not even between creating and narrowing.
-    OwnerOnly,
+    wrOwnerOnly,
 };
 
 // Writes a file whole: the bytes go into a temporary file beside it, which

@@ -101,14 +101,14 @@ QString TAlbumWalker::FetchCountingFailure(int groupIndex, const QString& addres
         if (m_stop.AnyRequested())
             return page.text;
         const TPageFault fault = RecognisePageFault(page);
-        if (fault == TPageFault::None)
+        if (fault == pfNone)
             return page.text;
         Trace(QStringLiteral("Not the page asked for (") + PageFaultText(fault) +
               QStringLiteral("): ") + address);
         if (attempt > 0) {
             AddFailures(groupIndex, {address});
             // Whatever arrived is read: a page broken off may still hold links.
-            return fault == TPageFault::Failed ? page.text : QString();
+            return fault == pfFailed ? page.text : QString();
         }
     }
 }

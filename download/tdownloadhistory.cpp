@@ -156,7 +156,7 @@ void TDownloadHistory::WriteFailedAddresses(const QString& userName, const QStri
     QString error;
     if (!QDir().mkpath(QFileInfo(path).absolutePath()))
         error = QStringLiteral("the folder cannot be created");
-    else if (WriteWholeFile(path, text, WholeFileRights::KeepExisting, error))
+    else if (WriteWholeFile(path, text, wrKeepExisting, error))
         return;
     throw TFileError(
         QStringLiteral("Cannot write \"%1\": %2").arg(QDir::toNativeSeparators(path), error));

@@ -155,11 +155,11 @@ QString TMSNDLItem::ReadPhotoPage()
             break;
         const TFetchResult page = web.FetchPage(m_photoPage, m_referer);
         const TPageFault fault = RecognisePageFault(page);
-        if (fault == TPageFault::Failed) {
+        if (fault == pfFailed) {
             m_lastError = page.status;
             continue;
         }
-        if (fault != TPageFault::None) {
+        if (fault != pfNone) {
             m_lastError = kErrorNoImage;
             continue;
         }

@@ -146,8 +146,7 @@ bool TConfigCommands::Run(bool exporting)
 
 QString TConfigCommands::OptionsPathUnder(const QString& root)
 {
-    const QString relative =
-        QDir(DataRootFolder(AppDataForm::Exact)).relativeFilePath(OptionsFilePath());
+    const QString relative = QDir(DataRootFolder(afExact)).relativeFilePath(OptionsFilePath());
     return root + QLatin1Char('/') + relative;
 }
 

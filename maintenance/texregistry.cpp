@@ -62,7 +62,7 @@ bool TExRegistry::ExportRegKey(const QString& key, const QString& filePath, QStr
     // The script carries the stored passwords, only scrambled: like the
     // profile store it is the user's alone, from its first byte.
     QString writeError;
-    if (WriteWholeFile(filePath, writer.Text(), WholeFileRights::OwnerOnly, writeError))
+    if (WriteWholeFile(filePath, writer.Text(), wrOwnerOnly, writeError))
         return true;
     if (error)
         *error = Tr("%1 cannot be written: %2").arg(filePath, writeError);

@@ -34,5 +34,5 @@ public:
 
 private:
     TRegistryStore& m_store;
-    TRegRoot m_root = TRegRoot::CurrentUser;
+    TRegRoot m_root = rrCurrentUser;
 };

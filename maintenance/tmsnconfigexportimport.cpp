@@ -53,7 +53,7 @@ void TMSNConfigExportImport::ExportConfiguration(TConfigTransferResult& result)
         TRegistryStore store(m_storePath,
                              [&](const QString& text) { result.storeMessages << text; });
         TExRegistry registry(store);
-        registry.SetRootKey(TRegRoot::CurrentUser);
+        registry.SetRootKey(rrCurrentUser);
         QString error;
         if (!registry.ExportRegKey(TProfileStore::RootKey(),
                                    m_destination + QLatin1Char('/') + ScriptName(), &error))
@@ -74,7 +74,7 @@ void TMSNConfigExportImport::ImportConfiguration(TConfigTransferResult& result)
         TRegistryStore store(m_storePath,
                              [&](const QString& text) { result.storeMessages << text; });
         TExRegistry registry(store);
-        registry.SetRootKey(TRegRoot::CurrentUser);
+        registry.SetRootKey(rrCurrentUser);
         result.script = registry.ImportRegFile(script);
     }
     result.files.leaveOut = {script, m_source + QLatin1Char('/') + BrowserFolderName()};

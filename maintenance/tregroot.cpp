@@ -27,7 +27,7 @@ std::optional<TRegRoot> RegRootFromName(const QString& name)
 
 QString RegStorePath(TRegRoot root, const QString& key)
 {
-    if (root == TRegRoot::CurrentUser)
+    if (root == rrCurrentUser)
         return key;
     return key.isEmpty() ? RegRootName(root) : RegRootName(root) + QLatin1Char('\\') + key;
 }

@@ -8,15 +8,15 @@
 // lookup. The profile store keeps only the current user's tree at its top;
 // the other roots live below a top-level key of their own name, so a script
 // that writes there changes nothing the program reads. Any thread.
-enum class TRegRoot
+enum TRegRoot
 {
-    ClassesRoot,
-    CurrentUser,
-    LocalMachine,
-    Users,
-    PerformanceData,
-    CurrentConfig,
-    DynData,
+    rrClassesRoot,
+    rrCurrentUser,
+    rrLocalMachine,
+    rrUsers,
+    rrPerformanceData,
+    rrCurrentConfig,
+    rrDynData,
 };
 
 // "HKEY_CURRENT_USER" and the like.

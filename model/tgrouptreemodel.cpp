@@ -168,8 +168,8 @@ void TGroupTreeModel::SaveGroupState(int line)
     const Line& l = m_lines[line];
     if (l.text.isEmpty() || IsRootLine(l.text))
         return;
-    m_store.SetGroupFlag(m_userName, l.text, TGroupFlag::Check, l.checked);
-    m_store.SetGroupFlag(m_userName, l.text, TGroupFlag::Favourite, l.favourite == kFavouriteMark);
+    m_store.SetGroupFlag(m_userName, l.text, gfCheck, l.checked);
+    m_store.SetGroupFlag(m_userName, l.text, gfFavourite, l.favourite == kFavouriteMark);
 }
 
 bool TGroupTreeModel::SaveGroupStates()

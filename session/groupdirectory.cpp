@@ -67,7 +67,7 @@ bool ReadMyGroups(IWebAccess& web, const TServiceConfig& service, const QString&
         const TFetchResult page = web.FetchPage(MyGroupsAddress(service), referer);
         if (page.ok)
             web.SaveDebugText(QStringLiteral("myGroups.html"), page.text);
-        if (RecognisePageFault(page) != TPageFault::None)
+        if (RecognisePageFault(page) != pfNone)
             continue;
         QStringList names;
         for (const QString& href : web.ExtractLinks(page.text)) {

@@ -5,10 +5,10 @@
 #include <optional>
 
 // The two flags a group carries in the store: ticked for download, favourite.
-enum class TGroupFlag
+enum TGroupFlag
 {
-    Check,
-    Favourite,
+    gfCheck,
+    gfFavourite,
 };
 
 // The part of the profile store the group tree needs: each group's state

@@ -189,7 +189,7 @@ void TProfileStore::WriteUseCache(bool useCache)
 
 QString TProfileStore::MergeFlag(const QString& state, TGroupFlag flag, bool on)
 {
-    const bool check = flag == TGroupFlag::Check;
+    const bool check = flag == gfCheck;
     const QString set = check ? (on ? QStringLiteral("C") : QStringLiteral("U"))
                               : (on ? QStringLiteral("F") : QStringLiteral("N"));
     const QString drop = check ? (on ? QStringLiteral("U") : QStringLiteral("C"))

@@ -119,23 +119,23 @@ TSessionController::Attempt TSessionController::SubmitOnce(const QString& userNa
     if (!TLinkResolver::IsWebAddress(at)) {
         // No page came (an error page, nothing loaded): tried again.
         Trace(QStringLiteral("Sign-in page not loaded: ") + at);
-        return {Attempt::Unknown,
+        return {Attempt::ocUnknown,
                 Tr(kSignInPageMissing) + QLatin1Char('\n') + m_service.strSignInAddress};
     }
     if (!SameOrigin(at, m_service.strSignInAddress)) {
         Trace(QStringLiteral("Sign-in page not on the sign-in host: ") + at);
-        return {Attempt::Failed, Tr(kSignInWrongHost) + QLatin1Char('\n') + at};
+        return {Attempt::ocFailed, Tr(kSignInWrongHost) + QLatin1Char('\n') + at};
     }
     const TFieldFill fill = m_s.console.SetFieldValuesAt(
         m_service.strSignInAddress,
         {{QStringLiteral("login"), userName}, {QStringLiteral("passwd"), password}});
-    if (fill != TFieldFill::Filled) {
+    if (fill != ffFilled) {
         // Without the form nothing was submitted: a sign-in page that did not
         // load (service unreachable, wrong address) must not pass for a
         // success just because the browser is not on the refusal page. A page
         // that left the sign-in host meanwhile is loaded again from the start.
         Trace(QStringLiteral("Sign-in form not filled at ") + m_s.console.LocationURL());
-        return {Attempt::Unknown,
+        return {Attempt::ocUnknown,
                 Tr(kSignInPageMissing) + QLatin1Char('\n') + m_service.strSignInAddress};
     }
     m_s.sequences.ClickAndCapture(QStringLiteral("submit1"), QString(), m_pageBuffer);
@@ -162,11 +162,11 @@ TSessionController::Attempt TSessionController::SubmitOnce(const QString& userNa
         landed = m_s.console.LocationURL();
     }
     if (signedInPage())
-        return {Attempt::SignedIn, {}};
+        return {Attempt::ocSignedIn, {}};
     if (ContainsText(landed, kRefusedMarker))
-        return {Attempt::Refused, {}};
+        return {Attempt::ocRefused, {}};
     Trace(QStringLiteral("Sign-in ended on ") + landed);
-    return {Attempt::Unknown, Tr(kSignInNotLanded) + QLatin1Char('\n') + landed};
+    return {Attempt::ocUnknown, Tr(kSignInNotLanded) + QLatin1Char('\n') + landed};
 }
 
 bool TSessionController::SubmitSignIn(const QString& userName, const QString& password)
@@ -177,10 +177,10 @@ bool TSessionController::SubmitSignIn(const QString& userName, const QString& pa
     Attempt attempt;
     for (int n = 0; n < kSignInAttempts; ++n) {
         attempt = SubmitOnce(userName, password);
-        if (attempt.outcome != Attempt::Unknown)
+        if (attempt.outcome != Attempt::ocUnknown)
             break;
     }
-    if (attempt.outcome == Attempt::SignedIn) {
+    if (attempt.outcome == Attempt::ocSignedIn) {
         m_failedSignIns = 0;
         return true;
     }

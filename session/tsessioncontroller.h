@@ -93,11 +93,11 @@ private:
     {
         enum Outcome
         {
-            SignedIn,
-            Refused, // the service turned the account down
-            Failed,  // nothing to try again: the password was kept back
-            Unknown, // a page of the way failed
-        } outcome = Unknown;
+            ocSignedIn,
+            ocRefused, // the service turned the account down
+            ocFailed,  // nothing to try again: the password was kept back
+            ocUnknown, // a page of the way failed
+        } outcome = ocUnknown;
         QString message;
     };
 

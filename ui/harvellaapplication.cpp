@@ -10,7 +10,7 @@ void PrepareHarvellaApplication()
     QApplication::setApplicationName(QStringLiteral("Harvella"));
     QApplication::setApplicationVersion(ProgramVersion());
     QApplication::setDesktopFileName(QStringLiteral("example.tarnwick.Harvella"));
-    QApplication::setWindowIcon(HarvellaIcon(TIcon::Program));
+    QApplication::setWindowIcon(HarvellaIcon(icProgram));
     // Closing the main window ends the program even while the hidden console
     // window still exists.
     QApplication::setQuitOnLastWindowClosed(false);

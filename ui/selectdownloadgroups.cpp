@@ -30,19 +30,19 @@ QStringList SelectDownloadGroups(const TGroupTreeModel& tree, TDownloadMode mode
     const int current = tree.CurrentGroup();
     const bool hasCurrent = current >= 1 && !tree.IsRootLine(current);
     switch (mode) {
-    case TDownloadMode::CurrentGroup:
+    case dmCurrentGroup:
         return hasCurrent ? QStringList{tree.LineAt(current).text} : QStringList{};
-    case TDownloadMode::AllCheckedGroups:
+    case dmAllCheckedGroups:
         return LinesWhere(tree, 1, [](const auto& line) { return line.checked; });
-    case TDownloadMode::AllGroups:
+    case dmAllGroups:
         return LinesWhere(tree, 1, [](const auto&) { return true; });
-    case TDownloadMode::GroupsStartingFromCurrentGroup:
+    case dmGroupsStartingFromCurrentGroup:
         return hasCurrent ? LinesWhere(tree, current, [](const auto&) { return true; })
                           : QStringList{};
-    case TDownloadMode::AllCheckedFavouriteGroups:
+    case dmAllCheckedFavouriteGroups:
         return LinesWhere(tree, 1,
                           [](const auto& line) { return line.checked && IsFavourite(line); });
-    case TDownloadMode::AllFavouriteGroups:
+    case dmAllFavouriteGroups:
         return LinesWhere(tree, 1, IsFavourite);
     }
     return {};

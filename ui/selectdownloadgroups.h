@@ -5,14 +5,14 @@
 class TGroupTreeModel;
 
 // The six ways the download options dialog picks groups from the tree.
-enum class TDownloadMode
+enum TDownloadMode
 {
-    CurrentGroup = 1,
-    AllCheckedGroups = 2,
-    AllGroups = 3,
-    GroupsStartingFromCurrentGroup = 4,
-    AllCheckedFavouriteGroups = 5,
-    AllFavouriteGroups = 6,
+    dmCurrentGroup = 1,
+    dmAllCheckedGroups = 2,
+    dmAllGroups = 3,
+    dmGroupsStartingFromCurrentGroup = 4,
+    dmAllCheckedFavouriteGroups = 5,
+    dmAllFavouriteGroups = 6,
 };
 
 // The group names the mode takes from the tree as it is now, in tree order.

@@ -39,10 +39,10 @@ struct KindLook
 
 // Kinds in the order of IPrompts::MessageKind.
 constexpr KindLook kKinds[4] = {
-    {TIcon::Warning, "ImgWarn", "Warning"},
-    {TIcon::Error, "ImgError", "Error"},
-    {TIcon::Information, "ImgInfo", "Information"},
-    {TIcon::Confirmation, "ImgConfirm", "confirmation"},
+    {icWarning, "ImgWarn", "Warning"},
+    {icError, "ImgError", "Error"},
+    {icInformation, "ImgInfo", "Information"},
+    {icConfirmation, "ImgConfirm", "confirmation"},
 };
 
 } // namespace
@@ -101,7 +101,7 @@ QWidget* TfrmCommonDlg::BuildPasswordPage()
     auto* page = new QWidget;
     page->setObjectName(QStringLiteral("PasswordBox"));
     auto* layout = new QGridLayout(page);
-    layout->addWidget(Picture(page, TIcon::Key, "ImgPassword", Tr("Login")), 0, 0, 3, 1);
+    layout->addWidget(Picture(page, icKey, "ImgPassword", Tr("Login")), 0, 0, 3, 1);
     auto* lbMsg =
         Named(new QLabel(Tr("User Name"), page), QStringLiteral("lbMsg"), Tr("User Name"));
     layout->addWidget(lbMsg, 0, 1);
@@ -135,7 +135,7 @@ QWidget* TfrmCommonDlg::BuildInputPage()
     auto* page = new QWidget;
     page->setObjectName(QStringLiteral("InputBox"));
     auto* layout = new QGridLayout(page);
-    layout->addWidget(Picture(page, TIcon::Key, "ImgKey", QString()), 0, 0, 2, 1);
+    layout->addWidget(Picture(page, icKey, "ImgKey", QString()), 0, 0, 2, 1);
     m_lbInputBoxLabel = Named(new QLabel(page), QStringLiteral("lbInputBoxLabel"), QString());
     m_lbInputBoxLabel->setWordWrap(true);
     layout->addWidget(m_lbInputBoxLabel, 0, 1);

@@ -37,7 +37,7 @@ TfrmMSNAbout::TfrmMSNAbout(QWidget* owner, IShell& shell, const TServiceConfig& 
     setWindowTitle(FormatText(Tr("About - Harvella %s"), {ProgramVersion()}));
     auto* layout = new QVBoxLayout(this);
     auto* picture = Named(new QLabel(this), QStringLiteral("ImgProgram"), caption);
-    picture->setPixmap(HarvellaIcon(TIcon::Program).pixmap(48, 48));
+    picture->setPixmap(HarvellaIcon(icProgram).pixmap(48, 48));
     picture->setAlignment(Qt::AlignHCenter);
     layout->addWidget(picture);
     auto* title = Named(new QLabel(caption, this), QStringLiteral("lbTitle"), caption);

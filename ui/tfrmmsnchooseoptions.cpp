@@ -96,7 +96,7 @@ void TfrmMSNChooseOptions::BuildWindow()
         m_modes << Named(new QRadioButton(caption, this), QString::fromLatin1(mode.name), caption);
         layout->addWidget(m_modes.last());
     }
-    m_modes[int(TDownloadMode::AllCheckedGroups) - 1]->setChecked(true);
+    m_modes[int(dmAllCheckedGroups) - 1]->setChecked(true);
 
     const auto checkBox = [&](const QString& name, const QString& caption, const QString& hint) {
         auto* box = Named(new QCheckBox(caption, this), name, caption);
@@ -141,7 +141,7 @@ TDownloadMode TfrmMSNChooseOptions::Mode() const
     for (int i = 0; i < m_modes.size(); ++i)
         if (m_modes[i]->isChecked())
             return TDownloadMode(i + 1);
-    return TDownloadMode::AllCheckedGroups;
+    return dmAllCheckedGroups;
 }
 
 void TfrmMSNChooseOptions::SetMode(TDownloadMode mode)

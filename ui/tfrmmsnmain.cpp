@@ -39,7 +39,7 @@ TfrmMSNMain::TfrmMSNMain(const TMainWindowServices& services, QWidget* parent)
 {
     setObjectName(QStringLiteral("TfrmMSNMain"));
     setWindowTitle(ProgramCaption());
-    setWindowIcon(HarvellaIcon(TIcon::Program));
+    setWindowIcon(HarvellaIcon(icProgram));
     QApplication::setApplicationDisplayName(ProgramCaption());
     BuildWindow();
     EnterSignedOutState();
@@ -250,7 +250,7 @@ void TfrmMSNMain::mnuItemViewDebugFilesFolderClick()
 
 void TfrmMSNMain::mnuItemViewProfilesFolderClick()
 {
-    const QString data = DataRootFolder(AppDataForm::Exact);
+    const QString data = DataRootFolder(afExact);
     OpenFolderOrWarn(m_s.shell, m_s.prompts,
                      data.isEmpty() ? QString() : data + QStringLiteral("/Data"),
                      Tr("Profile directory not created yet."));

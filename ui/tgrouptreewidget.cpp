@@ -16,13 +16,13 @@ QIcon LineIcon(int icon)
 {
     switch (icon) {
     case TGroupTreeModel::iconPerson:
-        return HarvellaIcon(TIcon::Person);
+        return HarvellaIcon(icPerson);
     case TGroupTreeModel::iconStar:
-        return HarvellaIcon(TIcon::Favourite);
+        return HarvellaIcon(icFavourite);
     case 2:
-        return HarvellaIcon(TIcon::Persons);
+        return HarvellaIcon(icPersons);
     default:
-        return HarvellaIcon(TIcon::Group);
+        return HarvellaIcon(icGroup);
     }
 }
 

@@ -5,43 +5,43 @@ namespace {
 QString IconFileName(TIcon icon)
 {
     switch (icon) {
-    case TIcon::Program:
+    case icProgram:
         return QStringLiteral("emblem-photos");
-    case TIcon::Login:
+    case icLogin:
         return QStringLiteral("dialog-password");
-    case TIcon::Logout:
+    case icLogout:
         return QStringLiteral("system-log-out");
-    case TIcon::Download:
+    case icDownload:
         return QStringLiteral("emblem-downloads");
-    case TIcon::Options:
+    case icOptions:
         return QStringLiteral("preferences-system");
-    case TIcon::Help:
+    case icHelp:
         return QStringLiteral("help-browser");
-    case TIcon::AddGroup:
+    case icAddGroup:
         return QStringLiteral("list-add");
-    case TIcon::DeleteGroup:
+    case icDeleteGroup:
         return QStringLiteral("list-remove");
-    case TIcon::Find:
+    case icFind:
         return QStringLiteral("edit-find");
-    case TIcon::FindNext:
+    case icFindNext:
         return QStringLiteral("go-next");
-    case TIcon::Person:
+    case icPerson:
         return QStringLiteral("user-info");
-    case TIcon::Group:
+    case icGroup:
         return QStringLiteral("window-new");
-    case TIcon::Persons:
+    case icPersons:
         return QStringLiteral("system-users");
-    case TIcon::Favourite:
+    case icFavourite:
         return QStringLiteral("starred");
-    case TIcon::Warning:
+    case icWarning:
         return QStringLiteral("dialog-warning");
-    case TIcon::Error:
+    case icError:
         return QStringLiteral("dialog-error");
-    case TIcon::Information:
+    case icInformation:
         return QStringLiteral("dialog-information");
-    case TIcon::Confirmation:
+    case icConfirmation:
         return QStringLiteral("dialog-question");
-    case TIcon::Key:
+    case icKey:
         return QStringLiteral("dialog-password");
     }
     return {};

@@ -4,27 +4,27 @@
 
 // The pictures of Harvella's windows, all from one icon set compiled into the
 // program (see ui/icons/README.md), so every desktop shows the same ones.
-enum class TIcon
+enum TIcon
 {
-    Program,
-    Login,
-    Logout,
-    Download,
-    Options,
-    Help,
-    AddGroup,
-    DeleteGroup,
-    Find,
-    FindNext,
-    Person,
-    Group,
-    Persons,
-    Favourite,
-    Warning,
-    Error,
-    Information,
-    Confirmation,
-    Key,
+    icProgram,
+    icLogin,
+    icLogout,
+    icDownload,
+    icOptions,
+    icHelp,
+    icAddGroup,
+    icDeleteGroup,
+    icFind,
+    icFindNext,
+    icPerson,
+    icGroup,
+    icPersons,
+    icFavourite,
+    icWarning,
+    icError,
+    icInformation,
+    icConfirmation,
+    icKey,
 };
 
 QIcon HarvellaIcon(TIcon icon);

@@ -105,12 +105,12 @@ void TMainActions::EnterState(bool signedIn)
 {
     for (auto it = m_states.cbegin(); it != m_states.cend(); ++it) {
         switch (it.value()) {
-        case TCommandState::Always:
+        case csAlways:
             break;
-        case TCommandState::SignedOut:
+        case csSignedOut:
             it.key()->setEnabled(!signedIn);
             break;
-        case TCommandState::SignedIn:
+        case csSignedIn:
             it.key()->setEnabled(signedIn);
             break;
         }

@@ -16,11 +16,11 @@ class QToolBar;
 class TfrmMSNMain;
 
 // When a command is available.
-enum class TCommandState
+enum TCommandState
 {
-    Always,    // whatever the sign-in state
-    SignedOut, // only while signed out
-    SignedIn,  // only while signed in
+    csAlways,    // whatever the sign-in state
+    csSignedOut, // only while signed out
+    csSignedIn,  // only while signed in
 };
 
 // One menu entry or tool button of the main window. An entry without a
@@ -32,7 +32,7 @@ struct TMainCommand
     const char* hint = nullptr;
     const char* shortcut = nullptr;
     std::optional<TIcon> icon;
-    TCommandState state = TCommandState::Always;
+    TCommandState state = csAlways;
     std::function<void(TfrmMSNMain&)> handler;
     // Also in the tree's pop-up menu, under "p" + name.
     bool inPopup = false;

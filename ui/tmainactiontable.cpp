@@ -21,7 +21,7 @@ TMainCommand Utils(const char* name, const char* caption, std::function<void(W&)
     command.name = name;
     command.caption = caption;
     command.shortcut = shortcut;
-    command.state = S::SignedIn;
+    command.state = csSignedIn;
     command.handler = std::move(handler);
     command.inPopup = true;
     command.popupShortcut = popupShortcut ? popupShortcut : shortcut;
@@ -29,7 +29,7 @@ TMainCommand Utils(const char* name, const char* caption, std::function<void(W&)
 }
 
 TMainCommand Entry(const char* name, const char* caption, std::function<void(W&)> handler,
-                   S state = S::Always, const char* shortcut = nullptr)
+                   S state = csAlways, const char* shortcut = nullptr)
 {
     TMainCommand command;
     command.name = name;
@@ -41,7 +41,7 @@ TMainCommand Entry(const char* name, const char* caption, std::function<void(W&)
 }
 
 TMainCommand Button(const char* name, const char* caption, const char* hint, TIcon icon,
-                    std::function<void(W&)> handler, S state = S::Always)
+                    std::function<void(W&)> handler, S state = csAlways)
 {
     TMainCommand command;
     command.name = name;
@@ -61,14 +61,14 @@ const QList<TMainMenu>& MainMenuTable()
         {"mnuMSN",
          "MSN",
          {
-             Entry("mnuItemLogin", "Login", &W::mnuItemLoginClick, S::SignedOut, "Ctrl+L"),
-             Entry("mnuItemLogout", "Logout", &W::mnuItemLogoutClick, S::SignedIn, "Ctrl+O"),
+             Entry("mnuItemLogin", "Login", &W::mnuItemLoginClick, csSignedOut, "Ctrl+L"),
+             Entry("mnuItemLogout", "Logout", &W::mnuItemLogoutClick, csSignedIn, "Ctrl+O"),
              Separator(),
              Entry("mnuItemStartDownload", "Start Download", &W::mnuItemStartDownloadClick,
-                   S::SignedIn),
+                   csSignedIn),
              Separator(),
              Entry("mnuItemLoginProfiles", "Login Profiles", &W::mnuItemLoginProfilesClick,
-                   S::SignedOut),
+                   csSignedOut),
              Separator(),
              Entry("pmnuExit", "Exit", &W::pmnuExitClick),
          }},
@@ -153,18 +153,17 @@ const QList<TMainMenu>& MainMenuTable()
 const QList<TMainCommand>& MainToolBarTable()
 {
     static const QList<TMainCommand> buttons = {
-        Button("tbLogin", "Login", "Login to MSN Groups", TIcon::Login, &W::mnuItemLoginClick,
-               S::SignedOut),
-        Button("tbLogout", "Logout", "Logout of MSN Groups", TIcon::Logout, &W::mnuItemLogoutClick,
-               S::SignedIn),
+        Button("tbLogin", "Login", "Login to MSN Groups", icLogin, &W::mnuItemLoginClick,
+               csSignedOut),
+        Button("tbLogout", "Logout", "Logout of MSN Groups", icLogout, &W::mnuItemLogoutClick,
+               csSignedIn),
         Separator(),
-        Button("tbDownload", "Download", "Download Photos From MSN Groups", TIcon::Download,
-               &W::mnuItemStartDownloadClick, S::SignedIn),
+        Button("tbDownload", "Download", "Download Photos From MSN Groups", icDownload,
+               &W::mnuItemStartDownloadClick, csSignedIn),
         Separator(),
-        Button("tbOptions", "Options", "Harvella Options", TIcon::Options,
-               &W::mnuItemViewOptionsClick),
+        Button("tbOptions", "Options", "Harvella Options", icOptions, &W::mnuItemViewOptionsClick),
         Separator(),
-        Button("tbHelp", "Help", "Help", TIcon::Help, &W::mnuItemHelpFAQClick),
+        Button("tbHelp", "Help", "Help", icHelp, &W::mnuItemHelpFAQClick),
     };
     return buttons;
 }
@@ -172,15 +171,14 @@ const QList<TMainCommand>& MainToolBarTable()
 const QList<TMainCommand>& GroupToolBarTable()
 {
     static const QList<TMainCommand> buttons = {
-        Button("tbAddGroup", nullptr, "Add a new Group", TIcon::AddGroup,
+        Button("tbAddGroup", nullptr, "Add a new Group", icAddGroup,
                [](W& w) { w.Tree().AddGroup(); }),
-        Button("tbDeleteGroup", nullptr, "Delete a Group", TIcon::DeleteGroup,
+        Button("tbDeleteGroup", nullptr, "Delete a Group", icDeleteGroup,
                [](W& w) { w.Tree().DeleteGroup(); }),
         Separator(),
-        Button("tbGroupsQuickFind", nullptr, "Find a Group", TIcon::Find,
+        Button("tbGroupsQuickFind", nullptr, "Find a Group", icFind,
                [](W& w) { w.Tree().FindGroup(); }),
-        Button("tbFindNext", nullptr, "Find Next", TIcon::FindNext,
-               [](W& w) { w.Tree().FindNext(); }),
+        Button("tbFindNext", nullptr, "Find Next", icFindNext, [](W& w) { w.Tree().FindNext(); }),
     };
     return buttons;
 }

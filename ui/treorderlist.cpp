@@ -44,7 +44,7 @@ void TReorderList::elTreeAttachStartDrag()
 {
     m_dragged = currentItem();
     m_target = nullptr;
-    m_marker = Marker::Rectangle;
+    m_marker = mrRectangle;
 }
 
 bool TReorderList::elTreeAttachDragOver(const QPoint& position) const
@@ -60,7 +60,7 @@ void TReorderList::elTreeAttachDragTargetChange(QTreeWidgetItem* target, const Q
         return;
     const QRect rect = visualItemRect(target);
     const int middle = (rect.top() + rect.bottom()) / 2;
-    m_marker = position.y() > middle ? Marker::Under : Marker::Over;
+    m_marker = position.y() > middle ? mrUnder : mrOver;
     viewport()->update();
 }
 
@@ -73,9 +73,9 @@ void TReorderList::elTreeAttachDragDrop(const QPoint& position)
     QTreeWidgetItem* moved = takeTopLevelItem(indexOfTopLevelItem(m_dragged));
     const int targetRow = indexOfTopLevelItem(target);
     int row = 0;
-    if (marker == Marker::Over)
+    if (marker == mrOver)
         row = targetRow;
-    else if (marker == Marker::Under)
+    else if (marker == mrUnder)
         row = targetRow + 1;
     insertTopLevelItem(row, moved);
     setCurrentItem(moved);
@@ -83,7 +83,7 @@ void TReorderList::elTreeAttachDragDrop(const QPoint& position)
 
 void TReorderList::elTreeAttachEndDrag()
 {
-    m_marker = Marker::Rectangle;
+    m_marker = mrRectangle;
     m_dragged = nullptr;
     m_target = nullptr;
     viewport()->update();
@@ -153,13 +153,13 @@ void TReorderList::paintEvent(QPaintEvent* event)
     const QRect rect = visualItemRect(m_target);
     painter.setPen(QPen(colour, 2));
     switch (m_marker) {
-    case Marker::Rectangle:
+    case mrRectangle:
         painter.drawRect(rect.adjusted(1, 1, -1, -1));
         break;
-    case Marker::Over:
+    case mrOver:
         painter.drawLine(rect.topLeft(), rect.topRight());
         break;
-    case Marker::Under:
+    case mrUnder:
         painter.drawLine(rect.bottomLeft(), rect.bottomRight());
         break;
     }

@@ -11,11 +11,11 @@ class TReorderList : public QTreeWidget
 {
     Q_OBJECT
 public:
-    enum class Marker
+    enum Marker
     {
-        Rectangle,
-        Over,
-        Under,
+        mrRectangle,
+        mrOver,
+        mrUnder,
     };
 
     explicit TReorderList(QWidget* parent = nullptr);
@@ -44,5 +44,5 @@ protected:
 private:
     QTreeWidgetItem* m_dragged = nullptr;
     QTreeWidgetItem* m_target = nullptr;
-    Marker m_marker = Marker::Rectangle;
+    Marker m_marker = mrRectangle;
 };

@@ -8,11 +8,11 @@
 class TFrameReader
 {
 public:
-    enum class Result
+    enum Result
     {
-        NeedMore,
-        Block,
-        Oversized,
+        rsNeedMore,
+        rsBlock,
+        rsOversized,
     };
 
     void Append(const QByteArray& bytes) { m_buffer += bytes; }

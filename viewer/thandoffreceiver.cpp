@@ -51,9 +51,9 @@ void THandoffReceiver::Read(QLocalSocket* socket)
     QByteArray block;
     for (;;) {
         const TFrameReader::Result result = reader->Next(block);
-        if (result == TFrameReader::Result::NeedMore)
+        if (result == TFrameReader::rsNeedMore)
             break;
-        if (result == TFrameReader::Result::Oversized) {
+        if (result == TFrameReader::rsOversized) {
             VistelleTrace(QStringLiteral("Hand-off block over the size limit refused."));
             m_readers.erase(reader);
             socket->abort();

@@ -32,10 +32,10 @@ bool TSingleInstance::HandOver(const QStringList& texts, int waitMs) const
         for (;;) {
             const handoff::Delivery delivery = handoff::DeliverFrame(
                 m_socketPath, frame, kRetryMs * 5, kAcknowledgeMs, ::geteuid());
-            if (delivery == handoff::Delivery::Delivered)
+            if (delivery == handoff::dlDelivered)
                 break;
             // The running viewer may not listen yet; anything else is final.
-            if (delivery != handoff::Delivery::NoViewer || deadline.hasExpired())
+            if (delivery != handoff::dlNoViewer || deadline.hasExpired())
                 return false;
             QThread::msleep(kRetryMs);
         }

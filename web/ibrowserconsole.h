@@ -7,23 +7,22 @@
 
 // What the browser may fetch and run besides a page's markup. The crawl job
 // turns pictures, media and plug-ins off for a run; scripts stay allowed.
-enum class TDownloadControl
+enum TDownloadControl
 {
-    Images = 0x1,   // pictures of a page
-    Videos = 0x2,   // video elements may start by themselves
-    BgSounds = 0x4, // audio may start by themselves
-    Plugins = 0x8,  // plug-ins and other embedded controls
-    Silent = 0x10,  // no dialogs of the browser's own
+    dcImages = 0x1,   // pictures of a page
+    dcVideos = 0x2,   // video elements may start by themselves
+    dcBgSounds = 0x4, // audio may start by themselves
+    dcPlugins = 0x8,  // plug-ins and other embedded controls
+    dcSilent = 0x10,  // no dialogs of the browser's own
 };
 Q_DECLARE_FLAGS(TDownloadControls, TDownloadControl)
 Q_DECLARE_OPERATORS_FOR_FLAGS(TDownloadControls)
 
 // The settings at the console's creation: pictures, media and sounds.
-inline constexpr TDownloadControls kConsoleDefaultControls{
-    TDownloadControl::Images | TDownloadControl::Videos | TDownloadControl::BgSounds |
-    TDownloadControl::Silent};
+inline constexpr TDownloadControls kConsoleDefaultControls{dcImages | dcVideos | dcBgSounds |
+                                                           dcSilent};
 // The settings of a download run: markup and scripts only.
-inline constexpr TDownloadControls kDownloadRunControls{TDownloadControl::Silent};
+inline constexpr TDownloadControls kDownloadRunControls{dcSilent};
 
 // One form field and the value it is to hold.
 struct TFieldValue
@@ -33,11 +32,11 @@ struct TFieldValue
 };
 
 // How SetFieldValuesAt ended.
-enum class TFieldFill
+enum TFieldFill
 {
-    Filled,       // every field was found and filled
-    OtherOrigin,  // the page is not at the given origin: nothing was filled
-    MissingField, // a field is missing, or the page gave no answer: nothing was filled
+    ffFilled,       // every field was found and filled
+    ffOtherOrigin,  // the page is not at the given origin: nothing was filled
+    ffMissingField, // a field is missing, or the page gave no answer: nothing was filled
 };
 
 // The browser console as the sign-in, the page sequences and the crawl job see

@@ -39,28 +39,28 @@ bool IsAdultWarningPage(const QString& text)
 TPageFault RecognisePageFault(const TFetchResult& page)
 {
     if (!page.ok)
-        return TPageFault::Failed;
+        return pfFailed;
     if (page.text.trimmed().isEmpty())
-        return TPageFault::Empty;
+        return pfEmpty;
     if (IsSignInFormPage(page.text))
-        return TPageFault::SignInForm;
+        return pfSignInForm;
     if (IsAdultWarningPage(page.text))
-        return TPageFault::AdultWarning;
-    return TPageFault::None;
+        return pfAdultWarning;
+    return pfNone;
 }
 
 QString PageFaultText(TPageFault fault)
 {
     switch (fault) {
-    case TPageFault::None:
+    case pfNone:
         return QStringLiteral("the page");
-    case TPageFault::Failed:
+    case pfFailed:
         return QStringLiteral("a failed transfer");
-    case TPageFault::Empty:
+    case pfEmpty:
         return QStringLiteral("an empty answer");
-    case TPageFault::SignInForm:
+    case pfSignInForm:
         return QStringLiteral("the sign-in form");
-    case TPageFault::AdultWarning:
+    case pfAdultWarning:
         return QStringLiteral("the adult-content warning");
     }
     return {};

@@ -26,13 +26,13 @@ inline const QString kAdultAgreeScript = QStringLiteral("javascript:iagree(docum
 bool IsAdultWarningPage(const QString& text);
 
 // Why a page read directly is recognisably not the page that was asked for.
-enum class TPageFault
+enum TPageFault
 {
-    None,         ///< taken as the page asked for, even when it lists nothing
-    Failed,       ///< an HTTP error or a broken transfer
-    Empty,        ///< an answer without a body
-    SignInForm,   ///< the session is gone
-    AdultWarning, ///< the consent did not take
+    pfNone,         ///< taken as the page asked for, even when it lists nothing
+    pfFailed,       ///< an HTTP error or a broken transfer
+    pfEmpty,        ///< an answer without a body
+    pfSignInForm,   ///< the session is gone
+    pfAdultWarning, ///< the consent did not take
 };
 
 // A page is what was asked for unless it is one of the faults above. A page

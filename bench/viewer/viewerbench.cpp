@@ -117,7 +117,7 @@ void Intake(const QString& work, int files)
         for (const QString& path : std::as_const(paths)) {
             const QByteArray frame = handoff::FrameBlock(handoff::EncodeBlock(path));
             if (handoff::DeliverFrame(socket, frame, 2000, 30000, ::geteuid()) ==
-                handoff::Delivery::Delivered)
+                handoff::dlDelivered)
                 ++delivered;
         }
         finished = true;

@@ -11,16 +11,15 @@ TMaintenanceCommands::TMaintenanceCommands(Services services)
 
 void TMaintenanceCommands::ExportConfigurationData()
 {
-    TConfigCommands(m_s.prompts, m_lvkDirectoryDialog1, DataRootFolder(AppDataForm::Exact),
-                    m_s.storePath)
+    TConfigCommands(m_s.prompts, m_lvkDirectoryDialog1, DataRootFolder(afExact), m_s.storePath)
         .ExportConfigurationData();
 }
 
 void TMaintenanceCommands::ImportConfigurationData()
 {
-    const bool imported = TConfigCommands(m_s.prompts, m_lvkDirectoryDialog1,
-                                          DataRootFolder(AppDataForm::Exact), m_s.storePath)
-                              .ImportConfigurationData();
+    const bool imported =
+        TConfigCommands(m_s.prompts, m_lvkDirectoryDialog1, DataRootFolder(afExact), m_s.storePath)
+            .ImportConfigurationData();
     if (imported && m_s.reloadOptions)
         m_s.reloadOptions();
 }

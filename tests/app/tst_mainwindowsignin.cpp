@@ -135,9 +135,9 @@ private Q_SLOTS:
     void signInAndOut()
     {
         TProfileStore& store = m_start->Store();
-        store.SetGroupFlag(kUser, QStringLiteral("GardenClub"), TGroupFlag::Favourite, true);
-        store.SetGroupFlag(kUser, QStringLiteral("GardenClub"), TGroupFlag::Check, true);
-        store.SetGroupFlag(kUser, QStringLiteral("NightOwlsArt"), TGroupFlag::Check, false);
+        store.SetGroupFlag(kUser, QStringLiteral("GardenClub"), gfFavourite, true);
+        store.SetGroupFlag(kUser, QStringLiteral("GardenClub"), gfCheck, true);
+        store.SetGroupFlag(kUser, QStringLiteral("NightOwlsArt"), gfCheck, false);
 
         // A fresh list from the service: the stored ticks stay as they are.
         m_answers->Expect(QStringLiteral("TfrmCommonDlg"), TypeLogin(kPassword, false));

@@ -54,7 +54,7 @@ private Q_SLOTS:
     void dataFoldersLieUnderTheDataHome()
     {
         const QString dataHome = qEnvironmentVariable("XDG_DATA_HOME");
-        QCOMPARE(AppDataFolder(AppDataForm::Exact), dataHome);
+        QCOMPARE(AppDataFolder(afExact), dataHome);
         QCOMPARE(OptionsFilePath(), dataHome + QStringLiteral("/Tarnwick/Data/Options.ini"));
         QCOMPARE(HistoryRootFolder(), dataHome + QStringLiteral("/Tarnwick/Photos"));
         // The debug folder is a sibling of the data root, not inside it.

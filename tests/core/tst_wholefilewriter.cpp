@@ -67,17 +67,17 @@ private Q_SLOTS:
         QTest::addColumn<int>("mode");
 
         QTest::newRow("new file: the umask's mode")
-            << QStringLiteral("none") << WholeFileRights::KeepExisting << true << 0640;
+            << QStringLiteral("none") << wrKeepExisting << true << 0640;
         QTest::newRow("existing file keeps its mode")
-            << QStringLiteral("0604") << WholeFileRights::KeepExisting << true << 0604;
+            << QStringLiteral("0604") << wrKeepExisting << true << 0604;
         QTest::newRow("private over a readable file")
-            << QStringLiteral("0644") << WholeFileRights::OwnerOnly << true << 0600;
+            << QStringLiteral("0644") << wrOwnerOnly << true << 0600;
         QTest::newRow("private new file despite the umask")
-            << QStringLiteral("none") << WholeFileRights::OwnerOnly << true << 0600;
+            << QStringLiteral("none") << wrOwnerOnly << true << 0600;
         QTest::newRow("read-only file is not replaced")
-            << QStringLiteral("0444") << WholeFileRights::KeepExisting << false << 0444;
+            << QStringLiteral("0444") << wrKeepExisting << false << 0444;
         QTest::newRow("failed write keeps the earlier file")
-            << QStringLiteral("full") << WholeFileRights::KeepExisting << false << 0644;
+            << QStringLiteral("full") << wrKeepExisting << false << 0644;
     }
 
     void outcome()
@@ -124,8 +124,7 @@ private Q_SLOTS:
         WriteFile(real, "earlier");
         QVERIFY(QFile::link(real, link));
         QString error;
-        QVERIFY2(WriteWholeFile(link, "new", WholeFileRights::KeepExisting, error),
-                 qPrintable(error));
+        QVERIFY2(WriteWholeFile(link, "new", wrKeepExisting, error), qPrintable(error));
         QVERIFY(QFileInfo(link).isSymLink());
         QCOMPARE(ReadFile(real), QByteArray("new"));
     }

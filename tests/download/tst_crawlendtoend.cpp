@@ -80,9 +80,9 @@ class TestCrawlEndToEnd : public QObject
 
     enum StopMode
     {
-        NoStop,
-        StopCurrent,
-        StopAll,
+        smNoStop,
+        smStopCurrent,
+        smStopAll,
     };
 
     // One emulated service and the program's view of it.
@@ -104,7 +104,7 @@ class TestCrawlEndToEnd : public QObject
     std::unique_ptr<TDownloadHistory> m_history;
     SilentSound m_sound;
     TStopRequests m_stop;
-    std::atomic<int> m_stopMode{NoStop};
+    std::atomic<int> m_stopMode{smNoStop};
 
     // One run over the groups; the rows as the window saw them last.
     QStringList crawl(const QStringList& groups, RowSink& sink, const Site* site = nullptr)
@@ -167,9 +167,9 @@ private Q_SLOTS:
             }
             options.onRequest = [this](const GroupSimRequest& request) {
                 if (request.target.endsWith(QStringLiteral("/Group1/pictures"))) {
-                    if (m_stopMode == StopAll)
+                    if (m_stopMode == smStopAll)
                         m_stop.StopAllRequested = true;
-                    else if (m_stopMode == StopCurrent)
+                    else if (m_stopMode == smStopCurrent)
                         m_stop.StopCurrentRequested = true;
                 }
             };
@@ -192,7 +192,7 @@ private Q_SLOTS:
     // cookie mirror drops it from the shared store of the direct fetches.
     void init()
     {
-        m_stopMode = NoStop;
+        m_stopMode = smNoStop;
         m_shown = false;
         const QByteArray name =
             GroupSimServer::consentCookie().section(QLatin1Char('='), 0, 0).toLatin1();
@@ -245,13 +245,13 @@ private Q_SLOTS:
         QTest::addColumn<int>("mode");
         QTest::addColumn<QStringList>("rows");
         QTest::addColumn<int>("files");
-        QTest::newRow("stop all") << int(StopAll)
+        QTest::newRow("stop all") << int(smStopAll)
                                   << QStringList{QStringLiteral("0: 1 Skipped 2 2"),
                                                  QStringLiteral("1: 0 Skipped 0 0"),
                                                  QStringLiteral("2: 0 Skipped 0 0")}
                                   << 2;
         QTest::newRow("stop current")
-            << int(StopCurrent)
+            << int(smStopCurrent)
             << QStringList{QStringLiteral("0: 1 Skipped 2 2"), QStringLiteral("1: 1 Completed 2 2"),
                            QStringLiteral("2: 1 Completed 2 2")}
             << 6;
@@ -265,7 +265,7 @@ private Q_SLOTS:
         m_stopMode = mode;
         RowSink sink;
         const QStringList last = crawl({group(0), group(1), group(2)}, sink);
-        m_stopMode = NoStop;
+        m_stopMode = smNoStop;
         // The stop may come before or after the first group's files.
         QCOMPARE(last.mid(1), rows.mid(1));
         QVERIFY2(last.first().startsWith(QStringLiteral("0: ")) &&

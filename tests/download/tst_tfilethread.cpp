@@ -179,7 +179,7 @@ private Q_SLOTS:
         world.addGroup(QStringLiteral("g3"));
         const QString warning = kBase + QStringLiteral("acwarning.msnw?g=adult");
         world.console.pages[Page(QStringLiteral("adult"))] =
-            ScriptedPage{{}, ScriptedPage::NeverCompletes, warning};
+            ScriptedPage{{}, ScriptedPage::cpNeverCompletes, warning};
         world.console.pages[warning] = ScriptedPage{{QStringLiteral("<form name=adultcontent>")}};
         world.web.Page(Page(QStringLiteral("adult/pictures")), kPictureListWithoutAlbums);
         QStringList scripts;
@@ -341,7 +341,7 @@ private Q_SLOTS:
         const QString warning = kBase + QStringLiteral("acwarning.msnw?g=adult");
         const QString warningText = ServicePage(
             QStringLiteral("<a href=\"javascript:iagree(document.adultcontent)\">I Agree</a>"));
-        world.console.pages[group] = ScriptedPage{{}, ScriptedPage::NeverCompletes, warning};
+        world.console.pages[group] = ScriptedPage{{}, ScriptedPage::cpNeverCompletes, warning};
         world.console.pages[warning] = ScriptedPage{{warningText}};
         world.web.Page(list, warningText);
         int scripts = 0;

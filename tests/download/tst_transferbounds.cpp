@@ -25,15 +25,15 @@ const std::string kPngStart("\x89PNG\r\n\x1A\n\x00\x00\x00\x0DIHDR", 16);
 const std::string kPngEnd("\x00\x00\x00\x00IEND\xAE\x42\x60\x82", 12);
 
 // How the picture's server answers.
-enum class Answer
+enum Answer
 {
-    EndlessZeros,       // a JPEG start, then zeros without a length, as fast as it can
-    DeclaredAboveCap,   // a length above the cap, a first chunk, then nothing
-    SlowerThanTheBound, // steady bytes without a length, past the time bound
-    CutJpeg,            // a JPEG without its end, without a length
-    WholeJpeg,          // a whole JPEG without a length
-    CutPng,             // a PNG without its IEND chunk, without a length
-    WholePng,           // a whole PNG without a length
+    ansEndlessZeros,       // a JPEG start, then zeros without a length, as fast as it can
+    ansDeclaredAboveCap,   // a length above the cap, a first chunk, then nothing
+    ansSlowerThanTheBound, // steady bytes without a length, past the time bound
+    ansCutJpeg,            // a JPEG without its end, without a length
+    ansWholeJpeg,          // a whole JPEG without a length
+    ansCutPng,             // a PNG without its IEND chunk, without a length
+    ansWholePng,           // a whole PNG without a length
 };
 
 std::string Body(const std::string& start, const std::string& end)
@@ -73,7 +73,7 @@ private:
                     });
             };
             switch (answer) {
-            case Answer::EndlessZeros:
+            case ansEndlessZeros:
                 response.set_content_provider(
                     "image/jpeg", [](size_t offset, httplib::DataSink& sink) {
                         static const std::string zeros(64 * 1024, '\0');
@@ -81,7 +81,7 @@ private:
                                            : sink.write(zeros.data(), zeros.size());
                     });
                 break;
-            case Answer::DeclaredAboveCap:
+            case ansDeclaredAboveCap:
                 response.set_content_provider(2 * 1024 * 1024 + 1, "image/jpeg",
                                               [&server](size_t, size_t, httplib::DataSink& sink) {
                                                   sink.write(kJpegStart.data(), kJpegStart.size());
@@ -89,7 +89,7 @@ private:
                                                   return false;
                                               });
                 break;
-            case Answer::SlowerThanTheBound:
+            case ansSlowerThanTheBound:
                 response.set_content_provider(
                     "image/jpeg", [](size_t offset, httplib::DataSink& sink) {
                         static const std::string chunk(4096, 'x');
@@ -100,16 +100,16 @@ private:
                                            : sink.write(chunk.data(), chunk.size());
                     });
                 break;
-            case Answer::CutJpeg:
+            case ansCutJpeg:
                 fixed(Body(kJpegStart, std::string()));
                 break;
-            case Answer::WholeJpeg:
+            case ansWholeJpeg:
                 fixed(Body(kJpegStart, kJpegEnd));
                 break;
-            case Answer::CutPng:
+            case ansCutPng:
                 fixed(Body(kPngStart, std::string()));
                 break;
-            case Answer::WholePng:
+            case ansWholePng:
                 fixed(Body(kPngStart, kPngEnd));
                 break;
             }
@@ -145,15 +145,14 @@ private Q_SLOTS:
         QTest::addColumn<bool>("saved");
         QTest::addColumn<int>("requests");
         const int retried = 1 + TGeneralUtils::kRetries;
-        QTest::newRow("endless zeros at full speed")
-            << int(Answer::EndlessZeros) << 60 << false << 1;
-        QTest::newRow("length above the cap") << int(Answer::DeclaredAboveCap) << 60 << false << 1;
+        QTest::newRow("endless zeros at full speed") << int(ansEndlessZeros) << 60 << false << 1;
+        QTest::newRow("length above the cap") << int(ansDeclaredAboveCap) << 60 << false << 1;
         QTest::newRow("longer than the time bound")
-            << int(Answer::SlowerThanTheBound) << 1 << false << 1;
-        QTest::newRow("JPEG cut, no length") << int(Answer::CutJpeg) << 60 << false << retried;
-        QTest::newRow("PNG cut, no length") << int(Answer::CutPng) << 60 << false << retried;
-        QTest::newRow("whole JPEG, no length") << int(Answer::WholeJpeg) << 60 << true << 1;
-        QTest::newRow("whole PNG, no length") << int(Answer::WholePng) << 60 << true << 1;
+            << int(ansSlowerThanTheBound) << 1 << false << 1;
+        QTest::newRow("JPEG cut, no length") << int(ansCutJpeg) << 60 << false << retried;
+        QTest::newRow("PNG cut, no length") << int(ansCutPng) << 60 << false << retried;
+        QTest::newRow("whole JPEG, no length") << int(ansWholeJpeg) << 60 << true << 1;
+        QTest::newRow("whole PNG, no length") << int(ansWholePng) << 60 << true << 1;
     }
 
     void boundedTransfers()

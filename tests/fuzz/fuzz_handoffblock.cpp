@@ -22,7 +22,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     for (qsizetype at = 0; at < bytes.size(); at += piece) {
         reader.Append(bytes.mid(at, piece));
         TFrameReader::Result result;
-        while ((result = reader.Next(block)) == TFrameReader::Result::Block) {
+        while ((result = reader.Next(block)) == TFrameReader::rsBlock) {
             FUZZ_CHECK(block.size() <= qsizetype(handoff::kMaxBlockSize));
             const handoff::DecodedText decoded =
                 handoff::DecodeBlock(block.constData(), block.size());
@@ -33,7 +33,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                            decoded.text);
             }
         }
-        if (result == TFrameReader::Result::Oversized)
+        if (result == TFrameReader::rsOversized)
             break;
     }
     const handoff::DecodedText whole = handoff::DecodeBlock(bytes.constData(), bytes.size());

@@ -94,7 +94,7 @@ private Q_SLOTS:
     {
         m_prompts.Clear();
         m_chooser = {};
-        m_dataRoot = DataRootFolder(AppDataForm::Exact);
+        m_dataRoot = DataRootFolder(afExact);
         QDir(m_dataRoot).removeRecursively();
         WriteFile(m_dataRoot + QStringLiteral("/Data/Options.ini"),
                   "[Download]\r\nintThreadCount=3\r\n");
@@ -293,12 +293,12 @@ private Q_SLOTS:
     {
         QTest::addColumn<bool>("exporting");
         QTest::addColumn<QString>("folder");
-        const QString root = DataRootFolder(AppDataForm::Exact);
+        const QString root = DataRootFolder(afExact);
         QTest::newRow("export into the data root") << true << root;
         QTest::newRow("export inside it") << true << root + QStringLiteral("/Data/backup");
-        QTest::newRow("export around it") << true << AppDataFolder(AppDataForm::Exact);
+        QTest::newRow("export around it") << true << AppDataFolder(afExact);
         QTest::newRow("import from inside it") << false << root + QStringLiteral("/Photos");
-        QTest::newRow("import from around it") << false << AppDataFolder(AppDataForm::Exact);
+        QTest::newRow("import from around it") << false << AppDataFolder(afExact);
     }
 
     void overlappingFolderIsRefused()

@@ -129,7 +129,7 @@ private Q_SLOTS:
     void writerKeepsLinesShortAndEndsThemWithCrLf()
     {
         TRegScriptWriter writer;
-        writer.AddKey(TRegRoot::CurrentUser, kBranch,
+        writer.AddKey(rrCurrentUser, kBranch,
                       {{QStringLiteral("Long"), TRegValue::Binary(QByteArray(100, '\x01'))}});
         const QList<QByteArray> all = writer.Text().split('\n');
         QCOMPARE(all.last(), QByteArray());

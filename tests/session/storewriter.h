@@ -17,7 +17,7 @@ inline bool WriteConcurrently(const QString& path, const QString& tag, int count
     const QString key = TProfileStore::RootKey();
     for (int i = 0; i < count && !reported; ++i) {
         store.SetGroupFlag(QStringLiteral("writer@example.test"), tag + QString::number(i),
-                           TGroupFlag::Favourite, true);
+                           gfFavourite, true);
         registry.Transaction([&] {
             const auto value = registry.ReadValue(key, QStringLiteral("Counter"));
             const quint32 counter = value ? value->AsDWord() : 0;

@@ -206,7 +206,7 @@ private Q_SLOTS:
 
         // Without a profile nothing is read or written, so "Profiles" keeps only profiles.
         store.ReplaceCachedGroups(QString(), {QStringLiteral("x")});
-        store.SetGroupFlag(QString(), QStringLiteral("x"), TGroupFlag::Check, true);
+        store.SetGroupFlag(QString(), QStringLiteral("x"), gfCheck, true);
         QVERIFY(store.ReadCachedGroupNames(QString()).isEmpty());
         QVERIFY(!store.ReadGroupState(QString(), QStringLiteral("x")));
         QVERIFY(store.ReadProfiles().isEmpty());
@@ -242,7 +242,7 @@ private Q_SLOTS:
         if (before != QLatin1String("-"))
             registry.WriteValue(TProfileStore::ProfilesKey() + QLatin1Char('\\') + kUser, group,
                                 TRegValue::String(before));
-        const TGroupFlag flag = check ? TGroupFlag::Check : TGroupFlag::Favourite;
+        const TGroupFlag flag = check ? gfCheck : gfFavourite;
         store.SetGroupFlag(kUser, group, flag, on);
         QCOMPARE(store.ReadGroupState(kUser, group), after);
         store.SetGroupFlag(kUser, group, flag, on);

@@ -346,7 +346,7 @@ private Q_SLOTS:
         const TFieldFill fill = m_console->SetFieldValuesAt(
             origin.arg(server.Port()),
             {{QStringLiteral("login"), kUser}, {QStringLiteral("passwd"), kPassword}});
-        QCOMPARE(fill == TFieldFill::Filled, filled);
+        QCOMPARE(fill == ffFilled, filled);
         const std::optional<QVariant> typed = m_console->EvaluateScript(
             QStringLiteral("document.getElementsByName('passwd')[0].value"));
         QVERIFY(typed);

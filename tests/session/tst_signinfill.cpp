@@ -77,10 +77,10 @@ private Q_SLOTS:
         QFETCH(bool, typed);
 
         ScriptedConsole console;
-        console.pages[kSignIn] = {kForm, ScriptedPage::Completes, shownAt};
-        console.pages[shownAt] = {kForm, ScriptedPage::Completes, {}};
+        console.pages[kSignIn] = {kForm, ScriptedPage::cpCompletes, shownAt};
+        console.pages[shownAt] = {kForm, ScriptedPage::cpCompletes, {}};
         if (!movesTo.isEmpty())
-            console.pages[movesTo] = {kForm, ScriptedPage::Completes, {}};
+            console.pages[movesTo] = {kForm, ScriptedPage::cpCompletes, {}};
         console.clickLeadsTo = kRefused;
         bool moved = false;
         console.afterFill = [&] {

@@ -19,8 +19,8 @@ public:
     void SetGroupFlag(const QString&, const QString& group, TGroupFlag flag, bool on) override
     {
         QString state = states.value(group, QStringLiteral("U:N"));
-        state[flag == TGroupFlag::Check ? 0 : 2] =
-            flag == TGroupFlag::Check ? QLatin1Char(on ? 'C' : 'U') : QLatin1Char(on ? 'F' : 'N');
+        state[flag == gfCheck ? 0 : 2] =
+            flag == gfCheck ? QLatin1Char(on ? 'C' : 'U') : QLatin1Char(on ? 'F' : 'N');
         states[group] = state;
     }
     void DeleteGroupState(const QString&, const QString& group) override { states.remove(group); }

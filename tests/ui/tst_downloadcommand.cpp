@@ -110,7 +110,7 @@ private Q_SLOTS:
             testsupport::FreshFolder(QStringLiteral("picked")) + QLatin1Char('/');
         const bool ignoreBefore = m_host->options.boolIgnoreDuplicated;
         testsupport::WhenShown<TfrmMSNChooseOptions>([&](TfrmMSNChooseOptions* dialog) {
-            dialog->SetMode(TDownloadMode::AllCheckedGroups);
+            dialog->SetMode(dmAllCheckedGroups);
             dialog->SetFolder(folder);
             dialog->SetDebugDownloads(true);
             dialog->SetIgnorePreviousDownload(!ignoreBefore);
@@ -133,7 +133,7 @@ private Q_SLOTS:
     {
         SignedIn({QStringLiteral("a=C:N"), QStringLiteral("b=U:F"), QStringLiteral("c=C:F")});
         m_host->cached << QStringLiteral("d");
-        Choose(TDownloadMode::AllCheckedGroups, true, true);
+        Choose(dmAllCheckedGroups, true, true);
         testsupport::WhenShown<TfrmMSNReorder>([](TfrmMSNReorder* dialog) {
             QCOMPARE(dialog->Groups(), (QStringList{QStringLiteral("a"), QStringLiteral("c")}));
             dialog->accept();
@@ -158,7 +158,7 @@ private Q_SLOTS:
     void aListOfOneNameSkipsTheReorderDialog()
     {
         SignedIn({QStringLiteral("a=C:N"), QStringLiteral("b=U:N")});
-        Choose(TDownloadMode::AllCheckedGroups, true, true);
+        Choose(dmAllCheckedGroups, true, true);
         bool reorderShown = false;
         QTimer watch;
         connect(&watch, &QTimer::timeout, this, [&] {
@@ -176,7 +176,7 @@ private Q_SLOTS:
     void aCancelledReorderDownloadsNothing()
     {
         SignedIn({QStringLiteral("a=C:N"), QStringLiteral("b=C:N")});
-        Choose(TDownloadMode::AllCheckedGroups, true, true);
+        Choose(dmAllCheckedGroups, true, true);
         testsupport::WhenShown<TfrmMSNReorder>([](TfrmMSNReorder* dialog) { dialog->reject(); });
         m_command->mnuItemStartDownloadClick();
         QCOMPARE(m_host->list, (QStringList{QStringLiteral("a"), QStringLiteral("b")}));

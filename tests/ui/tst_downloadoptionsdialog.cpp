@@ -91,7 +91,7 @@ private Q_SLOTS:
         m_store->DeleteKey(TfrmMSNChooseOptions::FormStorageKey());
         const auto dialog = Dialog();
         QCOMPARE(dialog->windowTitle(), QStringLiteral("Download Options"));
-        QCOMPARE(dialog->Mode(), TDownloadMode::AllCheckedGroups);
+        QCOMPARE(dialog->Mode(), dmAllCheckedGroups);
         QVERIFY(dialog->ReOrder());
         QVERIFY(testsupport::Control<QLineEdit>(*dialog, "txtDir")->isReadOnly());
         QCOMPARE(testsupport::Control<QRadioButton>(*dialog, "cbDownloadAllCheckedFavouriteGroups")
@@ -113,18 +113,18 @@ private Q_SLOTS:
     {
         {
             const auto dialog = Dialog();
-            dialog->SetMode(TDownloadMode::AllFavouriteGroups);
+            dialog->SetMode(dmAllFavouriteGroups);
             testsupport::Control<QCheckBox>(*dialog, "cbReOrder")->setChecked(false);
             dialog->SetFolder(QStringLiteral("/somewhere/"));
             dialog->SetIgnorePreviousDownload(false);
             dialog->reject();
         }
         const auto dialog = Dialog();
-        QCOMPARE(dialog->Mode(), TDownloadMode::AllFavouriteGroups);
+        QCOMPARE(dialog->Mode(), dmAllFavouriteGroups);
         QVERIFY(!dialog->ReOrder());
         QCOMPARE(dialog->Folder(), QStringLiteral("/somewhere/"));
         QVERIFY(!dialog->IgnorePreviousDownload());
-        dialog->SetMode(TDownloadMode::AllCheckedGroups);
+        dialog->SetMode(dmAllCheckedGroups);
         testsupport::Control<QCheckBox>(*dialog, "cbReOrder")->setChecked(true);
     }
 
@@ -191,10 +191,9 @@ private Q_SLOTS:
     {
         LoadTree({QStringLiteral("a=C:F"), QStringLiteral("b=C:F")});
         m_tree->ItemSelectedChange(0, true);
-        QCOMPARE(SelectDownloadGroups(*m_tree, TDownloadMode::CurrentGroup),
-                 QStringList{QStringLiteral("a")});
+        QCOMPARE(SelectDownloadGroups(*m_tree, dmCurrentGroup), QStringList{QStringLiteral("a")});
         m_tree->ClearGroupTree();
-        QVERIFY(SelectDownloadGroups(*m_tree, TDownloadMode::AllGroups).isEmpty());
+        QVERIFY(SelectDownloadGroups(*m_tree, dmAllGroups).isEmpty());
     }
 
     void theSaveFolder_data()
@@ -221,7 +220,7 @@ private Q_SLOTS:
         LoadTree({QStringLiteral("a=C:N"), QStringLiteral("b=C:N")});
         const QString before = m_options.strSaveDir;
         const auto dialog = Dialog();
-        dialog->SetMode(TDownloadMode::AllCheckedGroups);
+        dialog->SetMode(dmAllCheckedGroups);
         dialog->SetFolder(typed.arg(base));
         dialog->show();
         dialog->btStartClick();
@@ -250,7 +249,7 @@ private Q_SLOTS:
         const QString folder =
             testsupport::FreshFolder(QStringLiteral("chosen")) + QLatin1Char('/');
         const auto dialog = Dialog();
-        dialog->SetMode(TDownloadMode::AllCheckedGroups);
+        dialog->SetMode(dmAllCheckedGroups);
         dialog->SetFolder(folder);
         dialog->btStartClick();
         QCOMPARE(m_prompts.Messages().first().text, kEmptySelection);
@@ -332,14 +331,13 @@ private Q_SLOTS:
         QApplication::sendEvent(viewport, &move);
         QCOMPARE(move.isAccepted(), target != 0);
         if (target != 0)
-            QCOMPARE(list->DropMarker(),
-                     lowerHalf ? TReorderList::Marker::Under : TReorderList::Marker::Over);
+            QCOMPARE(list->DropMarker(), lowerHalf ? TReorderList::mrUnder : TReorderList::mrOver);
         QDropEvent drop(at, Qt::MoveAction, &data, Qt::LeftButton, Qt::NoModifier);
         QApplication::sendEvent(viewport, &drop);
         list->elTreeAttachEndDrag();
         QCOMPARE(dialog.Groups(), order);
         QVERIFY(!list->DraggedLine());
-        QCOMPARE(list->DropMarker(), TReorderList::Marker::Rectangle);
+        QCOMPARE(list->DropMarker(), TReorderList::mrRectangle);
     }
 
     void aDropWithoutADraggedLineChangesNothing()

@@ -150,7 +150,7 @@ class TestDownloadRunEndToEnd : public QObject
             [] { return testsupport::ShownWindow<TfrmMSNChooseOptions>(); },
             [] {
                 auto* dialog = testsupport::ShownWindow<TfrmMSNChooseOptions>();
-                dialog->SetMode(TDownloadMode::AllGroups);
+                dialog->SetMode(dmAllGroups);
                 dialog->findChild<QCheckBox*>(QStringLiteral("cbReOrder"))->setChecked(false);
                 Button(*dialog, "btStart")->click();
             });

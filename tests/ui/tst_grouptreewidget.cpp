@@ -63,9 +63,9 @@ private Q_SLOTS:
     // has no check box; the first group is selected and current.
     void showsTheStoredStates()
     {
-        m_f->store->SetGroupFlag(kUser, QStringLiteral("alpha"), TGroupFlag::Favourite, true);
-        m_f->store->SetGroupFlag(kUser, QStringLiteral("alpha"), TGroupFlag::Check, true);
-        m_f->store->SetGroupFlag(kUser, QStringLiteral("beta"), TGroupFlag::Check, false);
+        m_f->store->SetGroupFlag(kUser, QStringLiteral("alpha"), gfFavourite, true);
+        m_f->store->SetGroupFlag(kUser, QStringLiteral("alpha"), gfCheck, true);
+        m_f->store->SetGroupFlag(kUser, QStringLiteral("beta"), gfCheck, false);
         signIn({QStringLiteral("gamma"), QStringLiteral("alpha"), QStringLiteral("Beta"), kUser});
         QCOMPARE(ItemTexts(tree()),
                  (QStringList{QLatin1Char('<') + kUser + QLatin1Char('>'), QStringLiteral("alpha"),

@@ -272,8 +272,7 @@ private Q_SLOTS:
             << "mnuItemViewDebugFilesFolder" << DebugFolder()
             << "There is no debug Data.\n\rPlease enable the debug option.";
         QTest::newRow("Profiles Information")
-            << "mnuItemViewProfilesFolder"
-            << DataRootFolder(AppDataForm::Exact) + QStringLiteral("/Data")
+            << "mnuItemViewProfilesFolder" << DataRootFolder(afExact) + QStringLiteral("/Data")
             << "Profile directory not created yet.";
     }
 
@@ -307,8 +306,7 @@ private Q_SLOTS:
         QTest::newRow("Group Page In a Browser")
             << "OpenGroupInaBrowser1" << TServiceConfig().strServiceBase + QStringLiteral("alpha/");
         QTest::newRow("Profiles Information")
-            << "mnuItemViewProfilesFolder"
-            << DataRootFolder(AppDataForm::Exact) + QStringLiteral("/Data");
+            << "mnuItemViewProfilesFolder" << DataRootFolder(afExact) + QStringLiteral("/Data");
         QTest::newRow("Visit Website") << "mnuItemHelpVisitWebsite" << TServiceConfig().strWebSite;
     }
 
@@ -318,7 +316,7 @@ private Q_SLOTS:
         QFETCH(QString, target);
         signIn({QStringLiteral("alpha")});
         m_f->main->Tree().SetFocusedLine(1);
-        QVERIFY(QDir().mkpath(DataRootFolder(AppDataForm::Exact) + QStringLiteral("/Data")));
+        QVERIFY(QDir().mkpath(DataRootFolder(afExact) + QStringLiteral("/Data")));
         m_f->shell.answer = false;
         m_f->answers->ExpectMessage();
         m_f->main->Actions().Action(entry)->trigger();

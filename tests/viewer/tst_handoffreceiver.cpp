@@ -38,7 +38,7 @@ public:
 
 private:
     std::atomic<bool> m_done{false};
-    handoff::Delivery m_result = handoff::Delivery::NoViewer;
+    handoff::Delivery m_result = handoff::dlNoViewer;
     std::thread m_thread;
 };
 
@@ -98,7 +98,7 @@ private Q_SLOTS:
             QByteArray block;
             for (const QByteArray& part : {stream.left(cut), stream.mid(cut)}) {
                 reader.Append(part);
-                while (reader.Next(block) == TFrameReader::Result::Block)
+                while (reader.Next(block) == TFrameReader::rsBlock)
                     blocks << block;
             }
             QCOMPARE(blocks, (QList<QByteArray>{handoff::EncodeBlock(QStringLiteral("/a")),
@@ -113,9 +113,9 @@ private Q_SLOTS:
         qToBigEndian<quint32>(handoff::kMaxBlockSize + 1, header.data());
         reader.Append(header);
         QByteArray block;
-        QCOMPARE(reader.Next(block), TFrameReader::Result::Oversized);
+        QCOMPARE(reader.Next(block), TFrameReader::rsOversized);
         reader.Append(handoff::FrameBlock(handoff::EncodeBlock(QStringLiteral("/a"))));
-        QCOMPARE(reader.Next(block), TFrameReader::Result::Oversized);
+        QCOMPARE(reader.Next(block), TFrameReader::rsOversized);
     }
 
     // Each sender waits until its text has been handled, and texts are handled
@@ -137,8 +137,8 @@ private Q_SLOTS:
         QTRY_VERIFY(second.Done());
         QCOMPARE(handled, (QStringList{QStringLiteral("/p/a.jpg"), QStringLiteral("wakeup")}));
         QCOMPARE(senderWaiting.value(0), true);
-        QCOMPARE(first->Result(), handoff::Delivery::Delivered);
-        QCOMPARE(second.Result(), handoff::Delivery::Delivered);
+        QCOMPARE(first->Result(), handoff::dlDelivered);
+        QCOMPARE(second.Result(), handoff::dlDelivered);
     }
 
     void oversizedBlockClosesOnlyItsConnection()
@@ -170,7 +170,7 @@ private Q_SLOTS:
         QSignalSpy refused(&receiver, &THandoffReceiver::PeerRefused);
         Sender standIn(path, QStringLiteral("/p/a.jpg"));
         QTRY_VERIFY(standIn.Done());
-        QCOMPARE(standIn.Result(), handoff::Delivery::Unanswered);
+        QCOMPARE(standIn.Result(), handoff::dlUnanswered);
         QCOMPARE(refused.size(), 1);
         QVERIFY(handled.isEmpty());
 

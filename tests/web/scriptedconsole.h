@@ -17,12 +17,12 @@ struct ScriptedPage
 {
     enum Completion
     {
-        Completes,      // document-complete at once
-        NeverCompletes, // idle without a completed document
-        StaysBusy,      // the load never ends
+        cpCompletes,      // document-complete at once
+        cpNeverCompletes, // idle without a completed document
+        cpStaysBusy,      // the load never ends
     };
     QStringList lines;
-    Completion completion = Completes;
+    Completion completion = cpCompletes;
     QString landsAt; // the address shown afterwards; the requested one when empty
 };
 
@@ -76,7 +76,7 @@ public:
                 onScript(address);
             return;
         }
-        load(address, pages.value(address, ScriptedPage{{}, ScriptedPage::NeverCompletes, {}}));
+        load(address, pages.value(address, ScriptedPage{{}, ScriptedPage::cpNeverCompletes, {}}));
     }
     void Stop() override
     {
@@ -128,14 +128,14 @@ public:
         };
         const bool web =
             here.scheme() == QLatin1String("http") || here.scheme() == QLatin1String("https");
-        TFieldFill result = TFieldFill::OtherOrigin;
+        TFieldFill result = ffOtherOrigin;
         if (web && here.scheme() == origin.scheme() && SameText(here.host(), origin.host()) &&
             port(here) == port(origin)) {
             for (const TFieldValue& field : values) {
                 fields[field.name.trimmed().toLower()] = field.value;
                 filled.append({m_location, field.name, field.value});
             }
-            result = TFieldFill::Filled;
+            result = ffFilled;
         }
         if (afterFill)
             afterFill();
@@ -188,8 +188,8 @@ private:
     void load(const QString& address, const ScriptedPage& page)
     {
         m_location = page.landsAt.isEmpty() ? address : page.landsAt;
-        m_busy = page.completion == ScriptedPage::StaysBusy;
-        if (page.completion == ScriptedPage::Completes) {
+        m_busy = page.completion == ScriptedPage::cpStaysBusy;
+        if (page.completion == ScriptedPage::cpCompletes) {
             m_complete = true;
             m_hasDocument = true;
             m_document = page.lines;

@@ -62,17 +62,17 @@ private Q_SLOTS:
         const QStringList doc{QStringLiteral("<html>"), QStringLiteral("loaded</html>")};
         const QStringList other{QStringLiteral("<html>moved on</html>")};
         QTest::newRow("completes")
-            << ScriptedPage{doc, ScriptedPage::Completes, {}} << true << 1 << doc;
+            << ScriptedPage{doc, ScriptedPage::cpCompletes, {}} << true << 1 << doc;
         // A redirect is seen in the address alone: no reload, the new page is captured.
         QTest::newRow("redirects at once")
-            << ScriptedPage{{}, ScriptedPage::NeverCompletes, kOther} << true << 1 << other;
+            << ScriptedPage{{}, ScriptedPage::cpNeverCompletes, kOther} << true << 1 << other;
         QTest::newRow("never completes")
-            << ScriptedPage{{}, ScriptedPage::NeverCompletes, {}} << false << 7 << QStringList{};
+            << ScriptedPage{{}, ScriptedPage::cpNeverCompletes, {}} << false << 7 << QStringList{};
         QTest::newRow("address differs in case only")
-            << ScriptedPage{{}, ScriptedPage::NeverCompletes, kPage.toUpper()} << false << 7
+            << ScriptedPage{{}, ScriptedPage::cpNeverCompletes, kPage.toUpper()} << false << 7
             << QStringList{};
         QTest::newRow("stays busy past the limit")
-            << ScriptedPage{{}, ScriptedPage::StaysBusy, {}} << false << 1 << QStringList{};
+            << ScriptedPage{{}, ScriptedPage::cpStaysBusy, {}} << false << 1 << QStringList{};
     }
 
     void openPage()
@@ -123,7 +123,7 @@ private Q_SLOTS:
         QCOMPARE(Steps(traces.texts(), QStringLiteral("LoginStep")),
                  Numbered(QStringLiteral("LoginStep"), 6));
 
-        console.pages[kPage] = ScriptedPage{{}, ScriptedPage::NeverCompletes};
+        console.pages[kPage] = ScriptedPage{{}, ScriptedPage::cpNeverCompletes};
         traces.clear();
         sequences.OpenSignInPage(kPage, captured);
         QVERIFY(captured.isEmpty());
@@ -198,7 +198,7 @@ private Q_SLOTS:
     void clickThatNeverSettles()
     {
         ScriptedConsole console;
-        console.pages[kOther] = ScriptedPage{{}, ScriptedPage::StaysBusy};
+        console.pages[kOther] = ScriptedPage{{}, ScriptedPage::cpStaysBusy};
         console.clickLeadsTo = kOther;
         TraceRecorder traces;
         RecordingSequences sequences(console, QuickPauses());

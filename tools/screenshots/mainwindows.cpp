@@ -45,10 +45,10 @@ bool DrawMainWindows(const QString& folder, const QString& home)
         QStringLiteral("GardenClub"),     QStringLiteral("NightOwlsArt"),
         QStringLiteral("RiverKayaks"),    QStringLiteral("OldTrainsFans"),
     };
-    store.SetGroupFlag(kUser, QStringLiteral("CityLights"), TGroupFlag::Favourite, true);
-    store.SetGroupFlag(kUser, QStringLiteral("CityLights"), TGroupFlag::Check, true);
-    store.SetGroupFlag(kUser, QStringLiteral("OldTrainsFans"), TGroupFlag::Check, false);
-    store.SetGroupFlag(kUser, QStringLiteral("RiverKayaks"), TGroupFlag::Check, false);
+    store.SetGroupFlag(kUser, QStringLiteral("CityLights"), gfFavourite, true);
+    store.SetGroupFlag(kUser, QStringLiteral("CityLights"), gfCheck, true);
+    store.SetGroupFlag(kUser, QStringLiteral("OldTrainsFans"), gfCheck, false);
+    store.SetGroupFlag(kUser, QStringLiteral("RiverKayaks"), gfCheck, false);
     main.Tree().SetUserName(kUser);
     main.SetGroupCount(int(groups.size()));
     main.EnterSignedInState();

@@ -48,8 +48,7 @@ TBrowserConsole::TBrowserConsole(QObject* parent) : QObject(parent)
 {
     PrepareEngine();
     m_profile = new QWebEngineProfile(QStringLiteral("Console"), this);
-    const QString storage =
-        DataRootFolder(AppDataForm::FallbackToProgram) + QStringLiteral("/Browser");
+    const QString storage = DataRootFolder(afFallbackToProgram) + QStringLiteral("/Browser");
     m_profile->setPersistentStoragePath(storage);
     m_profile->setCachePath(storage + QStringLiteral("/Cache"));
 
@@ -133,12 +132,10 @@ void TBrowserConsole::SetDownloadOptions(TDownloadControls controls)
 {
     m_controls = controls;
     QWebEngineSettings* settings = m_page->settings();
-    settings->setAttribute(QWebEngineSettings::AutoLoadImages,
-                           controls.testFlag(TDownloadControl::Images));
+    settings->setAttribute(QWebEngineSettings::AutoLoadImages, controls.testFlag(dcImages));
     settings->setAttribute(QWebEngineSettings::PlaybackRequiresUserGesture,
-                           !(controls & (TDownloadControl::Videos | TDownloadControl::BgSounds)));
-    settings->setAttribute(QWebEngineSettings::PluginsEnabled,
-                           controls.testFlag(TDownloadControl::Plugins));
+                           !(controls & (dcVideos | dcBgSounds)));
+    settings->setAttribute(QWebEngineSettings::PluginsEnabled, controls.testFlag(dcPlugins));
     settings->setAttribute(QWebEngineSettings::JavascriptEnabled, true);
 }
 
@@ -211,7 +208,7 @@ TFieldFill TBrowserConsole::SetFieldValuesAt(const QString& originAddress,
 {
     const QString script = ConsoleScripts::SetFieldValuesAt(originAddress, fields);
     if (script.isEmpty())
-        return TFieldFill::OtherOrigin;
+        return ffOtherOrigin;
     // The isolated world: the page's scripts cannot replace what the origin
     // check calls (a String method that lied about the host name would let
     // any page receive the fields).
@@ -219,10 +216,10 @@ TFieldFill TBrowserConsole::SetFieldValuesAt(const QString& originAddress,
         EvaluateScript(script, QWebEngineScript::ApplicationWorld);
     const QString outcome = result ? result->toString() : QString();
     if (outcome == QLatin1String("filled"))
-        return TFieldFill::Filled;
+        return ffFilled;
     if (outcome == QLatin1String("origin"))
-        return TFieldFill::OtherOrigin;
-    return TFieldFill::MissingField;
+        return ffOtherOrigin;
+    return ffMissingField;
 }
 
 bool TBrowserConsole::SetCheckBox(const QString& fieldName, bool checked)
