@@ -21,7 +21,7 @@ THarvellaStart::THarvellaStart(const Settings& settings)
 {
     m_shell = settings.shell;
     if (!m_shell) {
-        m_desktopShell = std::make_unique<DesktopShell>();
+        m_desktopShell = std::make_unique<TDesktopShell>();
         m_shell = m_desktopShell.get();
     }
     // The options come first: everything created later reads them.

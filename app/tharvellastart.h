@@ -8,7 +8,7 @@
 
 #include <memory>
 
-class DesktopShell;
+class TDesktopShell;
 class IShell;
 class TBrowserConsole;
 class TfrmMSNBrowser;
@@ -63,7 +63,7 @@ private:
     // Ends the queued store report with this object; the store may report
     // before the main window exists.
     QObject m_reportContext;
-    std::unique_ptr<DesktopShell> m_desktopShell;
+    std::unique_ptr<TDesktopShell> m_desktopShell;
     IShell* m_shell = nullptr;
     TMSNDownloadOptions m_options;
     std::unique_ptr<TRegistryStore> m_registry;

@@ -116,7 +116,7 @@ void CheckHistory(const QString& historyRoot, const QHash<QString, QByteArray>& 
     QDirIterator it(historyRoot, {QStringLiteral("*.ini")}, QDir::Files,
                     QDirIterator::Subdirectories);
     while (it.hasNext()) {
-        const auto doc = IniDocument::Load(it.next());
+        const auto doc = TIniDocument::Load(it.next());
         if (!doc)
             continue;
         for (const QString& section : doc->Sections())

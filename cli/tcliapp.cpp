@@ -29,7 +29,7 @@
 namespace {
 
 // The command line opens nothing on the desktop.
-class TNoShell : public IShell
+class NoShell : public IShell
 {
 public:
     bool Open(const QString&) override { return false; }
@@ -44,10 +44,10 @@ void PrintLine(std::FILE* stream, const QString& text)
 
 // Typing the password on a terminal must not show it: echo is off while the
 // line is read, and back as it was afterwards.
-class TEchoOff
+class EchoOff
 {
 public:
-    explicit TEchoOff(int fd) : m_fd(fd)
+    explicit EchoOff(int fd) : m_fd(fd)
     {
         if (!::isatty(fd) || ::tcgetattr(fd, &m_saved) != 0)
             return;
@@ -55,13 +55,13 @@ public:
         quiet.c_lflag &= ~tcflag_t(ECHO);
         m_active = ::tcsetattr(fd, TCSAFLUSH, &quiet) == 0;
     }
-    ~TEchoOff()
+    ~EchoOff()
     {
         if (m_active)
             ::tcsetattr(m_fd, TCSAFLUSH, &m_saved);
     }
-    TEchoOff(const TEchoOff&) = delete;
-    TEchoOff& operator=(const TEchoOff&) = delete;
+    EchoOff(const EchoOff&) = delete;
+    EchoOff& operator=(const EchoOff&) = delete;
     bool Active() const { return m_active; }
 
 private:
@@ -72,7 +72,7 @@ private:
 
 QString ReadPasswordLine(std::FILE* prompt)
 {
-    const TEchoOff echoOff(STDIN_FILENO);
+    const EchoOff echoOff(STDIN_FILENO);
     if (echoOff.Active()) {
         std::fputs("Password: ", prompt);
         std::fflush(prompt);
@@ -103,10 +103,10 @@ QString SignInFailure(const QStringList& messages)
 // Everything a run of the program wires together: the console, the page
 // reading, the group tree and the sign-in, in the order they depend on each
 // other. Main thread.
-struct TCliWiring
+struct CliWiring
 {
-    TCliWiring(const TMSNDownloadOptions& options, const TServiceConfig& service,
-               TProfileStore& store, const QString& user, const QString& password, bool cached)
+    CliWiring(const TMSNDownloadOptions& options, const TServiceConfig& service,
+              TProfileStore& store, const QString& user, const QString& password, bool cached)
         : tree(store, prompts, shell, service.strServiceBase), host(tree),
           engine({console, options, service, TPagePauses(), store, prompts, shell, host, false}),
           session(engine.Session())
@@ -115,7 +115,7 @@ struct TCliWiring
         tree.SetUserName(user);
     }
 
-    TNoShell shell;
+    NoShell shell;
     TCliPrompts prompts;
     TBrowserConsole console;
     TGroupTreeModel tree;
@@ -167,7 +167,7 @@ int TCliApp::Run()
 
     RunState state;
     TSignalStop signals([this, &state](int) { Interrupt(state); });
-    TCliWiring wiring(options, service, store, user, password, m_args.cached);
+    CliWiring wiring(options, service, store, user, password, m_args.cached);
     if (!wiring.session.Login()) {
         PrintLine(m_err, SignInFailure(wiring.prompts.Messages()));
         return ecUsage;
@@ -265,7 +265,7 @@ QStringList TCliApp::KnownGroups(const QStringList& wanted, const QStringList& a
     return known;
 }
 
-QString TCliApp::Crawl(const TMSNDownloadOptions& options, TCliWiring& wiring,
+QString TCliApp::Crawl(const TMSNDownloadOptions& options, CliWiring& wiring,
                        const QStringList& groups, TCliProgress& progress, RunState& state) const
 {
     TDownloadRun run(wiring.session.UserName(), options, groups, wiring.engine.CrawlServices());

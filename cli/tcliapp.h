@@ -10,7 +10,7 @@
 class TCliProgress;
 class TMSNDownloadOptions;
 class TProfileStore;
-struct TCliWiring;
+struct CliWiring;
 struct TServiceConfig;
 
 // harvella-cli's main job with the program's own engine: sign in through the
@@ -44,7 +44,7 @@ private:
     QStringList KnownGroups(const QStringList& wanted, const QStringList& accountGroups,
                             TCliProgress& progress) const;
     // Runs the crawl job over the groups; the reason when it ended early.
-    QString Crawl(const TMSNDownloadOptions& options, TCliWiring& wiring, const QStringList& groups,
+    QString Crawl(const TMSNDownloadOptions& options, CliWiring& wiring, const QStringList& groups,
                   TCliProgress& progress, RunState& state) const;
     // The closing lines and the exit status.
     int Report(const TCliProgress& progress, const QString& runError, bool interrupted,

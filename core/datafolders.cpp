@@ -8,7 +8,7 @@
 #include <QFileInfo>
 #include <QStandardPaths>
 
-QString AppDataFolder(AppDataForm form)
+QString AppDataFolder(TAppDataForm form)
 {
     QString folder = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation);
     if (folder.endsWith(QLatin1Char('/')))
@@ -32,7 +32,7 @@ QString ProgramDataFolder()
     return installedfiles::DataFolder(QStringLiteral("harvella"));
 }
 
-QString DataRootFolder(AppDataForm form)
+QString DataRootFolder(TAppDataForm form)
 {
     return AppDataFolder(form) + QStringLiteral("/Tarnwick");
 }

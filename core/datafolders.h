@@ -6,14 +6,14 @@
 // application-data folder (XDG data home): the data root "Tarnwick" with
 // "Data" (options) and "Photos" (history), and beside it "Tarnwick Debug".
 
-enum AppDataForm
+enum TAppDataForm
 {
     afExact,             // as the system reports it; empty when it reports none
     afFallbackToProgram, // the program folder when the system reports none
 };
 
 // Without a trailing separator.
-QString AppDataFolder(AppDataForm form);
+QString AppDataFolder(TAppDataForm form);
 // The folder of the running executable, with a trailing separator.
 QString ProgramFolder();
 // The folder of the files Harvella reads at run time (help manual, sounds,
@@ -21,8 +21,8 @@ QString ProgramFolder();
 // installed, the program folder in a build folder.
 QString ProgramDataFolder();
 
-QString DataRootFolder(AppDataForm form); // <app data>/Tarnwick
-QString OptionsFilePath();                // <app data>/Tarnwick/Data/Options.ini
-QString HistoryRootFolder();              // <app data>/Tarnwick/Photos
-QString DebugFolder();                    // <app data>/Tarnwick Debug
-QString DefaultSaveFolder();              // ~/MSN Groups Pictures/
+QString DataRootFolder(TAppDataForm form); // <app data>/Tarnwick
+QString OptionsFilePath();                 // <app data>/Tarnwick/Data/Options.ini
+QString HistoryRootFolder();               // <app data>/Tarnwick/Photos
+QString DebugFolder();                     // <app data>/Tarnwick Debug
+QString DefaultSaveFolder();               // ~/MSN Groups Pictures/

@@ -7,7 +7,7 @@
 #include <QFileInfo>
 #include <QUrl>
 
-bool DesktopShell::Open(const QString& target)
+bool TDesktopShell::Open(const QString& target)
 {
     const QUrl url =
         QFileInfo(target).isAbsolute() ? QUrl::fromLocalFile(target) : QUrl::fromUserInput(target);

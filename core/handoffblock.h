@@ -38,7 +38,7 @@ inline QByteArray FrameBlock(const QByteArray& block)
     return frame + block;
 }
 
-struct DecodedText
+struct TDecodedText
 {
     QString text;
     // False when the block ended before the zero byte closing its text: the
@@ -49,7 +49,7 @@ struct DecodedText
 // A first byte 0x03 marks a block without text; otherwise the text runs from
 // offset 2 up to the first zero byte and never beyond the block's size. The
 // second byte (the message kind) is ignored.
-inline DecodedText DecodeBlock(const char* data, qsizetype size)
+inline TDecodedText DecodeBlock(const char* data, qsizetype size)
 {
     if (size < 1)
         return {QString(), false};

@@ -33,7 +33,7 @@ inline QString SocketPath()
     return localinstance::SocketPath(QStringLiteral("vistelle"), QLatin1String(kSocketName));
 }
 
-enum Delivery
+enum TDelivery
 {
     dlNoViewer,   // nobody listens at the path
     dlRefused,    // the listener runs as another user: nothing was written
@@ -43,8 +43,8 @@ enum Delivery
 
 // Writes one frame to the viewer at path and waits up to acknowledgeMs for its
 // answer, which it sends once it has handled the text (0: no wait).
-inline Delivery DeliverFrame(const QString& path, const QByteArray& frame, int connectMs,
-                             int acknowledgeMs, uid_t peerUid)
+inline TDelivery DeliverFrame(const QString& path, const QByteArray& frame, int connectMs,
+                              int acknowledgeMs, uid_t peerUid)
 {
     QLocalSocket socket;
     switch (localinstance::ConnectToInstance(socket, path, connectMs, peerUid)) {

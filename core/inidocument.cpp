@@ -20,9 +20,9 @@ QString HeaderName(const QByteArray& trimmed)
 
 } // namespace
 
-IniDocument IniDocument::FromBytes(const QByteArray& data, Qt::CaseSensitivity keyCase)
+TIniDocument TIniDocument::FromBytes(const QByteArray& data, Qt::CaseSensitivity keyCase)
 {
-    IniDocument doc(keyCase);
+    TIniDocument doc(keyCase);
     if (data.contains("\r\n"))
         doc.m_eol = "\r\n";
     QList<QByteArray> rawLines = data.split('\n');
@@ -60,8 +60,8 @@ IniDocument IniDocument::FromBytes(const QByteArray& data, Qt::CaseSensitivity k
     return doc;
 }
 
-std::optional<IniDocument> IniDocument::Load(const QString& path, QString* error,
-                                             Qt::CaseSensitivity keyCase)
+std::optional<TIniDocument> TIniDocument::Load(const QString& path, QString* error,
+                                               Qt::CaseSensitivity keyCase)
 {
     QFileInfo info(path);
     if (!info.exists())
@@ -77,12 +77,12 @@ std::optional<IniDocument> IniDocument::Load(const QString& path, QString* error
     return FromBytes(file.readAll(), keyCase);
 }
 
-QString IniDocument::IndexKey(const QString& key) const
+QString TIniDocument::IndexKey(const QString& key) const
 {
     return m_keyCase == Qt::CaseSensitive ? key : key.toLower();
 }
 
-void IniDocument::IndexSection(Section& section) const
+void TIniDocument::IndexSection(Section& section) const
 {
     section.index.clear();
     for (int i = 0; i < int(section.lines.size()); ++i) {
@@ -93,7 +93,7 @@ void IniDocument::IndexSection(Section& section) const
     }
 }
 
-const IniDocument::Section* IniDocument::FindSection(const QString& name) const
+const TIniDocument::Section* TIniDocument::FindSection(const QString& name) const
 {
     for (const Section& section : m_sections)
         if (section.hasHeader && section.name.compare(name, Qt::CaseInsensitive) == 0)
@@ -101,12 +101,12 @@ const IniDocument::Section* IniDocument::FindSection(const QString& name) const
     return nullptr;
 }
 
-IniDocument::Section* IniDocument::FindSection(const QString& name)
+TIniDocument::Section* TIniDocument::FindSection(const QString& name)
 {
     return const_cast<Section*>(std::as_const(*this).FindSection(name));
 }
 
-std::optional<QString> IniDocument::Value(const QString& section, const QString& key) const
+std::optional<QString> TIniDocument::Value(const QString& section, const QString& key) const
 {
     const Section* s = FindSection(section);
     if (!s)
@@ -117,7 +117,7 @@ std::optional<QString> IniDocument::Value(const QString& section, const QString&
     return s->lines[size_t(*it)].value;
 }
 
-void IniDocument::SetValue(const QString& section, const QString& key, const QString& value)
+void TIniDocument::SetValue(const QString& section, const QString& key, const QString& value)
 {
     Section* s = FindSection(section);
     if (!s) {
@@ -161,7 +161,7 @@ void IniDocument::SetValue(const QString& section, const QString& key, const QSt
     }
 }
 
-QStringList IniDocument::Keys(const QString& section) const
+QStringList TIniDocument::Keys(const QString& section) const
 {
     QStringList result;
     if (const Section* s = FindSection(section))
@@ -171,7 +171,7 @@ QStringList IniDocument::Keys(const QString& section) const
     return result;
 }
 
-QStringList IniDocument::Sections() const
+QStringList TIniDocument::Sections() const
 {
     QStringList result;
     for (const Section& section : m_sections)
@@ -180,12 +180,12 @@ QStringList IniDocument::Sections() const
     return result;
 }
 
-bool IniDocument::HasSection(const QString& section) const
+bool TIniDocument::HasSection(const QString& section) const
 {
     return FindSection(section) != nullptr;
 }
 
-QByteArray IniDocument::ToBytes() const
+QByteArray TIniDocument::ToBytes() const
 {
     QByteArray out;
     for (const Section& section : m_sections) {
@@ -197,7 +197,7 @@ QByteArray IniDocument::ToBytes() const
     return out;
 }
 
-bool IniDocument::Save(const QString& path, QString* error) const
+bool TIniDocument::Save(const QString& path, QString* error) const
 {
     const QFileInfo info(path);
     if (!QDir().mkpath(info.absolutePath())) {

@@ -14,20 +14,20 @@
 // too, unless the document is told to compare them exactly. Lines are
 // "key=value"; ASCII blanks around the key and the value are not part of
 // them (other blanks, such as U+00A0, are).
-class IniDocument
+class TIniDocument
 {
 public:
-    explicit IniDocument(Qt::CaseSensitivity keyCase = Qt::CaseInsensitive) : m_keyCase(keyCase)
+    explicit TIniDocument(Qt::CaseSensitivity keyCase = Qt::CaseInsensitive) : m_keyCase(keyCase)
     {
         m_sections.push_back(Section{});
     }
-    static IniDocument FromBytes(const QByteArray& data,
-                                 Qt::CaseSensitivity keyCase = Qt::CaseInsensitive);
+    static TIniDocument FromBytes(const QByteArray& data,
+                                  Qt::CaseSensitivity keyCase = Qt::CaseInsensitive);
 
     // Reads the file; a missing file gives an empty document. Other failures
     // (a folder in its place, no permission) return nothing and fill the error.
-    static std::optional<IniDocument> Load(const QString& path, QString* error = nullptr,
-                                           Qt::CaseSensitivity keyCase = Qt::CaseInsensitive);
+    static std::optional<TIniDocument> Load(const QString& path, QString* error = nullptr,
+                                            Qt::CaseSensitivity keyCase = Qt::CaseInsensitive);
 
     std::optional<QString> Value(const QString& section, const QString& key) const;
     // Replaces the value where the key stands, or adds the key at the end of

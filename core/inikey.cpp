@@ -20,36 +20,36 @@ std::optional<qint64> ParseNumber(const QString& text)
     return value;
 }
 
-void ReadKey(const IniKey& key, const QString& value)
+void ReadKey(const TIniKey& key, const QString& value)
 {
     switch (key.kind) {
-    case IniKey::ikText:
+    case TIniKey::ikText:
         *key.text = value;
         break;
-    case IniKey::ikAddress:
+    case TIniKey::ikAddress:
         if (!value.isEmpty())
             *key.text = value;
         break;
-    case IniKey::ikNumber:
+    case TIniKey::ikNumber:
         if (const auto number = ParseNumber(value))
             *key.number = int(std::clamp<qint64>(*number, key.min, key.max));
         break;
-    case IniKey::ikSwitch:
+    case TIniKey::ikSwitch:
         if (const auto number = ParseNumber(value))
             *key.flag = *number != 0;
         break;
     }
 }
 
-QString TextOf(const IniKey& key)
+QString TextOf(const TIniKey& key)
 {
     switch (key.kind) {
-    case IniKey::ikText:
-    case IniKey::ikAddress:
+    case TIniKey::ikText:
+    case TIniKey::ikAddress:
         return *key.text;
-    case IniKey::ikNumber:
+    case TIniKey::ikNumber:
         return QString::number(*key.number);
-    case IniKey::ikSwitch:
+    case TIniKey::ikSwitch:
         return *key.flag ? QStringLiteral("1") : QStringLiteral("0");
     }
     return {};
@@ -57,26 +57,26 @@ QString TextOf(const IniKey& key)
 
 } // namespace
 
-void ReadIniKeys(const IniDocument& doc, const QString& section, const QList<IniKey>& keys)
+void ReadIniKeys(const TIniDocument& doc, const QString& section, const QList<TIniKey>& keys)
 {
-    for (const IniKey& key : keys) {
+    for (const TIniKey& key : keys) {
         if (const std::optional<QString> value = doc.Value(section, key.name))
             ReadKey(key, *value);
     }
     ClampIniKeys(keys);
 }
 
-void WriteIniKeys(IniDocument& doc, const QString& section, const QList<IniKey>& keys)
+void WriteIniKeys(TIniDocument& doc, const QString& section, const QList<TIniKey>& keys)
 {
     ClampIniKeys(keys);
-    for (const IniKey& key : keys)
+    for (const TIniKey& key : keys)
         doc.SetValue(section, key.name, TextOf(key));
 }
 
-void ClampIniKeys(const QList<IniKey>& keys)
+void ClampIniKeys(const QList<TIniKey>& keys)
 {
-    for (const IniKey& key : keys) {
-        if (key.kind == IniKey::ikNumber)
+    for (const TIniKey& key : keys) {
+        if (key.kind == TIniKey::ikNumber)
             *key.number = std::clamp(*key.number, key.min, key.max);
     }
 }

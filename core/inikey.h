@@ -3,7 +3,7 @@
 #include <QList>
 #include <QString>
 
-class IniDocument;
+class TIniDocument;
 
 // One key of an INI section and the field of a settings record that carries
 // it. A record lists its keys once, in the order a new file holds them, and
@@ -15,7 +15,7 @@ class IniDocument;
 //   a text key set to "" is empty (a cleared wave file stays cleared);
 // - numbers may be written in decimal or with "0x", and are brought into
 //   their bounds; a switch is a number, 0 being off.
-struct IniKey
+struct TIniKey
 {
     enum Kind
     {
@@ -25,17 +25,17 @@ struct IniKey
         ikSwitch
     };
 
-    static IniKey Text(QString name, QString& field) { return {std::move(name), ikText, &field}; }
+    static TIniKey Text(QString name, QString& field) { return {std::move(name), ikText, &field}; }
     // A text that cannot be empty: an empty value keeps the default.
-    static IniKey Address(QString name, QString& field)
+    static TIniKey Address(QString name, QString& field)
     {
         return {std::move(name), ikAddress, &field};
     }
-    static IniKey Number(QString name, int& field, int min, int max)
+    static TIniKey Number(QString name, int& field, int min, int max)
     {
         return {std::move(name), ikNumber, nullptr, &field, nullptr, min, max};
     }
-    static IniKey Switch(QString name, bool& field)
+    static TIniKey Switch(QString name, bool& field)
     {
         return {std::move(name), ikSwitch, nullptr, nullptr, &field};
     }
@@ -51,8 +51,8 @@ struct IniKey
 
 // Reads every key of the section over its field, then brings the numbers
 // into their bounds.
-void ReadIniKeys(const IniDocument& doc, const QString& section, const QList<IniKey>& keys);
+void ReadIniKeys(const TIniDocument& doc, const QString& section, const QList<TIniKey>& keys);
 // Brings the numbers into their bounds, then writes every key where it
 // stands (or at the end of its section).
-void WriteIniKeys(IniDocument& doc, const QString& section, const QList<IniKey>& keys);
-void ClampIniKeys(const QList<IniKey>& keys);
+void WriteIniKeys(TIniDocument& doc, const QString& section, const QList<TIniKey>& keys);
+void ClampIniKeys(const QList<TIniKey>& keys);

@@ -14,7 +14,7 @@ public:
     virtual bool Open(const QString& target) = 0;
 };
 
-class DesktopShell : public IShell
+class TDesktopShell : public IShell
 {
 public:
     bool Open(const QString& target) override;

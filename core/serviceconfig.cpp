@@ -25,30 +25,30 @@ QString TServiceConfig::ServiceHost() const
     return scheme < 0 ? strServiceBase : strServiceBase.mid(scheme + 3);
 }
 
-QList<IniKey> TServiceConfig::Keys()
+QList<TIniKey> TServiceConfig::Keys()
 {
-    QList<IniKey> keys{
-        IniKey::Address(QStringLiteral("strServiceBase"), strServiceBase),
-        IniKey::Address(QStringLiteral("strSignInAddress"), strSignInAddress),
-        IniKey::Address(QStringLiteral("strLogoutHost"), strLogoutHost),
-        IniKey::Address(QStringLiteral("strHelpPage"), strHelpPage),
-        IniKey::Address(QStringLiteral("strWebSite"), strWebSite),
-        IniKey::Address(QStringLiteral("strSupportMail"), strSupportMail),
-        IniKey::Address(QStringLiteral("strProblemMail"), strProblemMail),
+    QList<TIniKey> keys{
+        TIniKey::Address(QStringLiteral("strServiceBase"), strServiceBase),
+        TIniKey::Address(QStringLiteral("strSignInAddress"), strSignInAddress),
+        TIniKey::Address(QStringLiteral("strLogoutHost"), strLogoutHost),
+        TIniKey::Address(QStringLiteral("strHelpPage"), strHelpPage),
+        TIniKey::Address(QStringLiteral("strWebSite"), strWebSite),
+        TIniKey::Address(QStringLiteral("strSupportMail"), strSupportMail),
+        TIniKey::Address(QStringLiteral("strProblemMail"), strProblemMail),
     };
     for (qsizetype i = 0; i < strUpdateServers.size(); ++i)
         keys.append(
-            IniKey::Address(QStringLiteral("strUpdateServer%1").arg(i + 1), strUpdateServers[i]));
+            TIniKey::Address(QStringLiteral("strUpdateServer%1").arg(i + 1), strUpdateServers[i]));
     return keys;
 }
 
-void TServiceConfig::ReadFrom(const IniDocument& doc)
+void TServiceConfig::ReadFrom(const TIniDocument& doc)
 {
     ReadIniKeys(doc, kSection, Keys());
     strServiceBase = WithTrailingSlash(strServiceBase);
 }
 
-void TServiceConfig::WriteTo(IniDocument& doc) const
+void TServiceConfig::WriteTo(TIniDocument& doc) const
 {
     TServiceConfig copy(*this);
     WriteIniKeys(doc, kSection, copy.Keys());
@@ -57,7 +57,7 @@ void TServiceConfig::WriteTo(IniDocument& doc) const
 TServiceConfig TServiceConfig::Load()
 {
     TServiceConfig config;
-    if (const auto doc = IniDocument::Load(OptionsFilePath()))
+    if (const auto doc = TIniDocument::Load(OptionsFilePath()))
         config.ReadFrom(*doc);
     return config;
 }

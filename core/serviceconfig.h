@@ -4,8 +4,8 @@
 #include <QString>
 #include <QStringList>
 
-class IniDocument;
-struct IniKey;
+class TIniDocument;
+struct TIniKey;
 
 // The addresses of the web community service and of the maker that the
 // program needs. They default to the bundled service emulator on loopback and
@@ -29,13 +29,13 @@ struct TServiceConfig
     // The base address without its scheme: host, port and "/".
     QString ServiceHost() const;
 
-    void ReadFrom(const IniDocument& doc);
+    void ReadFrom(const TIniDocument& doc);
     // Writes every address into section "Service", keeping the other lines.
-    void WriteTo(IniDocument& doc) const;
+    void WriteTo(TIniDocument& doc) const;
     // Reads section "Service" of the options file over the defaults.
     static TServiceConfig Load();
 
 private:
     // The keys of section "Service"; every one is an address.
-    QList<IniKey> Keys();
+    QList<TIniKey> Keys();
 };

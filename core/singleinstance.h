@@ -161,7 +161,7 @@ private:
     uid_t m_peerUid = ::geteuid();
 };
 
-enum Connection
+enum TConnection
 {
     cnNoListener, // nobody listens at the path
     cnRefused,    // the listener runs as another user: the connection is closed
@@ -169,8 +169,8 @@ enum Connection
 };
 
 // Connects socket to the instance at path and checks that it runs as uid.
-inline Connection ConnectToInstance(QLocalSocket& socket, const QString& path, int connectMs,
-                                    uid_t uid)
+inline TConnection ConnectToInstance(QLocalSocket& socket, const QString& path, int connectMs,
+                                     uid_t uid)
 {
     if (path.isEmpty())
         return cnNoListener;
@@ -187,13 +187,13 @@ inline Connection ConnectToInstance(QLocalSocket& socket, const QString& path, i
 // Connects as ConnectToInstance does, trying again until waitMs has passed
 // while nobody listens yet: the first instance holds the lock a moment
 // before it listens, and may be starting at this very moment.
-inline Connection ConnectWhenListening(QLocalSocket& socket, const QString& path, int waitMs,
-                                       uid_t uid)
+inline TConnection ConnectWhenListening(QLocalSocket& socket, const QString& path, int waitMs,
+                                        uid_t uid)
 {
     constexpr int kRetryMs = 20;
     const QDeadlineTimer deadline(waitMs);
     for (;;) {
-        const Connection connection = ConnectToInstance(socket, path, kRetryMs * 5, uid);
+        const TConnection connection = ConnectToInstance(socket, path, kRetryMs * 5, uid);
         if (connection != cnNoListener || deadline.hasExpired())
             return connection;
         socket.abort();

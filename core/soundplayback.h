@@ -3,9 +3,9 @@
 #include <QObject>
 #include <QString>
 
-// One playing of a wave file, as SoundPlayer waits for it: Start begins it,
+// One playing of a wave file, as TSoundPlayer waits for it: Start begins it,
 // and Ended comes once, when the sound has played or cannot be played (also
-// from within Start). A playback that never ends is SoundPlayer's to give
+// from within Start). A playback that never ends is TSoundPlayer's to give
 // up. Lives on the thread that plays the sound.
 class SoundPlayback : public QObject
 {

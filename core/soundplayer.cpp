@@ -74,14 +74,14 @@ std::unique_ptr<SoundPlayback> MakeEffectPlayback()
 
 } // namespace
 
-SoundPlayer::SoundPlayer() : SoundPlayer(&MakeEffectPlayback, kEndMarginMs) {}
+TSoundPlayer::TSoundPlayer() : TSoundPlayer(&MakeEffectPlayback, kEndMarginMs) {}
 
-SoundPlayer::SoundPlayer(PlaybackMaker makePlayback, int marginMs)
+TSoundPlayer::TSoundPlayer(PlaybackMaker makePlayback, int marginMs)
     : m_makePlayback(std::move(makePlayback)), m_marginMs(marginMs)
 {
 }
 
-void SoundPlayer::PlayAndWait(const QString& waveFile)
+void TSoundPlayer::PlayAndWait(const QString& waveFile)
 {
     const std::unique_ptr<SoundPlayback> playback = m_makePlayback();
     if (!playback) {

@@ -18,17 +18,17 @@ public:
     virtual void PlayAndWait(const QString& waveFile) = 0;
 };
 
-class SoundPlayer : public ISoundPlayer
+class TSoundPlayer : public ISoundPlayer
 {
 public:
     // Makes the playback of one sound; null when there is nothing to play on.
     using PlaybackMaker = std::function<std::unique_ptr<SoundPlayback>()>;
 
     // Plays on the default audio output.
-    SoundPlayer();
+    TSoundPlayer();
     // Plays through makePlayback; a playback that has not ended marginMs after
     // the file's play time is given up.
-    SoundPlayer(PlaybackMaker makePlayback, int marginMs);
+    TSoundPlayer(PlaybackMaker makePlayback, int marginMs);
 
     void PlayAndWait(const QString& waveFile) override;
 

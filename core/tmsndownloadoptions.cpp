@@ -26,28 +26,28 @@ void TMSNDownloadOptions::ResetSoundDefaults()
     strErrorWaveFile = ProgramDataFolder() + QStringLiteral("error.wav");
 }
 
-QList<IniKey> TMSNDownloadOptions::Keys()
+QList<TIniKey> TMSNDownloadOptions::Keys()
 {
     return {
-        IniKey::Text(QStringLiteral("strSaveDir"), strSaveDir),
-        IniKey::Switch(QStringLiteral("boolDebugDownloads"), boolDebugDownloads),
-        IniKey::Switch(QStringLiteral("boolIgnoreDuplicated"), boolIgnoreDuplicated),
-        IniKey::Number(QStringLiteral("intThreadCount"), intThreadCount, 1, 9),
-        IniKey::Number(QStringLiteral("intTimeOut"), intTimeOut, 10, 120),
-        IniKey::Number(QStringLiteral("intMaxPictureMB"), intMaxPictureMB, 1, 1024 * 1024),
-        IniKey::Number(QStringLiteral("intMaxTransferTime"), intMaxTransferTime, 1, 7 * 24 * 3600),
-        IniKey::Switch(QStringLiteral("boolEnableSoundEvents"), boolEnableSoundEvents),
-        IniKey::Text(QStringLiteral("strSucessWaveFile"), strSucessWaveFile),
-        IniKey::Text(QStringLiteral("strErrorWaveFile"), strErrorWaveFile),
+        TIniKey::Text(QStringLiteral("strSaveDir"), strSaveDir),
+        TIniKey::Switch(QStringLiteral("boolDebugDownloads"), boolDebugDownloads),
+        TIniKey::Switch(QStringLiteral("boolIgnoreDuplicated"), boolIgnoreDuplicated),
+        TIniKey::Number(QStringLiteral("intThreadCount"), intThreadCount, 1, 9),
+        TIniKey::Number(QStringLiteral("intTimeOut"), intTimeOut, 10, 120),
+        TIniKey::Number(QStringLiteral("intMaxPictureMB"), intMaxPictureMB, 1, 1024 * 1024),
+        TIniKey::Number(QStringLiteral("intMaxTransferTime"), intMaxTransferTime, 1, 7 * 24 * 3600),
+        TIniKey::Switch(QStringLiteral("boolEnableSoundEvents"), boolEnableSoundEvents),
+        TIniKey::Text(QStringLiteral("strSucessWaveFile"), strSucessWaveFile),
+        TIniKey::Text(QStringLiteral("strErrorWaveFile"), strErrorWaveFile),
     };
 }
 
-void TMSNDownloadOptions::ReadFrom(const IniDocument& doc)
+void TMSNDownloadOptions::ReadFrom(const TIniDocument& doc)
 {
     ReadIniKeys(doc, kSection, Keys());
 }
 
-void TMSNDownloadOptions::WriteTo(IniDocument& doc)
+void TMSNDownloadOptions::WriteTo(TIniDocument& doc)
 {
     WriteIniKeys(doc, kSection, Keys());
 }
@@ -58,7 +58,7 @@ bool TMSNDownloadOptions::Load()
     const QString path = OptionsFilePath();
     if (!QFileInfo::exists(path))
         return true;
-    if (const auto doc = IniDocument::Load(path, &m_loadError))
+    if (const auto doc = TIniDocument::Load(path, &m_loadError))
         ReadFrom(*doc);
     return true;
 }
@@ -67,7 +67,7 @@ bool TMSNDownloadOptions::Save()
 {
     const QString path = OptionsFilePath();
     QString error;
-    auto doc = IniDocument::Load(path, &error);
+    auto doc = TIniDocument::Load(path, &error);
     if (!doc) {
         // The record holds the clamped numbers whatever happens to the file.
         ClampIniKeys(Keys());

@@ -4,8 +4,8 @@
 #include <QString>
 
 class ISoundPlayer;
-class IniDocument;
-struct IniKey;
+class TIniDocument;
+struct TIniKey;
 
 // The settings that govern a download run, stored in section "Download" of
 // Options.ini. The main window owns one instance for the program's life;
@@ -44,12 +44,12 @@ public:
 
     const QString& LoadError() const { return m_loadError; }
 
-    void ReadFrom(const IniDocument& doc);
-    void WriteTo(IniDocument& doc);
+    void ReadFrom(const TIniDocument& doc);
+    void WriteTo(TIniDocument& doc);
 
 private:
     // The keys of section "Download", in the order a new file holds them.
-    QList<IniKey> Keys();
+    QList<TIniKey> Keys();
 
     QString m_loadError;
 };

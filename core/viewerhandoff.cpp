@@ -25,7 +25,7 @@ void TraceDropped(const QString& why, const QString& text)
 TViewerHandoff::Settings::Settings() : peerUid(::geteuid()) {}
 
 TViewerHandoff::TViewerHandoff()
-    : TViewerHandoff(Settings{}, std::make_shared<ProcessViewerLauncher>())
+    : TViewerHandoff(Settings{}, std::make_shared<TProcessViewerLauncher>())
 {
 }
 
@@ -37,7 +37,7 @@ TViewerHandoff::TViewerHandoff(Settings settings, std::shared_ptr<IViewerLaunche
     if (m_settings.viewerProgram.isEmpty())
         m_settings.viewerProgram = ProgramFolder() + QStringLiteral("vistelle");
     if (!m_launcher)
-        m_launcher = std::make_shared<ProcessViewerLauncher>();
+        m_launcher = std::make_shared<TProcessViewerLauncher>();
 }
 
 TViewerHandoff::~TViewerHandoff()
@@ -83,18 +83,18 @@ void TViewerHandoff::StartViewer(bool minimised)
     Launch(minimised);
 }
 
-handoff::Delivery TViewerHandoff::Deliver(const QString& text, int connectMs) const
+handoff::TDelivery TViewerHandoff::Deliver(const QString& text, int connectMs) const
 {
     return handoff::DeliverFrame(m_settings.serverName,
                                  handoff::FrameBlock(handoff::EncodeBlock(text)), connectMs,
                                  m_quiet ? 0 : m_settings.acknowledgeTimeoutMs, m_settings.peerUid);
 }
 
-handoff::Delivery TViewerHandoff::DeliverAfterStart(const QString& text)
+handoff::TDelivery TViewerHandoff::DeliverAfterStart(const QString& text)
 {
     const QDeadlineTimer deadline(m_settings.startWaitMs);
     for (;;) {
-        const handoff::Delivery delivery = Deliver(text, kConnectTimeoutMs);
+        const handoff::TDelivery delivery = Deliver(text, kConnectTimeoutMs);
         if (delivery != handoff::dlNoViewer || deadline.hasExpired())
             return delivery;
         DelayWithMessages(int(qMin<qint64>(kStartPollMs, deadline.remainingTime())));
@@ -112,7 +112,7 @@ void TViewerHandoff::SendToViewer(const QString& text)
             return;
         }
     }
-    handoff::Delivery delivery =
+    handoff::TDelivery delivery =
         Deliver(text, m_quiet ? kQuietConnectTimeoutMs : kConnectTimeoutMs);
     if (delivery == handoff::dlNoViewer && !m_startTried.exchange(true)) {
         Launch(true);
@@ -165,7 +165,7 @@ void TViewerHandoff::Flush()
         const QString text = m_queue.front().text;
         m_flushing = true;
         lock.unlock();
-        const handoff::Delivery delivery = Deliver(text, kQuietConnectTimeoutMs);
+        const handoff::TDelivery delivery = Deliver(text, kQuietConnectTimeoutMs);
         lock.lock();
         m_flushing = false;
         if (delivery == handoff::dlNoViewer) {

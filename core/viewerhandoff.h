@@ -67,9 +67,9 @@ private:
 
     bool ViewerListens() const;
     void Launch(bool minimised);
-    handoff::Delivery Deliver(const QString& text, int connectMs) const;
+    handoff::TDelivery Deliver(const QString& text, int connectMs) const;
     // After a start: offers the text until the viewer listens, at most startWaitMs.
-    handoff::Delivery DeliverAfterStart(const QString& text);
+    handoff::TDelivery DeliverAfterStart(const QString& text);
     // Queues a text the viewer cannot take yet; m_queueMutex is held.
     void EnqueueLocked(const QString& text);
     // The flusher thread: offers the queue's first text until it is taken.

@@ -2,7 +2,7 @@
 
 #include <QProcess>
 
-bool ProcessViewerLauncher::Launch(const QString& program, const QStringList& arguments)
+bool TProcessViewerLauncher::Launch(const QString& program, const QStringList& arguments)
 {
     return QProcess::startDetached(program, arguments);
 }

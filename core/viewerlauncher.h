@@ -12,7 +12,7 @@ public:
     virtual bool Launch(const QString& program, const QStringList& arguments) = 0;
 };
 
-class ProcessViewerLauncher : public IViewerLauncher
+class TProcessViewerLauncher : public IViewerLauncher
 {
 public:
     bool Launch(const QString& program, const QStringList& arguments) override;

@@ -35,17 +35,17 @@ QByteArray TemporaryName(const QString& target)
 
 } // namespace
 
-WholeFileWriter::WholeFileWriter(const QString& path, WholeFileRights rights)
+TWholeFileWriter::TWholeFileWriter(const QString& path, WholeFileRights rights)
     : m_target(rights == wrKeepExisting ? FollowLinks(path) : path), m_rights(rights)
 {
 }
 
-WholeFileWriter::~WholeFileWriter()
+TWholeFileWriter::~TWholeFileWriter()
 {
     CloseAndRemove();
 }
 
-bool WholeFileWriter::Fail(int code)
+bool TWholeFileWriter::Fail(int code)
 {
     if (!m_failed)
         m_error = QString::fromLocal8Bit(std::strerror(code ? code : EIO));
@@ -54,7 +54,7 @@ bool WholeFileWriter::Fail(int code)
     return false;
 }
 
-void WholeFileWriter::CloseAndRemove()
+void TWholeFileWriter::CloseAndRemove()
 {
     if (m_fd >= 0)
         ::close(m_fd);
@@ -64,7 +64,7 @@ void WholeFileWriter::CloseAndRemove()
     m_temporary.clear();
 }
 
-bool WholeFileWriter::Open()
+bool TWholeFileWriter::Open()
 {
     if (m_failed || m_fd >= 0)
         return Fail(EINVAL);
@@ -98,7 +98,7 @@ bool WholeFileWriter::Open()
     return true;
 }
 
-bool WholeFileWriter::Write(const char* data, qint64 size)
+bool TWholeFileWriter::Write(const char* data, qint64 size)
 {
     if (m_failed || m_fd < 0)
         return Fail(EBADF);
@@ -115,7 +115,7 @@ bool WholeFileWriter::Write(const char* data, qint64 size)
     return true;
 }
 
-bool WholeFileWriter::Commit()
+bool TWholeFileWriter::Commit()
 {
     if (m_failed || m_fd < 0)
         return Fail(EBADF);
@@ -136,7 +136,7 @@ bool WholeFileWriter::Commit()
 bool WriteWholeFile(const QString& path, const QByteArray& bytes, WholeFileRights rights,
                     QString& error)
 {
-    WholeFileWriter file(path, rights);
+    TWholeFileWriter file(path, rights);
     if (file.Open() && file.Write(bytes) && file.Commit())
         return true;
     error = file.ErrorString();

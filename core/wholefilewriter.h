@@ -22,13 +22,13 @@ enum WholeFileRights
 // as it was and the temporary file is removed. Used by every place that
 // replaces a file whole, so that all of them follow these rules. One writer
 // per file and thread.
-class WholeFileWriter
+class TWholeFileWriter
 {
 public:
-    WholeFileWriter(const QString& path, WholeFileRights rights);
-    ~WholeFileWriter();
-    WholeFileWriter(const WholeFileWriter&) = delete;
-    WholeFileWriter& operator=(const WholeFileWriter&) = delete;
+    TWholeFileWriter(const QString& path, WholeFileRights rights);
+    ~TWholeFileWriter();
+    TWholeFileWriter(const TWholeFileWriter&) = delete;
+    TWholeFileWriter& operator=(const TWholeFileWriter&) = delete;
 
     // Creates the temporary file. False when the file cannot be replaced: a
     // folder in its place, an existing file without write permission, a

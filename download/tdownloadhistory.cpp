@@ -235,7 +235,7 @@ TDownloadHistory::CachedFile& TDownloadHistory::Current(const QString& path)
     fresh.readAtNs = NowNs();
     if (stamp.exists) {
         QString error;
-        std::optional<IniDocument> doc = IniDocument::Load(path, &error, Qt::CaseSensitive);
+        std::optional<TIniDocument> doc = TIniDocument::Load(path, &error, Qt::CaseSensitive);
         if (!doc)
             throw TFileError(error);
         fresh.document = std::move(*doc);
@@ -306,7 +306,7 @@ TDownloadHistory::ClaimPicturePath(const QString& userName, const QString& group
     const QString file = HistoryFilePath(userName, groupName);
     const QString section = EscapeIniName(albumName.trimmed());
     std::lock_guard lock(m_mutex);
-    const IniDocument* document = nullptr;
+    const TIniDocument* document = nullptr;
     try {
         document = &Current(file).document;
     } catch (const TFileError&) {

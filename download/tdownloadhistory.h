@@ -95,7 +95,7 @@ private:
         FileStamp stamp;
         qint64 readAtNs = 0;
         bool writtenHere = false; // the copy is what this object last wrote
-        IniDocument document{Qt::CaseSensitive};
+        TIniDocument document{Qt::CaseSensitive};
     };
 
     static FileStamp StampOf(const QString& path);

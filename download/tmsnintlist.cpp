@@ -10,7 +10,7 @@ int TmsnIntList::Add(std::int64_t value, std::int32_t tag)
         case dupIgnore:
             return index;
         case dupError:
-            throw EmsnIntListError("Cannot add integer because if already exists");
+            throw TmsnIntListError("Cannot add integer because if already exists");
         case dupAccept:
             break;
         }
@@ -22,9 +22,9 @@ int TmsnIntList::Add(std::int64_t value, std::int32_t tag)
 void TmsnIntList::Insert(int index, std::int64_t value, std::int32_t tag)
 {
     if (m_sorted)
-        throw EmsnIntListError("Operation not allowed on sorted list");
+        throw TmsnIntListError("Operation not allowed on sorted list");
     if (index < 0 || index > Count())
-        throw EmsnIntListError("List index Error");
+        throw TmsnIntListError("List index Error");
     InsertAt(index, value, tag);
 }
 
@@ -48,7 +48,7 @@ void TmsnIntList::Grow()
 void TmsnIntList::SetCapacity(int capacity)
 {
     if (capacity < Count())
-        throw EmsnIntListError("List index Error");
+        throw TmsnIntListError("List index Error");
     m_capacity = capacity;
     m_items.reserve(size_t(capacity));
 }
@@ -88,7 +88,7 @@ bool TmsnIntList::Find(std::int64_t value, int& index) const
 void TmsnIntList::CheckIndex(int index) const
 {
     if (index < 0 || index >= Count())
-        throw EmsnIntListError("List index Error");
+        throw TmsnIntListError("List index Error");
 }
 
 std::int64_t TmsnIntList::Item(int index) const
@@ -101,7 +101,7 @@ void TmsnIntList::SetItem(int index, std::int64_t value)
 {
     CheckIndex(index);
     if (m_sorted)
-        throw EmsnIntListError("Operation not allowed on sorted list");
+        throw TmsnIntListError("Operation not allowed on sorted list");
     m_items[size_t(index)].value = value;
 }
 

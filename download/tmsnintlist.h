@@ -7,10 +7,10 @@
 #include <vector>
 
 // A misuse of a TmsnIntList: an index outside the list, or a refused duplicate.
-class EmsnIntListError : public std::runtime_error
+class TmsnIntListError : public std::runtime_error
 {
 public:
-    explicit EmsnIntListError(const char* message) : std::runtime_error(message) {}
+    explicit TmsnIntListError(const char* message) : std::runtime_error(message) {}
 };
 
 // A list of signed 64-bit integers, each with a 32-bit tag. With Sorted on it
@@ -25,7 +25,7 @@ public:
     {
         dupIgnore, // the value is not added again (the default)
         dupAccept, // a second copy is inserted beside the first
-        dupError,  // EmsnIntListError "Cannot add integer because if already exists"
+        dupError,  // TmsnIntListError "Cannot add integer because if already exists"
     };
 
     // Returns the index of the new entry; under dupIgnore the index of the one present.

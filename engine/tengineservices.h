@@ -58,6 +58,6 @@ private:
     TPageUtilityWeb m_web;
     TPageSequences m_sequences;
     TDownloadHistory m_history;
-    SoundPlayer m_sound;
+    TSoundPlayer m_sound;
     TSessionController m_session;
 };

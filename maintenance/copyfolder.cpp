@@ -36,7 +36,7 @@ bool CopyWhole(const QString& from, const QString& to, QString& error)
         error = in.errorString();
         return false;
     }
-    WholeFileWriter out(to, wrKeepExisting);
+    TWholeFileWriter out(to, wrKeepExisting);
     if (!out.Open()) {
         error = out.ErrorString();
         return false;

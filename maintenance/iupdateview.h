@@ -7,7 +7,7 @@
 class IUpdateView
 {
 public:
-    enum TVersionLook
+    enum VersionLook
     {
         vlUnchanged, ///< the label keeps its font style
         vlNormal,    ///< the style of the installed version's label
@@ -17,5 +17,5 @@ public:
     virtual ~IUpdateView() = default;
     virtual void ClearLog() = 0;
     virtual void AddLogLine(const QString& line) = 0;
-    virtual void SetCurrentVersion(const QString& text, TVersionLook look) = 0;
+    virtual void SetCurrentVersion(const QString& text, VersionLook look) = 0;
 };

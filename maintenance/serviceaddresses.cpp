@@ -42,7 +42,7 @@ QStringList Changes(const TServiceConfig& current, const TServiceConfig& importe
 
 bool Write(const QString& path, const TServiceConfig& config, QString& error)
 {
-    std::optional<IniDocument> doc = IniDocument::Load(path, &error);
+    std::optional<TIniDocument> doc = TIniDocument::Load(path, &error);
     if (!doc)
         return false;
     config.WriteTo(*doc);

@@ -158,7 +158,7 @@ std::optional<TServiceConfig> AddressesIn(const QString& optionsPath)
 {
     if (!QFileInfo(optionsPath).isFile())
         return std::nullopt;
-    const std::optional<IniDocument> doc = IniDocument::Load(optionsPath);
+    const std::optional<TIniDocument> doc = TIniDocument::Load(optionsPath);
     if (!doc)
         return std::nullopt;
     TServiceConfig config;

@@ -22,7 +22,7 @@ namespace {
 
 const QString kSection = QStringLiteral("Update");
 
-QString IniValue(const IniDocument& ini, const char* key)
+QString IniValue(const TIniDocument& ini, const char* key)
 {
     return ini.Value(kSection, QString::fromLatin1(key)).value_or(QString()).trimmed();
 }
@@ -153,7 +153,7 @@ std::optional<bool> TMSNUpdateCheck::IsNewer(const QString& version)
 
 void TMSNUpdateCheck::EvaluateUpdateInfo(const QString& text)
 {
-    const IniDocument ini = IniDocument::FromBytes(text.toUtf8());
+    const TIniDocument ini = TIniDocument::FromBytes(text.toUtf8());
     m_view.ClearLog();
     const QString version = IniValue(ini, "version");
     if (version.isEmpty()) {

@@ -8,20 +8,20 @@ struct sqlite3_stmt;
 
 // One prepared SQLite statement, finalised when it goes out of scope. Used
 // on the thread that owns its connection.
-class SqliteStatement
+class TSqliteStatement
 {
 public:
-    SqliteStatement(sqlite3* db, const char* sql);
-    ~SqliteStatement();
-    SqliteStatement(const SqliteStatement&) = delete;
-    SqliteStatement& operator=(const SqliteStatement&) = delete;
+    TSqliteStatement(sqlite3* db, const char* sql);
+    ~TSqliteStatement();
+    TSqliteStatement(const TSqliteStatement&) = delete;
+    TSqliteStatement& operator=(const TSqliteStatement&) = delete;
 
     // The result of preparing: SQLITE_OK or an error code.
     int PrepareResult() const { return m_prepared; }
 
-    SqliteStatement& Bind(int index, qint64 number);
-    SqliteStatement& Bind(int index, const QString& text);
-    SqliteStatement& BindBlob(int index, const QByteArray& bytes);
+    TSqliteStatement& Bind(int index, qint64 number);
+    TSqliteStatement& Bind(int index, const QString& text);
+    TSqliteStatement& BindBlob(int index, const QByteArray& bytes);
 
     // SQLITE_ROW, SQLITE_DONE or an error code.
     int Step();

@@ -193,7 +193,7 @@ int TRegistryStore::OpenFile(bool readOnly)
         return rc;
     sqlite3_busy_timeout(raw, m_busyTimeoutMs);
     if (readOnly) {
-        SqliteStatement check(raw, "PRAGMA quick_check");
+        TSqliteStatement check(raw, "PRAGMA quick_check");
         if (const int step = check.Step(); step != SQLITE_ROW)
             return step;
         return check.Text(0) == QLatin1String("ok") ? SQLITE_OK : SQLITE_CORRUPT;
@@ -220,18 +220,18 @@ int TRegistryStore::InitSchema()
     };
     // Statements end before the transaction does.
     const int state = [db] {
-        SqliteStatement check(db, "PRAGMA quick_check");
+        TSqliteStatement check(db, "PRAGMA quick_check");
         if (const int rc = check.Step(); rc != SQLITE_ROW)
             return rc;
         if (check.Text(0) != QLatin1String("ok"))
             return SQLITE_CORRUPT;
-        SqliteStatement version(db, "PRAGMA user_version");
-        SqliteStatement tables(db, "SELECT count(*) FROM sqlite_master");
+        TSqliteStatement version(db, "PRAGMA user_version");
+        TSqliteStatement tables(db, "SELECT count(*) FROM sqlite_master");
         if (version.Step() != SQLITE_ROW || tables.Step() != SQLITE_ROW)
             return SQLITE_NOTADB;
         if (version.Int(0) == kSchemaVersion) {
-            SqliteStatement root(db, "SELECT id, parent, name, folded FROM keys WHERE id = 0");
-            SqliteStatement values(db, "SELECT key, name, folded, type, data FROM vals LIMIT 1");
+            TSqliteStatement root(db, "SELECT id, parent, name, folded FROM keys WHERE id = 0");
+            TSqliteStatement values(db, "SELECT key, name, folded, type, data FROM vals LIMIT 1");
             const bool sound = root.Step() == SQLITE_ROW && values.PrepareResult() == SQLITE_OK;
             return sound ? SQLITE_OK : SQLITE_NOTADB;
         }
@@ -306,9 +306,9 @@ bool TRegistryStore::Run(const std::function<bool()>& body)
 std::optional<qint64> TRegistryStore::KeyId(const QString& path, bool create)
 {
     qint64 id = 0;
-    SqliteStatement find(m_db.get(), "SELECT id FROM keys WHERE parent = ?1 AND folded = ?2");
-    SqliteStatement insert(m_db.get(),
-                           "INSERT INTO keys(parent, name, folded) VALUES (?1, ?2, ?3)");
+    TSqliteStatement find(m_db.get(), "SELECT id FROM keys WHERE parent = ?1 AND folded = ?2");
+    TSqliteStatement insert(m_db.get(),
+                            "INSERT INTO keys(parent, name, folded) VALUES (?1, ?2, ?3)");
     for (const QString& segment : path.split(QLatin1Char('\\'), Qt::SkipEmptyParts)) {
         find.Reset();
         find.Bind(1, id).Bind(2, Folded(segment));
@@ -345,7 +345,8 @@ QStringList TRegistryStore::SubKeys(const QString& key)
         const auto id = KeyId(key, false);
         if (!id)
             return false;
-        SqliteStatement list(m_db.get(), "SELECT name FROM keys WHERE parent = ?1 ORDER BY folded");
+        TSqliteStatement list(m_db.get(),
+                              "SELECT name FROM keys WHERE parent = ?1 ORDER BY folded");
         list.Bind(1, *id);
         int rc;
         while ((rc = list.Step()) == SQLITE_ROW)
@@ -362,8 +363,8 @@ QList<TRegEntry> TRegistryStore::Values(const QString& key)
         const auto id = KeyId(key, false);
         if (!id)
             return false;
-        SqliteStatement list(m_db.get(),
-                             "SELECT name, type, data FROM vals WHERE key = ?1 ORDER BY id");
+        TSqliteStatement list(m_db.get(),
+                              "SELECT name, type, data FROM vals WHERE key = ?1 ORDER BY id");
         list.Bind(1, *id);
         int rc;
         while ((rc = list.Step()) == SQLITE_ROW)
@@ -388,8 +389,8 @@ std::optional<TRegValue> TRegistryStore::ReadValue(const QString& key, const QSt
         const auto id = KeyId(key, false);
         if (!id)
             return false;
-        SqliteStatement read(m_db.get(),
-                             "SELECT type, data FROM vals WHERE key = ?1 AND folded = ?2");
+        TSqliteStatement read(m_db.get(),
+                              "SELECT type, data FROM vals WHERE key = ?1 AND folded = ?2");
         read.Bind(1, *id).Bind(2, Folded(name));
         const int rc = read.Step();
         if (rc == SQLITE_ROW)
@@ -405,10 +406,10 @@ bool TRegistryStore::WriteValue(const QString& key, const QString& name, const T
         const auto id = KeyId(key, true);
         if (!id)
             return false;
-        SqliteStatement write(m_db.get(),
-                              "INSERT INTO vals(key, name, folded, type, data) "
-                              "VALUES (?1, ?2, ?3, ?4, ?5) ON CONFLICT(key, folded) "
-                              "DO UPDATE SET type = excluded.type, data = excluded.data");
+        TSqliteStatement write(m_db.get(),
+                               "INSERT INTO vals(key, name, folded, type, data) "
+                               "VALUES (?1, ?2, ?3, ?4, ?5) ON CONFLICT(key, folded) "
+                               "DO UPDATE SET type = excluded.type, data = excluded.data");
         write.Bind(1, *id).Bind(2, name).Bind(3, Folded(name)).Bind(4, qint64(value.type));
         write.BindBlob(5, value.data);
         return Check(write.Step(), SQLITE_DONE);
@@ -421,7 +422,7 @@ bool TRegistryStore::DeleteValue(const QString& key, const QString& name)
         const auto id = KeyId(key, false);
         if (!id)
             return false;
-        SqliteStatement remove(m_db.get(), "DELETE FROM vals WHERE key = ?1 AND folded = ?2");
+        TSqliteStatement remove(m_db.get(), "DELETE FROM vals WHERE key = ?1 AND folded = ?2");
         remove.Bind(1, *id).Bind(2, Folded(name));
         return Check(remove.Step(), SQLITE_DONE) && sqlite3_changes(m_db.get()) > 0;
     });
@@ -433,7 +434,7 @@ bool TRegistryStore::DeleteValues(const QString& key)
         const auto id = KeyId(key, false);
         if (!id)
             return false;
-        SqliteStatement remove(m_db.get(), "DELETE FROM vals WHERE key = ?1");
+        TSqliteStatement remove(m_db.get(), "DELETE FROM vals WHERE key = ?1");
         remove.Bind(1, *id);
         return Check(remove.Step(), SQLITE_DONE);
     });
@@ -447,8 +448,8 @@ bool TRegistryStore::DeleteKey(const QString& key)
             return false;
         const QByteArray values = QByteArray("DELETE FROM vals WHERE key IN (") + kSubtree + ")";
         const QByteArray keys = QByteArray("DELETE FROM keys WHERE id IN (") + kSubtree + ")";
-        SqliteStatement removeValues(m_db.get(), values.constData());
-        SqliteStatement removeKeys(m_db.get(), keys.constData());
+        TSqliteStatement removeValues(m_db.get(), values.constData());
+        TSqliteStatement removeKeys(m_db.get(), keys.constData());
         removeValues.Bind(1, *id);
         removeKeys.Bind(1, *id);
         return Check(removeValues.Step(), SQLITE_DONE) && Check(removeKeys.Step(), SQLITE_DONE);

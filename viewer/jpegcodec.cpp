@@ -166,7 +166,7 @@ namespace {
 // jump. The header is read within the same bound as the probe's; the scans
 // then read as much as the picture needs.
 bool DecodeInto(Decompressor& d, BoundedSource& source,
-                const std::function<QSize(QSize natural)>& atLeast, Decoded& out)
+                const std::function<QSize(QSize natural)>& atLeast, TDecoded& out)
 {
     if (setjmp(d.error.jump))
         return false;
@@ -192,14 +192,14 @@ bool DecodeInto(Decompressor& d, BoundedSource& source,
 
 } // namespace
 
-Decoded Decode(const QString& path, QSize atLeast)
+TDecoded Decode(const QString& path, QSize atLeast)
 {
     return Decode(path, [atLeast](QSize) { return atLeast; });
 }
 
-Decoded Decode(const QString& path, const std::function<QSize(QSize natural)>& atLeast)
+TDecoded Decode(const QString& path, const std::function<QSize(QSize natural)>& atLeast)
 {
-    Decoded result;
+    TDecoded result;
     FilePtr file = OpenFile(path);
     if (!file)
         return result;

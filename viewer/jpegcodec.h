@@ -21,7 +21,7 @@ inline constexpr qint64 kMaxHeaderBytes = 16 * 1024 * 1024;
 // kMaxHeaderBytes.
 bool IsJpeg(const QString& path);
 
-struct Decoded
+struct TDecoded
 {
     QImage image;      // null when the file could not be decoded
     QSize naturalSize; // the picture's full size, whatever the scale
@@ -30,9 +30,9 @@ struct Decoded
 // Decodes the file at the smallest DCT scale whose result still covers
 // atLeast (an empty size: the full picture). Pictures over the pixel limit,
 // and colour spaces libjpeg cannot turn into RGB, give a null image.
-Decoded Decode(const QString& path, QSize atLeast);
+TDecoded Decode(const QString& path, QSize atLeast);
 // The same, with the size to cover worked out from the picture's full size
 // once the header is read (the size it will be shown at).
-Decoded Decode(const QString& path, const std::function<QSize(QSize natural)>& atLeast);
+TDecoded Decode(const QString& path, const std::function<QSize(QSize natural)>& atLeast);
 
 } // namespace jpegcodec

@@ -29,7 +29,7 @@ QString ProbeFileType(const QString& path)
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         return own;
-    const std::optional<signatureprobe::Format> format =
+    const std::optional<signatureprobe::TFormat> format =
         signatureprobe::Probe(file.read(signatureprobe::kHeadSize));
     if (!format || format->extensions.contains(own, Qt::CaseInsensitive))
         return own;

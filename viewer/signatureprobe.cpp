@@ -86,28 +86,28 @@ QStringList AnyMapExtensions(const QByteArray& h)
 
 } // namespace
 
-std::optional<Format> Probe(const QByteArray& head)
+std::optional<TFormat> Probe(const QByteArray& head)
 {
     if (IsTiff(head))
-        return Format{"TIFF", {QStringLiteral(".tif"), QStringLiteral(".tiff")}};
+        return TFormat{"TIFF", {QStringLiteral(".tif"), QStringLiteral(".tiff")}};
     if (IsAutodesk(head))
-        return Format{"Autodesk", {QStringLiteral(".cel"), QStringLiteral(".pic")}};
+        return TFormat{"Autodesk", {QStringLiteral(".cel"), QStringLiteral(".pic")}};
     if (IsEps(head))
-        return Format{"EPS",
-                      {QStringLiteral(".eps"), QStringLiteral(".epsf"), QStringLiteral(".ps")}};
+        return TFormat{"EPS",
+                       {QStringLiteral(".eps"), QStringLiteral(".epsf"), QStringLiteral(".ps")}};
     if (IsPhotoCd(head))
-        return Format{"Photo CD", {QStringLiteral(".pcd")}};
+        return TFormat{"Photo CD", {QStringLiteral(".pcd")}};
     if (IsPcx(head))
-        return Format{"PCX", {QStringLiteral(".pcx"), QStringLiteral(".dcx")}};
+        return TFormat{"PCX", {QStringLiteral(".pcx"), QStringLiteral(".dcx")}};
     if (IsAnyMap(head))
-        return Format{"PPM", AnyMapExtensions(head)};
+        return TFormat{"PPM", AnyMapExtensions(head)};
     if (IsPhotoshop(head))
-        return Format{"Photoshop", {QStringLiteral(".psd")}};
+        return TFormat{"Photoshop", {QStringLiteral(".psd")}};
     if (IsPaintShopPro(head))
-        return Format{"Paint Shop Pro", {QStringLiteral(".psp"), QStringLiteral(".pspimage")}};
+        return TFormat{"Paint Shop Pro", {QStringLiteral(".psp"), QStringLiteral(".pspimage")}};
     if (IsSgi(head))
-        return Format{"SGI",
-                      {QStringLiteral(".sgi"), QStringLiteral(".rgb"), QStringLiteral(".bw")}};
+        return TFormat{"SGI",
+                       {QStringLiteral(".sgi"), QStringLiteral(".rgb"), QStringLiteral(".bw")}};
     return std::nullopt;
 }
 

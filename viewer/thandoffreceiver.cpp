@@ -74,7 +74,7 @@ void THandoffReceiver::HandlePending()
     m_handling = true;
     while (!m_pending.isEmpty()) {
         const Pending next = m_pending.dequeue();
-        const handoff::DecodedText decoded =
+        const handoff::TDecodedText decoded =
             handoff::DecodeBlock(next.block.constData(), next.block.size());
         if (!decoded.complete)
             VistelleTrace(QStringLiteral("Error in GetMsg"));

@@ -30,7 +30,7 @@ bool TSingleInstance::HandOver(const QStringList& texts, int waitMs) const
     for (const QString& text : texts) {
         const QByteArray frame = handoff::FrameBlock(handoff::EncodeBlock(text));
         for (;;) {
-            const handoff::Delivery delivery = handoff::DeliverFrame(
+            const handoff::TDelivery delivery = handoff::DeliverFrame(
                 m_socketPath, frame, kRetryMs * 5, kAcknowledgeMs, ::geteuid());
             if (delivery == handoff::dlDelivered)
                 break;

@@ -232,7 +232,7 @@ bool TViewer::LoadPicture()
     QSize natural;
     m_pictureScaled = false;
     if (extension == QLatin1String(".jpg")) {
-        jpegcodec::Decoded decoded =
+        jpegcodec::TDecoded decoded =
             jpegcodec::Decode(m_fileName, [this](QSize n) { return DecodeTarget(n); });
         image = std::move(decoded.image);
         natural = decoded.naturalSize;
@@ -275,7 +275,7 @@ void TViewer::RedecodeIfTooSmall()
     const QSize shown = m_picture->pixmap().size();
     if (shown.width() >= m_viewport.Width() && shown.height() >= m_viewport.Height())
         return;
-    const jpegcodec::Decoded decoded =
+    const jpegcodec::TDecoded decoded =
         jpegcodec::Decode(m_fileName, [this](QSize n) { return DecodeTarget(n); });
     if (decoded.image.isNull())
         return;

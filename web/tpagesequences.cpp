@@ -11,7 +11,7 @@ namespace {
 
 // Raised when a wait for the browser runs over its limit; the sequence that
 // waited ends as after "Tries Exceeded...".
-struct TWaitExceeded
+struct WaitExceeded
 {
 };
 
@@ -23,7 +23,7 @@ template <typename Step> void Guarded(Step&& step)
 {
     try {
         step();
-    } catch (const TWaitExceeded&) {
+    } catch (const WaitExceeded&) {
         throw;
     } catch (...) {
     }
@@ -79,7 +79,7 @@ void TPageSequences::ClickAndCapture(const QString& fieldName, const QString& fi
 {
     try {
         ClickSteps(fieldName, fieldValue, lines);
-    } catch (const TWaitExceeded&) {
+    } catch (const WaitExceeded&) {
         Trace(kTriesExceeded);
         m_console.Stop();
         lines.clear();
@@ -94,7 +94,7 @@ bool TPageSequences::LoadAndCapture(const QString& address, QStringList& lines, 
             return false;
         CaptureSettled(lines, style);
         return true;
-    } catch (const TWaitExceeded&) {
+    } catch (const WaitExceeded&) {
         Trace(kTriesExceeded);
         m_console.Stop();
         lines.clear();
@@ -127,7 +127,7 @@ bool TPageSequences::WaitForLoad(const QString& address)
             return true;
         if (m_console.Busy()) {
             if (deadline.hasExpired())
-                throw TWaitExceeded{};
+                throw WaitExceeded{};
             continue;
         }
         if (!SameText(m_console.LocationURL(), address))
@@ -225,7 +225,7 @@ void TPageSequences::WaitUntil(const std::function<bool()>& done)
     const QDeadlineTimer deadline(m_pauses.waitLimitMs);
     while (!done()) {
         if (deadline.hasExpired())
-            throw TWaitExceeded{};
+            throw WaitExceeded{};
         Pump();
     }
 }

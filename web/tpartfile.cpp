@@ -32,26 +32,26 @@ bool ProcessRuns(qint64 pid)
 
 // The temporary files of this process that are open, so that a program
 // ending at once can still remove them.
-struct TLiveTemporaries
+struct LiveTemporaries
 {
     std::mutex mutex;
     std::set<QByteArray> names;
     bool closed = false;
 };
 
-TLiveTemporaries& Live()
+LiveTemporaries& Live()
 {
     // Never destroyed: a worker thread may still drop its file while the
     // process runs its exit handlers.
-    static TLiveTemporaries* const live = new TLiveTemporaries;
+    static LiveTemporaries* const live = new LiveTemporaries;
     return *live;
 }
 
 // Closes the descriptor when it goes.
-struct TFd
+struct Fd
 {
     int fd = -1;
-    ~TFd()
+    ~Fd()
     {
         if (fd >= 0)
             ::close(fd);
@@ -116,7 +116,7 @@ bool TPartFile::SyncFolder(const QString& folder)
 
 void TPartFile::RemoveAllBeforeExit()
 {
-    TLiveTemporaries& live = Live();
+    LiveTemporaries& live = Live();
     std::lock_guard lock(live.mutex);
     live.closed = true;
     for (const QByteArray& name : live.names)
@@ -152,7 +152,7 @@ void TPartFile::Discard()
     if (m_temporary.isEmpty())
         return;
     const QByteArray name = QFile::encodeName(m_temporary);
-    TLiveTemporaries& live = Live();
+    LiveTemporaries& live = Live();
     std::lock_guard lock(live.mutex);
     ::unlink(name.constData());
     live.names.erase(name);
@@ -162,7 +162,7 @@ void TPartFile::Discard()
 bool TPartFile::Open()
 {
     const QString folder = QFileInfo(m_target).absolutePath();
-    TLiveTemporaries& live = Live();
+    LiveTemporaries& live = Live();
     // Created under the lock: once the program has removed its temporary
     // files before ending, none comes after.
     std::lock_guard lock(live.mutex);
@@ -215,15 +215,15 @@ bool TPartFile::Write(const char* data, qint64 size)
 
 bool TPartFile::TargetHoldsSameBytes() const
 {
-    TFd target{::open(QFile::encodeName(m_target).constData(),
-                      O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC)};
+    Fd target{::open(QFile::encodeName(m_target).constData(),
+                     O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC)};
     struct stat st
     {
     };
     if (target.fd < 0 || ::fstat(target.fd, &st) != 0 || !S_ISREG(st.st_mode) ||
         st.st_size != m_size)
         return false;
-    TFd mine{::open(QFile::encodeName(m_temporary).constData(), O_RDONLY | O_CLOEXEC)};
+    Fd mine{::open(QFile::encodeName(m_temporary).constData(), O_RDONLY | O_CLOEXEC)};
     if (mine.fd < 0)
         return false;
     constexpr qint64 kChunk = 64 * 1024;
@@ -271,7 +271,7 @@ bool TPartFile::Commit()
     }
     m_committed = true;
     {
-        TLiveTemporaries& live = Live();
+        LiveTemporaries& live = Live();
         std::lock_guard lock(live.mutex);
         live.names.erase(QFile::encodeName(m_temporary));
     }

@@ -120,7 +120,7 @@ void TfrmMSNWebUpdate::AddLogLine(const QString& line)
     m_mmUpdateLog->appendPlainText(line);
 }
 
-void TfrmMSNWebUpdate::SetCurrentVersion(const QString& text, TVersionLook look)
+void TfrmMSNWebUpdate::SetCurrentVersion(const QString& text, VersionLook look)
 {
     m_lbCurrentVersion->setText(text);
     if (look == vlUnchanged)

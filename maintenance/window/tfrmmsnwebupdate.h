@@ -30,7 +30,7 @@ public:
 
     void ClearLog() override;
     void AddLogLine(const QString& line) override;
-    void SetCurrentVersion(const QString& text, TVersionLook look) override;
+    void SetCurrentVersion(const QString& text, VersionLook look) override;
 
 public Q_SLOTS:
     void reject() override;

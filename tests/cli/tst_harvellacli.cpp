@@ -334,8 +334,8 @@ private Q_SLOTS:
         for (const QString& historyFile : testsupport::FilesUnder(historyRoot)) {
             if (!historyFile.endsWith(QStringLiteral(".ini")))
                 continue;
-            const std::optional<IniDocument> doc =
-                IniDocument::Load(historyFile, nullptr, Qt::CaseSensitive);
+            const std::optional<TIniDocument> doc =
+                TIniDocument::Load(historyFile, nullptr, Qt::CaseSensitive);
             QVERIFY(doc);
             for (const QString& section : doc->Sections())
                 for (const QString& key : doc->Keys(section))

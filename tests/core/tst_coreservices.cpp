@@ -68,10 +68,10 @@ private Q_SLOTS:
         QVERIFY(defaults.strServiceBase.startsWith(QLatin1String("http://127.0.0.")));
         QCOMPARE(defaults.BaseRoot() + QLatin1Char('/'), defaults.strServiceBase);
 
-        const IniDocument doc =
-            IniDocument::FromBytes("[Download]\nstrServiceBase=http://wrong/\n"
-                                   "[Service]\nstrServiceBase=http://groups.test:81\n"
-                                   "strLogoutHost=login.test\nstrUpdateServer2=\n");
+        const TIniDocument doc =
+            TIniDocument::FromBytes("[Download]\nstrServiceBase=http://wrong/\n"
+                                    "[Service]\nstrServiceBase=http://groups.test:81\n"
+                                    "strLogoutHost=login.test\nstrUpdateServer2=\n");
         TServiceConfig config;
         config.ReadFrom(doc);
         QCOMPARE(config.strServiceBase, QStringLiteral("http://groups.test:81/"));
@@ -129,7 +129,7 @@ private Q_SLOTS:
         QStringList happened;
         // No margin: the file is missing, so a playback that never ends is
         // given up as soon as the player waits for it.
-        SoundPlayer player(
+        TSoundPlayer player(
             [&]() -> std::unique_ptr<SoundPlayback> {
                 if (!hasOutput)
                     return nullptr;

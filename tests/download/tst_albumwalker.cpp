@@ -273,8 +273,8 @@ private:
     QStringList HistoryPaths(const QString& group)
     {
         QStringList paths;
-        const auto doc = IniDocument::Load(m_history->HistoryFilePath(QStringLiteral("u"), group),
-                                           nullptr, Qt::CaseSensitive);
+        const auto doc = TIniDocument::Load(m_history->HistoryFilePath(QStringLiteral("u"), group),
+                                            nullptr, Qt::CaseSensitive);
         for (const QString& section : doc->Sections())
             for (const QString& key : doc->Keys(section))
                 if (section != QLatin1String("%source")) // the pictures' sources

@@ -104,9 +104,9 @@ private:
     QStringList HistoryPaths(const QString& group) const
     {
         QStringList paths;
-        const auto doc =
-            IniDocument::Load(m_history->HistoryFilePath(QStringLiteral("user@example.com"), group),
-                              nullptr, Qt::CaseSensitive);
+        const auto doc = TIniDocument::Load(
+            m_history->HistoryFilePath(QStringLiteral("user@example.com"), group), nullptr,
+            Qt::CaseSensitive);
         for (const QString& section : doc->Sections())
             for (const QString& key : doc->Keys(section))
                 if (section != QLatin1String("%source")) // the pictures' sources

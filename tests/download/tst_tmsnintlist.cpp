@@ -61,7 +61,7 @@ private Q_SLOTS:
         try {
             refuse.Add(4);
             QFAIL("a duplicate was accepted");
-        } catch (const EmsnIntListError& e) {
+        } catch (const TmsnIntListError& e) {
             QCOMPARE(QString::fromUtf8(e.what()),
                      QStringLiteral("Cannot add integer because if already exists"));
         }
@@ -84,10 +84,10 @@ private Q_SLOTS:
         try {
             list.Item(index);
             QFAIL("no error raised");
-        } catch (const EmsnIntListError& e) {
+        } catch (const TmsnIntListError& e) {
             QCOMPARE(QString::fromUtf8(e.what()), QStringLiteral("List index Error"));
         }
-        QVERIFY_THROWS_EXCEPTION(EmsnIntListError, list.Delete(index));
+        QVERIFY_THROWS_EXCEPTION(TmsnIntListError, list.Delete(index));
     }
 
     void capacityGrowth()

@@ -24,7 +24,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         TFrameReader::Result result;
         while ((result = reader.Next(block)) == TFrameReader::rsBlock) {
             FUZZ_CHECK(block.size() <= qsizetype(handoff::kMaxBlockSize));
-            const handoff::DecodedText decoded =
+            const handoff::TDecodedText decoded =
                 handoff::DecodeBlock(block.constData(), block.size());
             FUZZ_CHECK(decoded.text.toUtf8().size() <= qMax<qsizetype>(0, block.size() - 2) * 3);
             if (decoded.complete && !decoded.text.contains(QChar(0))) {
@@ -36,7 +36,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         if (result == TFrameReader::rsOversized)
             break;
     }
-    const handoff::DecodedText whole = handoff::DecodeBlock(bytes.constData(), bytes.size());
+    const handoff::TDecodedText whole = handoff::DecodeBlock(bytes.constData(), bytes.size());
     FUZZ_CHECK(whole.text.size() <= bytes.size());
     return 0;
 }

@@ -16,16 +16,16 @@
 
 namespace {
 
-void CheckRewrite(const IniDocument& doc)
+void CheckRewrite(const TIniDocument& doc)
 {
     const QByteArray written = doc.ToBytes();
-    FUZZ_CHECK(IniDocument::FromBytes(written).ToBytes() == written);
+    FUZZ_CHECK(TIniDocument::FromBytes(written).ToBytes() == written);
     for (const QString& section : doc.Sections())
         for (const QString& key : doc.Keys(section))
             FUZZ_CHECK(doc.Value(section, key).has_value());
 }
 
-void CheckOptions(const IniDocument& doc)
+void CheckOptions(const TIniDocument& doc)
 {
     static const TMSNDownloadOptions defaults; // finding the default folders is slow
     TMSNDownloadOptions options = defaults;
@@ -38,7 +38,7 @@ void CheckOptions(const IniDocument& doc)
 
 // One history entry named by the input: the first line is the album, the
 // rest the path, which is never empty.
-void CheckHistoryEntry(IniDocument doc, const QString& input)
+void CheckHistoryEntry(TIniDocument doc, const QString& input)
 {
     const qsizetype lineEnd = input.indexOf(QLatin1Char('\n'));
     const QString album = input.left(lineEnd).trimmed();
@@ -49,7 +49,7 @@ void CheckHistoryEntry(IniDocument doc, const QString& input)
     FUZZ_CHECK(TDownloadHistory::UnescapeIniName(section) == album);
     FUZZ_CHECK(TDownloadHistory::UnescapeIniName(key) == path);
     doc.SetValue(section, key, QStringLiteral("y"));
-    const IniDocument reread = IniDocument::FromBytes(doc.ToBytes());
+    const TIniDocument reread = TIniDocument::FromBytes(doc.ToBytes());
     FUZZ_CHECK(reread.Value(section, key) == QStringLiteral("y"));
 }
 
@@ -58,7 +58,7 @@ void CheckHistoryEntry(IniDocument doc, const QString& input)
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
     const QByteArray bytes(reinterpret_cast<const char*>(data), qsizetype(size));
-    const IniDocument doc = IniDocument::FromBytes(bytes);
+    const TIniDocument doc = TIniDocument::FromBytes(bytes);
     CheckRewrite(doc);
     CheckOptions(doc);
     CheckHistoryEntry(doc, QString::fromUtf8(bytes.left(512)));

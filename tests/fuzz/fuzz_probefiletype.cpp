@@ -45,7 +45,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             return 0;
     }
     FUZZ_CHECK(kKnown.contains(ProbeFileType(InputPath())));
-    const jpegcodec::Decoded decoded = jpegcodec::Decode(InputPath(), QSize(64, 64));
+    const jpegcodec::TDecoded decoded = jpegcodec::Decode(InputPath(), QSize(64, 64));
     if (!decoded.image.isNull())
         FUZZ_CHECK(WithinPixelLimit(decoded.naturalSize.width(), decoded.naturalSize.height()));
     if (const auto cursor = anicursor::Parse(bytes)) {

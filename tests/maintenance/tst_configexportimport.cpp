@@ -40,7 +40,7 @@ public:
 TServiceConfig LoadService(const QString& optionsPath)
 {
     TServiceConfig config;
-    config.ReadFrom(*IniDocument::Load(optionsPath));
+    config.ReadFrom(*TIniDocument::Load(optionsPath));
     return config;
 }
 
@@ -273,8 +273,8 @@ private Q_SLOTS:
         QCOMPARE(now.strUpdateServers.at(1),
                  answer ? QStringLiteral("http://elsewhere.example/update/")
                         : current.strUpdateServers.at(1));
-        QCOMPARE(IniDocument::Load(options)->Value(QStringLiteral("Download"),
-                                                   QStringLiteral("intThreadCount")),
+        QCOMPARE(TIniDocument::Load(options)->Value(QStringLiteral("Download"),
+                                                    QStringLiteral("intThreadCount")),
                  std::optional<QString>(QStringLiteral("5")));
     }
 

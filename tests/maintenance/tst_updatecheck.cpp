@@ -30,7 +30,7 @@ public:
         log << line;
         events << line;
     }
-    void SetCurrentVersion(const QString& text, TVersionLook newLook) override
+    void SetCurrentVersion(const QString& text, VersionLook newLook) override
     {
         version = text;
         if (newLook != vlUnchanged)

@@ -34,11 +34,11 @@ public:
     }
     ~Sender() { m_thread.join(); }
     bool Done() const { return m_done; }
-    handoff::Delivery Result() const { return m_result; }
+    handoff::TDelivery Result() const { return m_result; }
 
 private:
     std::atomic<bool> m_done{false};
-    handoff::Delivery m_result = handoff::dlNoViewer;
+    handoff::TDelivery m_result = handoff::dlNoViewer;
     std::thread m_thread;
 };
 
@@ -83,7 +83,7 @@ private Q_SLOTS:
         QFETCH(QByteArray, block);
         QFETCH(QString, text);
         QFETCH(bool, complete);
-        const handoff::DecodedText decoded = handoff::DecodeBlock(block.constData(), block.size());
+        const handoff::TDecodedText decoded = handoff::DecodeBlock(block.constData(), block.size());
         QCOMPARE(decoded.text, text);
         QCOMPARE(decoded.complete, complete);
     }

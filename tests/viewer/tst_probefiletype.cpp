@@ -217,7 +217,7 @@ private Q_SLOTS:
         QFETCH(QSize, decoded);
         const QString path = Put(testsupport::FreshFolder(QStringLiteral("scale")),
                                  QStringLiteral("big.jpg"), Jpeg(QSize(1600, 1200)));
-        const jpegcodec::Decoded result = jpegcodec::Decode(path, atLeast);
+        const jpegcodec::TDecoded result = jpegcodec::Decode(path, atLeast);
         QCOMPARE(result.image.size(), decoded);
         QCOMPARE(result.naturalSize, QSize(1600, 1200));
     }
@@ -226,7 +226,7 @@ private Q_SLOTS:
     {
         const QString path = Put(testsupport::FreshFolder(QStringLiteral("huge")),
                                  QStringLiteral("huge.jpg"), JpegDeclaring(QSize(30000, 30000)));
-        const jpegcodec::Decoded result = jpegcodec::Decode(path, QSize(400, 300));
+        const jpegcodec::TDecoded result = jpegcodec::Decode(path, QSize(400, 300));
         QVERIFY(result.image.isNull());
         QCOMPARE(result.naturalSize, QSize(30000, 30000));
     }

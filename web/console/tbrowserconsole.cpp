@@ -170,7 +170,7 @@ bool TBrowserConsole::CaptureDocument(QStringList& lines)
 {
     if (!m_hasDocument)
         return false;
-    const std::optional<QVariant> markup = EvaluateScript(ConsoleScripts::DocumentMarkup());
+    const std::optional<QVariant> markup = EvaluateScript(consolescripts::DocumentMarkup());
     if (!markup || markup->typeId() != QMetaType::QString)
         return false;
     QString text = markup->toString();
@@ -200,13 +200,13 @@ bool TBrowserConsole::RunFormScript(const QString& script)
 
 bool TBrowserConsole::SetFieldValue(const QString& fieldName, const QString& value)
 {
-    return RunFormScript(ConsoleScripts::SetFieldValue(fieldName, value));
+    return RunFormScript(consolescripts::SetFieldValue(fieldName, value));
 }
 
 TFieldFill TBrowserConsole::SetFieldValuesAt(const QString& originAddress,
                                              const QList<TFieldValue>& fields)
 {
-    const QString script = ConsoleScripts::SetFieldValuesAt(originAddress, fields);
+    const QString script = consolescripts::SetFieldValuesAt(originAddress, fields);
     if (script.isEmpty())
         return ffOtherOrigin;
     // The isolated world: the page's scripts cannot replace what the origin
@@ -224,19 +224,19 @@ TFieldFill TBrowserConsole::SetFieldValuesAt(const QString& originAddress,
 
 bool TBrowserConsole::SetCheckBox(const QString& fieldName, bool checked)
 {
-    return RunFormScript(ConsoleScripts::SetCheckBox(fieldName, checked));
+    return RunFormScript(consolescripts::SetCheckBox(fieldName, checked));
 }
 
 bool TBrowserConsole::ClickControl(const QString& fieldName, const QString& fieldValue)
 {
-    return RunFormScript(ConsoleScripts::ClickControl(fieldName, fieldValue));
+    return RunFormScript(consolescripts::ClickControl(fieldName, fieldValue));
 }
 
 bool TBrowserConsole::ListAnchorTargets(QStringList& targets)
 {
     targets.clear();
     if (m_hasDocument) {
-        const std::optional<QVariant> hrefs = EvaluateScript(ConsoleScripts::AnchorTargets());
+        const std::optional<QVariant> hrefs = EvaluateScript(consolescripts::AnchorTargets());
         if (hrefs)
             targets = hrefs->toStringList();
     }

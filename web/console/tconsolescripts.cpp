@@ -73,7 +73,7 @@ QString FormWalk(const QJsonArray& arguments)
 
 } // namespace
 
-namespace ConsoleScripts {
+namespace consolescripts {
 
 QString SetFieldValue(const QString& fieldName, const QString& value)
 {
@@ -117,4 +117,4 @@ QString DocumentMarkup()
     return QStringLiteral("document.documentElement ? document.documentElement.outerHTML : null");
 }
 
-} // namespace ConsoleScripts
+} // namespace consolescripts

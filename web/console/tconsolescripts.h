@@ -7,7 +7,7 @@
 // The scripts the browser console runs in its page for the form and anchor
 // operations. Arguments are passed as JSON literals, never spliced in as
 // code. Names and values match after trimming blanks, ignoring case.
-namespace ConsoleScripts {
+namespace consolescripts {
 
 // Each gives true or false; false also when the page has no form.
 QString SetFieldValue(const QString& fieldName, const QString& value);
@@ -22,4 +22,4 @@ QString AnchorTargets();
 // Gives the document's markup, or null without a document.
 QString DocumentMarkup();
 
-} // namespace ConsoleScripts
+} // namespace consolescripts
