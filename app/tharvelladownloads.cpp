@@ -1,8 +1,8 @@
 #include "app/tharvelladownloads.h"
 
-#include "core/fileerror.h"
 #include "core/iprompts.h"
-#include "core/viewerhandoff.h"
+#include "core/tfileerror.h"
+#include "core/tviewerhandoff.h"
 #include "engine/tengineservices.h"
 #include "ui/ifilechooser.h"
 #include "ui/tdownloadcommand.h"

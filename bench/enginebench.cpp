@@ -8,8 +8,8 @@
 // --urls writes every page and picture address the engine requested, one a
 // line, for the peer downloaders.
 
-#include "core/serviceconfig.h"
 #include "core/tmsndownloadoptions.h"
+#include "core/tserviceconfig.h"
 #include "core/tstoprequests.h"
 #include "download/talbumwalker.h"
 #include "download/tdownloadhistory.h"

@@ -16,8 +16,8 @@
 // Exit status 0 when every count but expected, saved and entries is 0, and
 // those three are not.
 
-#include "core/inidocument.h"
 #include "core/safename.h"
+#include "core/tinidocument.h"
 #include "download/tdownloadhistory.h"
 #include "tools/groupsim/groupsimcommunity.h"
 #include "tools/groupsim/groupsimimage.h"

@@ -1,10 +1,10 @@
 #include "core/tmsndownloadoptions.h"
 
 #include "core/datafolders.h"
-#include "core/fileerror.h"
-#include "core/inidocument.h"
-#include "core/inikey.h"
 #include "core/soundplayer.h"
+#include "core/tfileerror.h"
+#include "core/tinidocument.h"
+#include "core/tinikey.h"
 
 #include <QFileInfo>
 

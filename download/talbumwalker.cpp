@@ -1,6 +1,6 @@
 #include "download/talbumwalker.h"
 
-#include "core/fileerror.h"
+#include "core/tfileerror.h"
 
 #include "core/safename.h"
 #include "core/textutil.h"

@@ -1,9 +1,9 @@
 #include "download/tdownloadhistory.h"
 
 #include "core/datafolders.h"
-#include "core/fileerror.h"
 #include "core/safename.h"
-#include "core/wholefilewriter.h"
+#include "core/tfileerror.h"
+#include "core/twholefilewriter.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/inidocument.h"
+#include "core/tinidocument.h"
 
 #include <QHash>
 #include <QString>

@@ -1,6 +1,6 @@
 #include "download/tmsndlitem.h"
 
-#include "core/fileerror.h"
+#include "core/tfileerror.h"
 
 #include "core/iviewerhandoff.h"
 #include "core/safename.h"

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "core/serviceconfig.h"
 #include "core/soundplayer.h"
+#include "core/tserviceconfig.h"
 #include "download/tdownloadhistory.h"
 #include "download/tfilethread.h"
 #include "session/tsessioncontroller.h"

@@ -1,7 +1,7 @@
 #include "maintenance/copyfolder.h"
 
 #include "core/translate.h"
-#include "core/wholefilewriter.h"
+#include "core/twholefilewriter.h"
 
 #include <QDir>
 #include <QFile>

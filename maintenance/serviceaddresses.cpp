@@ -1,6 +1,6 @@
 #include "maintenance/serviceaddresses.h"
 
-#include "core/inidocument.h"
+#include "core/tinidocument.h"
 #include "core/translate.h"
 
 namespace serviceaddresses {

@@ -1,9 +1,9 @@
 #include "maintenance/tconfigcommands.h"
 
 #include "core/datafolders.h"
-#include "core/inidocument.h"
 #include "core/iprompts.h"
 #include "core/textutil.h"
+#include "core/tinidocument.h"
 #include "core/trace.h"
 #include "core/translate.h"
 #include "maintenance/ifolderchooser.h"

@@ -1,7 +1,7 @@
 #include "maintenance/texregistry.h"
 
 #include "core/translate.h"
-#include "core/wholefilewriter.h"
+#include "core/twholefilewriter.h"
 #include "maintenance/iregscriptsink.h"
 #include "maintenance/tregscriptwriter.h"
 #include "session/tregistrystore.h"

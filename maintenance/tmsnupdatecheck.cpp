@@ -1,9 +1,9 @@
 #include "maintenance/tmsnupdatecheck.h"
 
-#include "core/inidocument.h"
 #include "core/ishell.h"
 #include "core/programversion.h"
 #include "core/textutil.h"
+#include "core/tinidocument.h"
 #include "core/trace.h"
 #include "core/translate.h"
 #include "maintenance/iupdateview.h"

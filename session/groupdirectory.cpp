@@ -1,7 +1,7 @@
 #include "session/groupdirectory.h"
 
-#include "core/serviceconfig.h"
 #include "core/textutil.h"
+#include "core/tserviceconfig.h"
 #include "web/iwebaccess.h"
 #include "web/servicepages.h"
 #include "web/tlinkresolver.h"

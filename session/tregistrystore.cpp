@@ -1,8 +1,8 @@
 #include "session/tregistrystore.h"
 
 #include "core/translate.h"
-#include "session/sqlitestatement.h"
 #include "session/storefiles.h"
+#include "session/tsqlitestatement.h"
 
 #include <QDebug>
 #include <QFile>

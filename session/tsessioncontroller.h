@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/serviceconfig.h"
+#include "core/tserviceconfig.h"
 
 #include <QString>
 #include <QStringList>

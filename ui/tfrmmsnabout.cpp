@@ -2,8 +2,8 @@
 
 #include "core/ishell.h"
 #include "core/programversion.h"
-#include "core/serviceconfig.h"
 #include "core/translate.h"
+#include "core/tserviceconfig.h"
 #include "ui/namedcontrol.h"
 #include "ui/ticons.h"
 

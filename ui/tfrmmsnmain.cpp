@@ -1,10 +1,10 @@
 #include "ui/tfrmmsnmain.h"
 
 #include "core/datafolders.h"
-#include "core/fileerror.h"
 #include "core/iprompts.h"
 #include "core/ishell.h"
 #include "core/programversion.h"
+#include "core/tfileerror.h"
 #include "core/translate.h"
 #include "model/tgrouptreemodel.h"
 #include "session/tsessioncontroller.h"

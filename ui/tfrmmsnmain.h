@@ -1,7 +1,7 @@
 #pragma once
 
-#include "core/serviceconfig.h"
 #include "core/tmsndownloadoptions.h"
+#include "core/tserviceconfig.h"
 #include "session/isigninhost.h"
 
 #include <QMainWindow>

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "core/singleinstance.h"
-#include "viewer/framereader.h"
+#include "viewer/tframereader.h"
 
 #include <QHash>
 #include <QObject>

@@ -1,8 +1,8 @@
 #include "web/tgeneralutils.h"
 
 #include "core/datafolders.h"
-#include "core/fileerror.h"
 #include "core/safename.h"
+#include "core/tfileerror.h"
 #include "core/tmsndownloadoptions.h"
 #include "web/thtmlreader.h"
 #include "web/tlinkresolver.h"

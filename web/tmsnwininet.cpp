@@ -1,7 +1,7 @@
 #include "web/tmsnwininet.h"
 
-#include "core/fileerror.h"
 #include "core/textutil.h"
+#include "core/tfileerror.h"
 #include "web/curlslist.h"
 #include "web/tcookiestore.h"
 #include "web/tpartfile.h"

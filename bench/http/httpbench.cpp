@@ -17,7 +17,7 @@
 // CURLOPT_FRESH_CONNECT and CURLOPT_FORBID_REUSE, so every file opens and
 // closes its own connection, and that is the only difference to reuse.
 
-#include "core/fileerror.h"
+#include "core/tfileerror.h"
 #include "tools/groupsim/groupsimcommunity.h"
 #include "tools/groupsim/groupsimurls.h"
 #include "web/tcookie.h"

@@ -1,4 +1,4 @@
-#include "core/inidocument.h"
+#include "core/tinidocument.h"
 #include "download/tdownloadhistory.h"
 #include "tests/support/sandbox.h"
 #include "tools/groupsim/groupsimimage.h"

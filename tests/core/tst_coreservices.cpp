@@ -1,10 +1,10 @@
 #include "core/datafolders.h"
 #include "core/delaywithmessages.h"
-#include "core/inidocument.h"
-#include "core/serviceconfig.h"
 #include "core/soundplayback.h"
 #include "core/soundplayer.h"
+#include "core/tinidocument.h"
 #include "core/tmsndownloadoptions.h"
+#include "core/tserviceconfig.h"
 #include "tests/support/sandbox.h"
 
 #include <QElapsedTimer>

@@ -1,6 +1,6 @@
 #include "core/datafolders.h"
-#include "core/fileerror.h"
-#include "core/inidocument.h"
+#include "core/tfileerror.h"
+#include "core/tinidocument.h"
 #include "core/tmsndownloadoptions.h"
 #include "tests/support/sandbox.h"
 

@@ -1,6 +1,6 @@
-#include "core/fileerror.h"
-#include "core/serviceconfig.h"
+#include "core/tfileerror.h"
 #include "core/tmsndownloadoptions.h"
+#include "core/tserviceconfig.h"
 #include "core/tstoprequests.h"
 #include "download/iprogresssink.h"
 #include "download/talbumwalker.h"

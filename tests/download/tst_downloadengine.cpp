@@ -2,8 +2,8 @@
 // workers and the history over the real page utility and HTTP client,
 // against the service emulator on loopback with a test session.
 #include "core/safename.h"
-#include "core/serviceconfig.h"
 #include "core/tmsndownloadoptions.h"
+#include "core/tserviceconfig.h"
 #include "core/tstoprequests.h"
 #include "download/talbumwalker.h"
 #include "download/tdownloadhistory.h"

@@ -1,5 +1,5 @@
 #include "core/datafolders.h"
-#include "core/fileerror.h"
+#include "core/tfileerror.h"
 #include "download/tdownloadhistory.h"
 #include "tests/support/sandbox.h"
 

@@ -1,7 +1,7 @@
 // The pure parts of the engine: names, addresses, page parsing, status texts.
 #include "core/safename.h"
-#include "core/serviceconfig.h"
 #include "core/tmsndownloadoptions.h"
+#include "core/tserviceconfig.h"
 #include "core/tstoprequests.h"
 #include "download/talbumwalker.h"
 #include "download/tdownloadhistory.h"

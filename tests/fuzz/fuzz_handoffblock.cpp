@@ -5,7 +5,7 @@
 
 #include "core/handoffblock.h"
 #include "tests/fuzz/fuzzcheck.h"
-#include "viewer/framereader.h"
+#include "viewer/tframereader.h"
 
 #include <QByteArray>
 #include <QString>

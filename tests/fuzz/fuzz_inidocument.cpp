@@ -3,9 +3,9 @@
 // the next time, options read from it stay in their ranges, and any album
 // name and path the history escapes reads back unchanged.
 
-#include "core/inidocument.h"
-#include "core/serviceconfig.h"
+#include "core/tinidocument.h"
 #include "core/tmsndownloadoptions.h"
+#include "core/tserviceconfig.h"
 #include "download/tdownloadhistory.h"
 #include "tests/fuzz/fuzzcheck.h"
 

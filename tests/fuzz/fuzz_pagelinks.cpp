@@ -5,8 +5,8 @@
 // picture stays inside the save folder.
 
 #include "core/safename.h"
-#include "core/serviceconfig.h"
 #include "core/tmsndownloadoptions.h"
+#include "core/tserviceconfig.h"
 #include "core/tstoprequests.h"
 #include "download/talbumwalker.h"
 #include "download/tdownloadhistory.h"

@@ -1,6 +1,6 @@
 #include "core/datafolders.h"
-#include "core/inidocument.h"
-#include "core/serviceconfig.h"
+#include "core/tinidocument.h"
+#include "core/tserviceconfig.h"
 #include "maintenance/ifolderchooser.h"
 #include "maintenance/tconfigcommands.h"
 #include "session/tregistrystore.h"

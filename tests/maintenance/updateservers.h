@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/serviceconfig.h"
+#include "core/tserviceconfig.h"
 #include "tools/groupsim/groupsimserver.h"
 
 // The service configuration of the update tests: the emulator's three update

@@ -1,4 +1,4 @@
-#include "core/serviceconfig.h"
+#include "core/tserviceconfig.h"
 #include "session/groupdirectory.h"
 #include "web/iwebaccess.h"
 

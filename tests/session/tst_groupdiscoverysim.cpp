@@ -1,5 +1,5 @@
-#include "core/serviceconfig.h"
 #include "core/tmsndownloadoptions.h"
+#include "core/tserviceconfig.h"
 #include "session/groupdirectory.h"
 #include "tests/support/emulatorsession.h"
 #include "tools/groupsim/groupsimserver.h"

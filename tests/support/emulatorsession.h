@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/serviceconfig.h"
+#include "core/tserviceconfig.h"
 #include "tests/support/pagepauses.h"
 
 #include <QString>

@@ -1,6 +1,6 @@
 #include "tests/support/fakeweb.h"
 
-#include "core/fileerror.h"
+#include "core/tfileerror.h"
 #include "web/tpartfile.h"
 
 #include <QDir>

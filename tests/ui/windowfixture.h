@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/serviceconfig.h"
+#include "core/tserviceconfig.h"
 #include "session/tprofilestore.h"
 #include "session/tregistrystore.h"
 #include "tests/support/recordingshell.h"

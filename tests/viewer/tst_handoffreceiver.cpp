@@ -2,7 +2,7 @@
 #include "core/handoffsocket.h"
 #include "tests/support/otheruser.h"
 #include "tests/support/sandbox.h"
-#include "viewer/framereader.h"
+#include "viewer/tframereader.h"
 #include "viewer/thandoffreceiver.h"
 #include "viewer/tsingleinstance.h"
 

@@ -1,5 +1,5 @@
 #include "core/handoffsocket.h"
-#include "core/viewerhandoff.h"
+#include "core/tviewerhandoff.h"
 #include "tests/support/sandbox.h"
 #include "tests/viewer/viewerfixtures.h"
 

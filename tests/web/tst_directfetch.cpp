@@ -1,4 +1,4 @@
-#include "core/fileerror.h"
+#include "core/tfileerror.h"
 #include "core/tmsndownloadoptions.h"
 #include "tests/support/emulatorsession.h"
 #include "tests/support/sandbox.h"

@@ -1,5 +1,5 @@
 #include "core/datafolders.h"
-#include "core/fileerror.h"
+#include "core/tfileerror.h"
 #include "core/tmsndownloadoptions.h"
 #include "tests/support/loopbackserver.h"
 #include "tests/support/sandbox.h"

@@ -1,4 +1,4 @@
-#include "core/fileerror.h"
+#include "core/tfileerror.h"
 #include "tests/support/loopbackserver.h"
 #include "tests/support/rawreplyserver.h"
 #include "tests/support/sandbox.h"

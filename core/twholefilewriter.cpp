@@ -1,4 +1,4 @@
-#include "core/wholefilewriter.h"
+#include "core/twholefilewriter.h"
 
 #include <QFile>
 #include <QFileInfo>

@@ -1,6 +1,6 @@
-#include "core/inidocument.h"
+#include "core/tinidocument.h"
 
-#include "core/wholefilewriter.h"
+#include "core/twholefilewriter.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,9 +1,9 @@
-#include "core/serviceconfig.h"
+#include "core/tserviceconfig.h"
 
 #include "core/datafolders.h"
-#include "core/inidocument.h"
-#include "core/inikey.h"
 #include "core/textutil.h"
+#include "core/tinidocument.h"
+#include "core/tinikey.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
-#include "core/inikey.h"
+#include "core/tinikey.h"
 
-#include "core/inidocument.h"
+#include "core/tinidocument.h"
 
 #include <algorithm>
 #include <optional>

@@ -1,4 +1,4 @@
-#include "viewer/framereader.h"
+#include "viewer/tframereader.h"
 
 #include "core/handoffblock.h"
 

@@ -1,4 +1,4 @@
-#include "core/viewerhandoff.h"
+#include "core/tviewerhandoff.h"
 
 #include "core/datafolders.h"
 #include "core/delaywithmessages.h"

@@ -1,4 +1,4 @@
-#include "session/sqlitestatement.h"
+#include "session/tsqlitestatement.h"
 
 #include <sqlite3.h>
 
