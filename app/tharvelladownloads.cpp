@@ -5,6 +5,7 @@
 #include "core/tviewerhandoff.h"
 #include "engine/tengineservices.h"
 #include "ui/ifilechooser.h"
+#include "ui/tdialogfilechooser.h"
 #include "ui/tdownloadcommand.h"
 #include "ui/tfrmmsnmain.h"
 #include "ui/tfrmmsnoptions.h"

@@ -2,6 +2,7 @@
 
 #include "app/tharvelladownloads.h"
 #include "core/ishell.h"
+#include "core/tdesktopshell.h"
 #include "core/translate.h"
 #include "engine/tengineservices.h"
 #include "maintenance/window/tmaintenancecommands.h"

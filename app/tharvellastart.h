@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/tdesktopshell.h"
 #include "core/tmsndownloadoptions.h"
 #include "core/tserviceconfig.h"
 #include "web/tpagesequences.h"

@@ -14,12 +14,6 @@ public:
     virtual bool Open(const QString& target) = 0;
 };
 
-class TDesktopShell : public IShell
-{
-public:
-    bool Open(const QString& target) override;
-};
-
 // The message that names what could not be opened.
 QString CouldNotOpenText(const QString& target);
 

@@ -1,6 +1,8 @@
 #pragma once
 
 #include "core/singleinstance.h"
+#include "core/tinstancelock.h"
+#include "core/tpeercheckedserver.h"
 
 #include <QObject>
 #include <QString>

@@ -1,7 +1,7 @@
 #include "core/tmsndownloadoptions.h"
 
 #include "core/datafolders.h"
-#include "core/soundplayer.h"
+#include "core/isoundplayer.h"
 #include "core/tfileerror.h"
 #include "core/tinidocument.h"
 #include "core/tinikey.h"

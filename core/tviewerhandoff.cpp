@@ -1,4 +1,5 @@
 #include "core/tviewerhandoff.h"
+#include "core/tprocessviewerlauncher.h"
 
 #include "core/datafolders.h"
 #include "core/delaywithmessages.h"

@@ -2,7 +2,7 @@
 
 #include "core/handoffsocket.h"
 #include "core/iviewerhandoff.h"
-#include "core/viewerlauncher.h"
+#include "core/iviewerlauncher.h"
 
 #include <QByteArray>
 #include <QDeadlineTimer>

@@ -1,6 +1,6 @@
 #include "download/tfilethread.h"
 
-#include "core/soundplayer.h"
+#include "core/isoundplayer.h"
 #include "core/textutil.h"
 #include "core/tmsndownloadoptions.h"
 #include "core/trace.h"

@@ -1,7 +1,8 @@
 #pragma once
 
-#include "core/soundplayer.h"
+#include "core/isoundplayer.h"
 #include "core/tserviceconfig.h"
+#include "core/tsoundplayer.h"
 #include "download/tdownloadhistory.h"
 #include "download/tfilethread.h"
 #include "session/tsessioncontroller.h"

@@ -17,11 +17,3 @@ public:
     virtual QString ChooseOpenFile(QWidget* owner, const QString& filter,
                                    const QString& proposal) = 0;
 };
-
-// The desktop's own choosers.
-class TDialogFileChooser : public IFileChooser
-{
-public:
-    QString ChooseDirectory(QWidget* owner, const QString& caption, const QString& start) override;
-    QString ChooseOpenFile(QWidget* owner, const QString& filter, const QString& proposal) override;
-};

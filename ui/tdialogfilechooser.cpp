@@ -1,3 +1,4 @@
+#include "ui/tdialogfilechooser.h"
 #include "ui/ifilechooser.h"
 
 #include <QFileDialog>

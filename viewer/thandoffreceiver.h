@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/singleinstance.h"
+#include "core/tpeercheckedserver.h"
 #include "viewer/tframereader.h"
 
 #include <QHash>

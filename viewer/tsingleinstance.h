@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/singleinstance.h"
+#include "core/tinstancelock.h"
 
 #include <QString>
 #include <QStringList>

@@ -1,10 +1,11 @@
 #include "core/datafolders.h"
 #include "core/delaywithmessages.h"
+#include "core/isoundplayer.h"
 #include "core/soundplayback.h"
-#include "core/soundplayer.h"
 #include "core/tinidocument.h"
 #include "core/tmsndownloadoptions.h"
 #include "core/tserviceconfig.h"
+#include "core/tsoundplayer.h"
 #include "tests/support/sandbox.h"
 
 #include <QElapsedTimer>

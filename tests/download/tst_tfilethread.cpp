@@ -1,4 +1,4 @@
-#include "core/soundplayer.h"
+#include "core/isoundplayer.h"
 #include "core/tmsndownloadoptions.h"
 #include "core/tstoprequests.h"
 #include "download/iprogresssink.h"

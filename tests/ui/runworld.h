@@ -1,7 +1,7 @@
 #pragma once
 
+#include "core/isoundplayer.h"
 #include "core/iviewerhandoff.h"
-#include "core/soundplayer.h"
 #include "core/tmsndownloadoptions.h"
 #include "download/tdownloadhistory.h"
 #include "download/tfilethread.h"

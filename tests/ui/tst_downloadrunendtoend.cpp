@@ -1,5 +1,5 @@
+#include "core/isoundplayer.h"
 #include "core/iviewerhandoff.h"
-#include "core/soundplayer.h"
 #include "download/tdownloadhistory.h"
 #include "session/tregistrystore.h"
 #include "tests/support/emulatorsession.h"

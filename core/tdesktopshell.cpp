@@ -1,3 +1,4 @@
+#include "core/tdesktopshell.h"
 #include "core/iprompts.h"
 #include "core/ishell.h"
 #include "core/translate.h"

@@ -1,4 +1,5 @@
-#include "core/soundplayer.h"
+#include "core/tsoundplayer.h"
+#include "core/isoundplayer.h"
 
 #include "core/soundplayback.h"
 #include "core/trace.h"

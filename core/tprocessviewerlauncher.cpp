@@ -1,4 +1,5 @@
-#include "core/viewerlauncher.h"
+#include "core/tprocessviewerlauncher.h"
+#include "core/iviewerlauncher.h"
 
 #include <QProcess>
 

@@ -11,9 +11,3 @@ public:
     virtual ~IViewerLauncher() = default;
     virtual bool Launch(const QString& program, const QStringList& arguments) = 0;
 };
-
-class TProcessViewerLauncher : public IViewerLauncher
-{
-public:
-    bool Launch(const QString& program, const QStringList& arguments) override;
-};
