@@ -55,7 +55,7 @@ private:
 
     void Serve(GroupSimCommunity community, const GroupSimFaults& faults = {})
     {
-        community.AssignIds();
+        community.assignIds();
         GroupSimOptions options;
         options.testSessionToken = kToken;
         options.faults = faults;
@@ -211,7 +211,7 @@ private Q_SLOTS:
         const GroupSimGroup& group = community.groups.first();
         QStringList expected; // pictures of the album pages in the order of the pages
         GroupSimCommunity numbered = community;
-        numbered.AssignIds();
+        numbered.assignIds();
         for (const GroupSimAlbum& album : numbered.groups.first().albums)
             for (const GroupSimPhoto& photo : album.photos)
                 expected << urls.image(group, album, photo).mid(urls.root().size());

@@ -23,7 +23,7 @@ GroupSimCommunity Community()
     community.groups = {{QStringLiteral("Alpha"), false, 1, {}},
                         {QStringLiteral("beta"), false, 1, {}},
                         {QStringLiteral("Hidden"), false, 1, {}}};
-    community.AssignIds();
+    community.assignIds();
     return community;
 }
 

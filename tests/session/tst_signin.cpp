@@ -35,7 +35,7 @@ GroupSimCommunity Community()
     community.groups = {{QStringLiteral("Alpha"), false, 1, {}},
                         {QStringLiteral("beta"), false, 1, {}},
                         {QStringLiteral("gamma"), false, 1, {}}};
-    community.AssignIds();
+    community.assignIds();
     return community;
 }
 

@@ -191,7 +191,7 @@ QList<GroupSimAlbum> GroupSimGroup::albumsOnListPage(int page) const
     return result;
 }
 
-void GroupSimCommunity::AssignIds()
+void GroupSimCommunity::assignIds()
 {
     int albumId = 0;
     int photoId = 0;
@@ -266,7 +266,7 @@ GroupSimCommunity GroupSimCommunity::Generate(const GroupSimSizes& sizes)
         }
         community.groups.append(group);
     }
-    community.AssignIds();
+    community.assignIds();
     return community;
 }
 
@@ -287,7 +287,7 @@ GroupSimCommunity GroupSimCommunity::FromJson(const QByteArray& json, QString* e
             *error = reader.error;
         return {};
     }
-    community.AssignIds();
+    community.assignIds();
     return community;
 }
 

@@ -20,7 +20,7 @@ struct GroupSimPhoto
     QString fileName; ///< name as the picture's address carries it (decoded)
     GroupSimImageKind kind = GroupSimImageKind::Jpeg;
     qint64 bytes = 4096; ///< exact file size, raised to the smallest valid file when below
-    int id = 0;          ///< unique in the community; set by GroupSimCommunity::AssignIds
+    int id = 0;          ///< unique in the community; set by GroupSimCommunity::assignIds
 };
 
 struct GroupSimAlbum
@@ -75,7 +75,7 @@ struct GroupSimCommunity
     QList<GroupSimGroup> groups;
 
     // Numbers albums and photos in document order, from 1.
-    void AssignIds();
+    void assignIds();
     int photoCount() const;
     const GroupSimAccount* account(const QString& login) const;
     // The groups on the account's my-groups page, in order.

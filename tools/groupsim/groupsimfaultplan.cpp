@@ -97,11 +97,11 @@ GroupSimFaultChoice GroupSimFaultPlan::decide(const QString& target, bool isImag
 
 double GroupSimFaultPlan::Draw(quint64 seed, const QString& target, int attempt)
 {
-    quint64 hash = 0xCBF29CE484222325ULL ^ GroupSimMix(seed);
+    quint64 hash = 0xCBF29CE484222325ULL ^ groupSimMix(seed);
     for (const char c : target.toUtf8()) {
         hash ^= static_cast<unsigned char>(c);
         hash *= 0x100000001B3ULL;
     }
-    hash = GroupSimMix(hash ^ GroupSimMix(static_cast<quint64>(attempt)));
+    hash = groupSimMix(hash ^ groupSimMix(static_cast<quint64>(attempt)));
     return static_cast<double>(hash >> 11) * (1.0 / 9007199254740992.0);
 }

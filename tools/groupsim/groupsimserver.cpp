@@ -79,7 +79,7 @@ GroupSimServer::GroupSimServer(GroupSimCommunity community, GroupSimOptions opti
     if (m_options.barePages)
         for (GroupSimGroup& group : m_community.groups)
             group.albums.append(GroupSimAlbum{QStringLiteral("Empty"), 10, {}, 0});
-    m_community.AssignIds();
+    m_community.assignIds();
     m_log.setListener(m_options.onRequest);
 }
 
@@ -309,7 +309,7 @@ void GroupSimServer::handle(const httplib::Request& request, httplib::Response& 
     const std::optional<int> updateServer =
         passport ? std::nullopt : GroupSimUpdates::ServerOf(in.path);
     const GroupSimUpdates updatesNow = updates();
-    GroupSimAnswer answer = updateServer ? updatesNow.Answer(*updateServer) : m_site->answer(in);
+    GroupSimAnswer answer = updateServer ? updatesNow.answer(*updateServer) : m_site->answer(in);
     const GroupSimFaults faults = passport ? GroupSimFaults{} : m_plan.faults();
     const GroupSimFaultChoice choice =
         passport ? GroupSimFaultChoice{}
@@ -331,11 +331,11 @@ void GroupSimServer::handle(const httplib::Request& request, httplib::Response& 
     for (const auto& [name, value] : std::as_const(answer.headers))
         response.headers.emplace(name.toStdString(), value.toStdString());
     const std::string type = answer.contentType.toStdString();
-    if (updateServer && updatesNow.Trickles(*updateServer) && fault == GroupSimFault::None) {
+    if (updateServer && updatesNow.trickles(*updateServer) && fault == GroupSimFault::None) {
         // Without a length and without end: only the client or stop() ends it.
         response.set_chunked_content_provider(
             type, [this, updatesNow](size_t offset, httplib::DataSink& sink) {
-                const char byte = updatesNow.TrickleByte(qint64(offset));
+                const char byte = updatesNow.trickleByte(qint64(offset));
                 return sink.write(&byte, 1) && pause(updatesNow.trickleMs);
             });
     } else if (fault == GroupSimFault::SlowBody || fault == GroupSimFault::DropMidBody ||

@@ -11,7 +11,7 @@ GroupSimSessions::GroupSimSessions(quint64 seed, QString testToken)
 
 QString GroupSimSessions::newToken(char kind)
 {
-    const quint64 value = GroupSimMix(m_seed ^ GroupSimMix(++m_counter));
+    const quint64 value = groupSimMix(m_seed ^ groupSimMix(++m_counter));
     return QLatin1Char(kind) + QString::number(value, 16).rightJustified(16, QLatin1Char('0'));
 }
 

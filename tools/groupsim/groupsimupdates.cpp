@@ -16,7 +16,7 @@ std::optional<int> GroupSimUpdates::ServerOf(const QString& path)
     return std::nullopt;
 }
 
-QByteArray GroupSimUpdates::Description() const
+QByteArray GroupSimUpdates::description() const
 {
     QByteArray text = "[Update]\r\n";
     if (!version.isEmpty())
@@ -28,7 +28,7 @@ QByteArray GroupSimUpdates::Description() const
     return text;
 }
 
-GroupSimAnswer GroupSimUpdates::Answer(int server) const
+GroupSimAnswer GroupSimUpdates::answer(int server) const
 {
     GroupSimAnswer answer;
     if (failing.contains(server)) {
@@ -37,18 +37,18 @@ GroupSimAnswer GroupSimUpdates::Answer(int server) const
         return answer;
     }
     answer.contentType = QByteArrayLiteral("text/plain");
-    answer.body = Description();
+    answer.body = description();
     return answer;
 }
 
-bool GroupSimUpdates::Trickles(int server) const
+bool GroupSimUpdates::trickles(int server) const
 {
     return trickling.contains(server) && !failing.contains(server);
 }
 
-char GroupSimUpdates::TrickleByte(qint64 offset) const
+char GroupSimUpdates::trickleByte(qint64 offset) const
 {
-    const QByteArray start = Description();
+    const QByteArray start = description();
     if (offset < start.size())
         return start.at(offset);
     static constexpr char kFiller[] = "; still sending\r\n";

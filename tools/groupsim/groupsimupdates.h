@@ -29,13 +29,13 @@ struct GroupSimUpdates
     static QString Path(int server);
     // The server a request path belongs to (ignoring case), or nothing.
     static std::optional<int> ServerOf(const QString& path);
-    QByteArray Description() const;
+    QByteArray description() const;
     // The answer for a request to server n.
-    GroupSimAnswer Answer(int server) const;
+    GroupSimAnswer answer(int server) const;
     // Whether server n trickles (and does not fail).
-    bool Trickles(int server) const;
+    bool trickles(int server) const;
     // The byte at offset of a trickling server's endless body: the
     // description, then comment lines, so whatever part a client keeps is
     // still a well-formed description.
-    char TrickleByte(qint64 offset) const;
+    char trickleByte(qint64 offset) const;
 };

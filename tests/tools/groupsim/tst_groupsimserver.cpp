@@ -51,7 +51,7 @@ GroupSimCommunity SmallCommunity()
     GroupSimGroup adult{
         QStringLiteral("Grown"), true, 1, {MakeAlbum(QStringLiteral("Night"), 1, 2)}};
     community.groups = {plain, adult};
-    community.AssignIds();
+    community.assignIds();
     return community;
 }
 
@@ -78,7 +78,7 @@ GroupSimCommunity HostileCommunity()
         odd.photos.append({name, GroupSimImageKind::Jpeg, 1500});
     group.albums = {odd, MakeAlbum(QStringLiteral(".."), 1, 1)};
     community.groups = {group};
-    community.AssignIds();
+    community.assignIds();
     return community;
 }
 
