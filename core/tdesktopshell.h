@@ -2,6 +2,7 @@
 
 #include "core/ishell.h"
 
+// The desktop's own "open" (the desktop services' default program).
 class TDesktopShell : public IShell
 {
 public:

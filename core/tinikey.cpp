@@ -63,7 +63,6 @@ void ReadIniKeys(const TIniDocument& doc, const QString& section, const QList<TI
         if (const std::optional<QString> value = doc.Value(section, key.name))
             ReadKey(key, *value);
     }
-    ClampIniKeys(keys);
 }
 
 void WriteIniKeys(TIniDocument& doc, const QString& section, const QList<TIniKey>& keys)

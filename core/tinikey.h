@@ -49,8 +49,8 @@ struct TIniKey
     int max = 0;
 };
 
-// Reads every key of the section over its field, then brings the numbers
-// into their bounds.
+// Reads every key of the section over its field; a number read is brought
+// into its bounds.
 void ReadIniKeys(const TIniDocument& doc, const QString& section, const QList<TIniKey>& keys);
 // Brings the numbers into their bounds, then writes every key where it
 // stands (or at the end of its section).

@@ -1,5 +1,4 @@
 #include "core/tprocessviewerlauncher.h"
-#include "core/iviewerlauncher.h"
 
 #include <QProcess>
 

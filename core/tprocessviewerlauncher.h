@@ -2,6 +2,7 @@
 
 #include "core/iviewerlauncher.h"
 
+// Starts the viewer with QProcess, detached.
 class TProcessViewerLauncher : public IViewerLauncher
 {
 public:

@@ -1,8 +1,7 @@
 #include "core/tsoundplayer.h"
-#include "core/isoundplayer.h"
 
-#include "core/soundplayback.h"
 #include "core/trace.h"
+#include "core/tsoundplayback.h"
 
 #include <QAudioDevice>
 #include <QEventLoop>
@@ -37,7 +36,7 @@ int WaveDurationMs(const QString& path)
 }
 
 // A sound effect on the default output: it plays once it has loaded the file.
-class EffectPlayback : public SoundPlayback
+class EffectPlayback : public TSoundPlayback
 {
 public:
     EffectPlayback()
@@ -65,7 +64,7 @@ private:
     QSoundEffect m_effect;
 };
 
-std::unique_ptr<SoundPlayback> MakeEffectPlayback()
+std::unique_ptr<TSoundPlayback> MakeEffectPlayback()
 {
     // Without an output the effect would never get ready, nor report an error.
     if (QMediaDevices::audioOutputs().isEmpty())
@@ -84,7 +83,7 @@ TSoundPlayer::TSoundPlayer(PlaybackMaker makePlayback, int marginMs)
 
 void TSoundPlayer::PlayAndWait(const QString& waveFile)
 {
-    const std::unique_ptr<SoundPlayback> playback = m_makePlayback();
+    const std::unique_ptr<TSoundPlayback> playback = m_makePlayback();
     if (!playback) {
         Trace(QStringLiteral("No audio device; not playing ") + waveFile);
         return;
@@ -92,7 +91,7 @@ void TSoundPlayer::PlayAndWait(const QString& waveFile)
     QEventLoop loop;
     // An end reported from within Start comes before the loop runs.
     bool ended = false;
-    QObject::connect(playback.get(), &SoundPlayback::Ended, &loop, [&] {
+    QObject::connect(playback.get(), &TSoundPlayback::Ended, &loop, [&] {
         ended = true;
         loop.quit();
     });

@@ -2,11 +2,18 @@
 
 #include "core/isoundplayer.h"
 
+#include <functional>
+#include <memory>
+
+class TSoundPlayback;
+
+// The program's sound player: a sound effect on the default audio output,
+// waited for on the calling thread's own event loop.
 class TSoundPlayer : public ISoundPlayer
 {
 public:
     // Makes the playback of one sound; null when there is nothing to play on.
-    using PlaybackMaker = std::function<std::unique_ptr<SoundPlayback>()>;
+    using PlaybackMaker = std::function<std::unique_ptr<TSoundPlayback>()>;
 
     // Plays on the default audio output.
     TSoundPlayer();

@@ -1,9 +1,9 @@
 #include "core/tviewerhandoff.h"
-#include "core/tprocessviewerlauncher.h"
 
 #include "core/datafolders.h"
 #include "core/delaywithmessages.h"
 #include "core/handoffblock.h"
+#include "core/tprocessviewerlauncher.h"
 #include "core/trace.h"
 
 #include <unistd.h>

@@ -16,7 +16,6 @@ TDownloadRun::TDownloadRun(const QString& userName, const TMSNDownloadOptions& o
                                           static_cast<IProgressSink&>(*this), m_stop, m_services);
     connect(m_job.get(), &TFileThread::RunFinished, this, [this] {
         m_unexpectedError = m_job->UnexpectedError();
-        m_ended = true;
         Q_EMIT Finished();
     });
     connect(m_job.get(), &TFileThread::BringProgressToFront, this,
@@ -25,12 +24,10 @@ TDownloadRun::TDownloadRun(const QString& userName, const TMSNDownloadOptions& o
 
 TDownloadRun::~TDownloadRun()
 {
+    // A job never started, or ended, is waited for at once.
     m_sink = nullptr;
-    if (m_job->isRunning()) {
-        m_stop.StopAllRequested = true;
-        WaitForTheJob();
-    }
-    m_job->wait();
+    m_stop.StopAllRequested = true;
+    WaitForTheJob();
     m_previewWorker.waitForDone();
 }
 

@@ -38,8 +38,6 @@ public:
     // Starts the viewer in the tray when the run has one, then the crawl
     // job. A second call does nothing.
     void Start();
-    bool Started() const { return m_started; }
-    bool Running() const { return m_started && !m_ended; }
 
     // "Stop" (the current group) and "Stop All"; the crawl job takes them at
     // its next step and clears them.
@@ -79,7 +77,6 @@ private:
     TStopRequests m_stop;
     IProgressSink* m_sink = nullptr;
     bool m_started = false;
-    bool m_ended = false;
     QString m_unexpectedError;
     QThreadPool m_previewWorker; // the viewer hand-off may wait; never on the main thread
     std::unique_ptr<TFileThread> m_job;

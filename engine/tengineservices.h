@@ -1,6 +1,5 @@
 #pragma once
 
-#include "core/isoundplayer.h"
 #include "core/tserviceconfig.h"
 #include "core/tsoundplayer.h"
 #include "download/tdownloadhistory.h"
@@ -43,11 +42,7 @@ public:
 
     explicit TEngineServices(const Inputs& inputs);
 
-    TPageUtilityWeb& Web() { return m_web; }
-    TPageSequences& Sequences() { return m_sequences; }
-    TDownloadHistory& History() { return m_history; }
     TSessionController& Session() { return m_session; }
-    const TServiceConfig& Service() const { return m_service; }
 
     // What a download run borrows; the viewer hand-off is optional.
     TCrawlServices CrawlServices(IViewerHandoff* viewer = nullptr);

@@ -1,10 +1,10 @@
 #include "core/datafolders.h"
 #include "core/delaywithmessages.h"
 #include "core/isoundplayer.h"
-#include "core/soundplayback.h"
 #include "core/tinidocument.h"
 #include "core/tmsndownloadoptions.h"
 #include "core/tserviceconfig.h"
+#include "core/tsoundplayback.h"
 #include "core/tsoundplayer.h"
 #include "tests/support/sandbox.h"
 
@@ -16,7 +16,7 @@
 namespace {
 
 // A playback that ends as told, and says when it starts and when it goes.
-class StandInPlayback : public SoundPlayback
+class StandInPlayback : public TSoundPlayback
 {
 public:
     enum Ending
@@ -131,7 +131,7 @@ private Q_SLOTS:
         // No margin: the file is missing, so a playback that never ends is
         // given up as soon as the player waits for it.
         TSoundPlayer player(
-            [&]() -> std::unique_ptr<SoundPlayback> {
+            [&]() -> std::unique_ptr<TSoundPlayback> {
                 if (!hasOutput)
                     return nullptr;
                 return std::make_unique<StandInPlayback>(StandInPlayback::Ending(ending), happened);

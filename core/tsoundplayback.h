@@ -7,7 +7,7 @@
 // and Ended comes once, when the sound has played or cannot be played (also
 // from within Start). A playback that never ends is TSoundPlayer's to give
 // up. Lives on the thread that plays the sound.
-class SoundPlayback : public QObject
+class TSoundPlayback : public QObject
 {
     Q_OBJECT
 public:
