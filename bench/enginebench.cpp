@@ -44,10 +44,10 @@ public:
         return m_inner.FetchPage(address, referer);
     }
     TFetchResult FetchFile(const QString& address, const QString& referer, const QString& localPath,
-                           const TFileCheck& check) override
+                           const TFileCheck& check, const TAdoptableFiles& adoptable) override
     {
         Note(address);
-        return m_inner.FetchFile(address, referer, localPath, check);
+        return m_inner.FetchFile(address, referer, localPath, check, adoptable);
     }
     QStringList ExtractLinks(const QString& text) override { return m_inner.ExtractLinks(text); }
     QStringList ExtractImageSources(const QString& text) override

@@ -113,6 +113,13 @@ start_sim 80 --latency 20
 engine rss 9
 stop_sim
 
+# A hostile server: every photo page is 60 MB. Pages past the page bound are
+# refused, so memory stays bounded by what a page needs, not what is sent.
+echo "== 150 photo pages of 60 MB each (2 albums): peak resident set"
+start_sim 2 --photo-page-bytes 60000000
+engine hugepages 9
+stop_sim
+
 # The HTTP client's own benchmark lives beside this one (BENCH_ENGINE_ONLY=1
 # leaves it and the viewer's out).
 [ -n "${BENCH_ENGINE_ONLY:-}" ] && exit 0

@@ -21,6 +21,7 @@
 #include "web/tpartfile.h"
 
 #include <QEventLoop>
+#include <QFileInfo>
 #include <QTextStream>
 
 #include <termios.h>
@@ -186,8 +187,9 @@ int TCliApp::Run()
     const QStringList wanted = m_args.groups.isEmpty() ? accountGroups : m_args.groups;
     TCliProgress progress(wanted, m_args.json, m_out, ::isatty(fileno(m_err)) ? m_err : nullptr);
     const QStringList crawlGroups = KnownGroups(wanted, accountGroups, progress);
+    const QDateTime started = QDateTime::currentDateTimeUtc();
     const QString runError = Crawl(options, wiring, crawlGroups, progress, state);
-    return Report(progress, runError, state.interrupted, wiring.session.UserName());
+    return Report(progress, runError, state.interrupted, wiring.session.UserName(), started);
 }
 
 void TCliApp::LoadSettings(TMSNDownloadOptions& options, TServiceConfig& service) const
@@ -282,7 +284,7 @@ QString TCliApp::Crawl(const TMSNDownloadOptions& options, CliWiring& wiring,
 }
 
 int TCliApp::Report(const TCliProgress& progress, const QString& runError, bool interrupted,
-                    const QString& userName) const
+                    const QString& userName, const QDateTime& started) const
 {
     const TDownloadHistory history;
     if (!runError.isEmpty())
@@ -290,10 +292,19 @@ int TCliApp::Report(const TCliProgress& progress, const QString& runError, bool 
     for (const TCliProgress::GroupResult& result : progress.Results()) {
         if (!result.ended)
             PrintLine(m_err, QStringLiteral("Group \"%1\" did not end.").arg(result.group));
-        if (result.failed > 0)
+        if (result.failed <= 0)
+            continue;
+        // A list left by an earlier run is not this run's: the list is named
+        // only when this run wrote it (a full disk may have kept it from it).
+        const QString list = history.FailedListPath(userName, result.group);
+        const QFileInfo written(list);
+        if (written.exists() && written.lastModified().toUTC() >= started.addSecs(-kClockSlackSecs))
             PrintLine(m_err, QStringLiteral("Group \"%1\": %2 failed, listed in %3")
-                                 .arg(result.group, QString::number(result.failed),
-                                      history.FailedListPath(userName, result.group)));
+                                 .arg(result.group, QString::number(result.failed), list));
+        else
+            PrintLine(m_err, QStringLiteral("Group \"%1\": %2 failed; the list of them could not "
+                                            "be written to %3")
+                                 .arg(result.group, QString::number(result.failed), list));
     }
     if (interrupted)
         return ecGroupFailed;

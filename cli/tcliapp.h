@@ -2,6 +2,7 @@
 
 #include "cli/tcliarguments.h"
 
+#include <QDateTime>
 #include <QString>
 #include <QStringList>
 
@@ -46,9 +47,11 @@ private:
     // Runs the crawl job over the groups; the reason when it ended early.
     QString Crawl(const TMSNDownloadOptions& options, CliWiring& wiring, const QStringList& groups,
                   TCliProgress& progress, RunState& state) const;
-    // The closing lines and the exit status.
+    // File systems that keep times in whole seconds (or coarser).
+    static constexpr int kClockSlackSecs = 2;
+    // The closing lines and the exit status; started is when the run began.
     int Report(const TCliProgress& progress, const QString& runError, bool interrupted,
-               const QString& userName) const;
+               const QString& userName, const QDateTime& started) const;
 
     TCliArguments m_args;
     std::FILE* m_out;

@@ -2,6 +2,7 @@
 
 #include "core/textutil.h"
 
+#include <QCryptographicHash>
 #include <QTextBoundaryFinder>
 
 namespace {
@@ -75,6 +76,18 @@ QString SafePathSegment(const QString& name)
     if (out.isEmpty() || out == QLatin1String(".") || out == QLatin1String(".."))
         out = QStringLiteral("_");
     return out;
+}
+
+QString SafeFileName(const QString& name, const QString& suffix)
+{
+    const QString safe = SafePathSegment(name);
+    if (safe.toUtf8().size() + suffix.toUtf8().size() <= kMaxSegmentBytes)
+        return safe + suffix;
+    const QString mark =
+        QLatin1Char('~') +
+        QString::fromLatin1(
+            QCryptographicHash::hash(name.toUtf8(), QCryptographicHash::Sha256).toHex().left(8));
+    return FitName(safe, mark, suffix);
 }
 
 QString NumberedPicturePath(const QString& path, int n)

@@ -12,6 +12,13 @@
 // such segments stays inside the folder it starts from.
 QString SafePathSegment(const QString& name);
 
+// The safe form of name (SafePathSegment) followed by suffix (".ini"), as
+// one file name within 255 bytes. A name too long for that is cut and gets
+// "~" and eight hex digits of a hash of the whole name before the suffix, so
+// that two long names that start alike keep files of their own; a name that
+// fits is left as it is.
+QString SafeFileName(const QString& name, const QString& suffix);
+
 // True for the invisible characters that reorder the text around them.
 bool IsDirectionControl(char16_t c);
 

@@ -1,10 +1,16 @@
 #include "core/twholefilewriter.h"
 
+#include "core/flushtodisk.h"
+
+#include <QDateTime>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QRandomGenerator>
+#include <QRegularExpression>
 
 #include <cerrno>
+#include <csignal>
 #include <cstring>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -22,15 +28,76 @@ QString FollowLinks(const QString& path)
     return info.isSymLink() ? path : info.filePath();
 }
 
+// The marker that tells this writer's temporary files from other hidden
+// files: ".<name>.~<pid>-<six letters>". The process number lets a later
+// writer tell a leftover of a killed run from a file being written.
+const QString kTemporaryMark = QStringLiteral(".~");
+// Room a temporary name needs beyond the target's name: the dot in front,
+// the marker, a process number and the letters.
+constexpr qsizetype kTemporaryExtraBytes = 1 + 2 + 10 + 1 + 6;
+constexpr qsizetype kMaxNameBytes = 255;
+// A writer that has not renamed its file within this long was killed.
+constexpr qint64 kOldLeftoverSecs = 3600;
+
+// The longest start of name whose UTF-8 form fits maxBytes, never splitting
+// a character.
+QString CutToBytes(const QString& name, qsizetype maxBytes)
+{
+    qsizetype bytes = 0;
+    qsizetype i = 0;
+    while (i < name.size()) {
+        const qsizetype step = name.at(i).isHighSurrogate() && i + 1 < name.size() ? 2 : 1;
+        bytes += QStringView(name).mid(i, step).toUtf8().size();
+        if (bytes > maxBytes)
+            break;
+        i += step;
+    }
+    return name.left(i);
+}
+
 QByteArray TemporaryName(const QString& target)
 {
     const QFileInfo info(target);
-    QByteArray name = QFile::encodeName(info.absolutePath() + QStringLiteral("/.") +
-                                        info.fileName() + QLatin1Char('.'));
+    // A long name is cut: the temporary file must fit where its target fits.
+    const QString stem = CutToBytes(info.fileName(), kMaxNameBytes - kTemporaryExtraBytes);
+    QByteArray name =
+        QFile::encodeName(info.absolutePath() + QStringLiteral("/.") + stem + kTemporaryMark +
+                          QString::number(qint64(::getpid())) + QLatin1Char('-'));
     static const char kLetters[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
     for (int i = 0; i < 6; ++i)
         name += kLetters[QRandomGenerator::global()->bounded(int(sizeof kLetters - 1))];
     return name;
+}
+
+bool ProcessRuns(qint64 pid)
+{
+    return pid > 0 && (::kill(pid_t(pid), 0) == 0 || errno == EPERM);
+}
+
+// Removes the temporary files that writers killed before their rename left
+// in folder. Those of running processes (this one's included) stay. Names of
+// earlier versions carry no process: such a file goes once it is an hour old
+// and the file it was written for exists.
+void RemoveLeftoversOfDeadWriters(const QString& folder)
+{
+    static const QRegularExpression current(QStringLiteral("^\\..+\\.~(\\d+)-[A-Za-z0-9]{6}$"));
+    static const QRegularExpression earlier(QStringLiteral("^\\.(.+)\\.[A-Za-z0-9]{6}$"));
+    const QDir dir(folder);
+    const QDateTime old = QDateTime::currentDateTimeUtc().addSecs(-kOldLeftoverSecs);
+    for (const QFileInfo& entry :
+         dir.entryInfoList({QStringLiteral(".*")}, QDir::Files | QDir::Hidden)) {
+        const QString name = entry.fileName();
+        const QRegularExpressionMatch mine = current.match(name);
+        bool leftover = false;
+        if (mine.hasMatch()) {
+            leftover = !ProcessRuns(mine.captured(1).toLongLong());
+        } else if (const QRegularExpressionMatch theirs = earlier.match(name); theirs.hasMatch()) {
+            leftover = entry.lastModified().toUTC() < old &&
+                       QFileInfo::exists(dir.filePath(theirs.captured(1)));
+        }
+        if (leftover)
+            QFile::remove(entry.absoluteFilePath());
+    }
 }
 
 } // namespace
@@ -78,6 +145,7 @@ bool TWholeFileWriter::Open()
     // The rename would replace a file its owner made read-only.
     if (exists && m_rights == wrKeepExisting && ::access(target.constData(), W_OK) != 0)
         return Fail(errno);
+    RemoveLeftoversOfDeadWriters(QFileInfo(m_target).absolutePath());
     // Until it holds the existing file's permissions, nobody else may open it.
     const mode_t mode = m_rights == wrKeepExisting && !exists ? 0666 : 0600;
     for (int attempt = 0; attempt < 100 && m_fd < 0; ++attempt) {
@@ -121,7 +189,7 @@ bool TWholeFileWriter::Commit()
         return Fail(EBADF);
     // On the disk before the name moves, or a crash could leave an empty file
     // in the earlier file's place. A file system that cannot flush is no failure.
-    if (::fsync(m_fd) != 0 && errno != EINVAL && errno != ENOTSUP && errno != ENOSYS)
+    if (!FlushToDisk(m_fd))
         return Fail(errno);
     const int fd = m_fd;
     m_fd = -1;

@@ -103,6 +103,12 @@ QString TAlbumWalker::FetchCountingFailure(int groupIndex, const QString& addres
         const TPageFault fault = RecognisePageFault(page);
         if (fault == pfNone)
             return page.text;
+        if (page.tooLarge) {
+            // Asked again, it would be as large again.
+            AddFailures(groupIndex, {TDownloadHistory::FailedLine(
+                                        address, TDownloadHistory::PageTooLargeReason())});
+            return {};
+        }
         Trace(QStringLiteral("Not the page asked for (") + PageFaultText(fault) +
               QStringLiteral("): ") + address);
         if (attempt > 0) {

@@ -4,6 +4,7 @@
 #include "core/safename.h"
 #include "core/tfileerror.h"
 #include "core/twholefilewriter.h"
+#include "web/tgeneralutils.h"
 
 #include <QDir>
 #include <QFile>
@@ -129,13 +130,24 @@ TDownloadHistory::TDownloadHistory(const QString& rootFolder) : m_root(rootFolde
 QString TDownloadHistory::HistoryFilePath(const QString& userName, const QString& groupName) const
 {
     return m_root + QLatin1Char('/') + SafePathSegment(userName) + QLatin1Char('/') +
-           SafePathSegment(groupName) + QStringLiteral(".ini");
+           SafeFileName(groupName, QStringLiteral(".ini"));
 }
 
 QString TDownloadHistory::FailedListPath(const QString& userName, const QString& groupName) const
 {
     return m_root + QLatin1Char('/') + SafePathSegment(userName) + QLatin1Char('/') +
-           SafePathSegment(groupName) + QStringLiteral(".failed.txt");
+           SafeFileName(groupName, QStringLiteral(".failed.txt"));
+}
+
+QString TDownloadHistory::PageTooLargeReason()
+{
+    return QStringLiteral("page larger than %1 MiB, not read")
+        .arg(TGeneralUtils::kMaxPageBytes / (1024 * 1024));
+}
+
+QString TDownloadHistory::FailedLine(const QString& address, const QString& reason)
+{
+    return reason.isEmpty() ? address : address + QLatin1Char('\t') + reason;
 }
 
 void TDownloadHistory::WriteFailedAddresses(const QString& userName, const QString& groupName,
@@ -303,6 +315,53 @@ TDownloadHistory::ClaimPicturePath(const QString& userName, const QString& group
                                    const QString& albumName, const QString& plainPath,
                                    const QString& source, const QStringList& taken)
 {
+    return FindPicturePath(userName, groupName, albumName, plainPath, source, taken, true);
+}
+
+TDownloadHistory::Claim
+TDownloadHistory::PeekPicturePath(const QString& userName, const QString& groupName,
+                                  const QString& albumName, const QString& plainPath,
+                                  const QString& source, const QStringList& taken)
+{
+    return FindPicturePath(userName, groupName, albumName, plainPath, source, taken, false);
+}
+
+void TDownloadHistory::MoveClaim(const QString& userName, const QString& groupName,
+                                 const QString& from, const QString& to, const QString& source)
+{
+    const QString file = HistoryFilePath(userName, groupName);
+    std::lock_guard lock(m_mutex);
+    QHash<QString, QString>& claims = m_claims[file];
+    if (const auto held = claims.constFind(from); held != claims.constEnd() && *held == source)
+        claims.erase(held);
+    claims.insert(to, source);
+}
+
+bool TDownloadHistory::RecordedForAnother(const QString& userName, const QString& groupName,
+                                          const QString& albumName, const QString& path,
+                                          const QString& source)
+{
+    const QString file = HistoryFilePath(userName, groupName);
+    std::lock_guard lock(m_mutex);
+    try {
+        const TIniDocument& document = Current(file).document;
+        const QString key = EscapeIniName(path);
+        const std::optional<QString> value =
+            document.Value(EscapeIniName(albumName.trimmed()), key);
+        if (!value || value->isEmpty())
+            return false;
+        const std::optional<QString> owner = document.Value(kSourceSection, key);
+        return !owner || UnescapeIniName(*owner) != source;
+    } catch (const TFileError&) {
+        return false;
+    }
+}
+
+TDownloadHistory::Claim
+TDownloadHistory::FindPicturePath(const QString& userName, const QString& groupName,
+                                  const QString& albumName, const QString& plainPath,
+                                  const QString& source, const QStringList& taken, bool claim)
+{
     const QString file = HistoryFilePath(userName, groupName);
     const QString section = EscapeIniName(albumName.trimmed());
     std::lock_guard lock(m_mutex);
@@ -323,22 +382,20 @@ TDownloadHistory::ClaimPicturePath(const QString& userName, const QString& group
         const bool recorded = value && !value->isEmpty();
         const std::optional<QString> owner =
             document ? document->Value(kSourceSection, key) : std::nullopt;
+        const auto claimed = claims.constFind(path);
+        const bool free = claimed == claims.constEnd() || *claimed == source;
         if (recorded) {
             // An entry without a source was written by an earlier version:
             // the picture that asks for the plain path first is that one.
             const bool mine = owner ? UnescapeIniName(*owner) == source : n == 1;
-            const auto claimed = claims.constFind(path);
-            if (mine && (claimed == claims.constEnd() || *claimed == source)) {
-                claims.insert(path, source);
-                return {path, true};
-            }
+            if (!mine || !free)
+                continue;
+        } else if (!free) {
             continue;
         }
-        const auto claimed = claims.constFind(path);
-        if (claimed == claims.constEnd() || *claimed == source) {
+        if (claim)
             claims.insert(path, source);
-            return {path, false};
-        }
+        return {path, recorded};
     }
     throw TFileError(QStringLiteral("Too many pictures want the name \"%1\"")
                          .arg(QDir::toNativeSeparators(plainPath)));

@@ -62,9 +62,25 @@ public:
     Claim ClaimPicturePath(const QString& userName, const QString& groupName,
                            const QString& albumName, const QString& plainPath,
                            const QString& source, const QStringList& taken = {});
+    // The path ClaimPicturePath would give, without claiming it: a look
+    // ahead must not hold a name for a picture that will not take it.
+    Claim PeekPicturePath(const QString& userName, const QString& groupName,
+                          const QString& albumName, const QString& plainPath, const QString& source,
+                          const QStringList& taken = {});
+    // The picture from source gives up its claim of from and holds to
+    // instead (a file already there had its bytes).
+    void MoveClaim(const QString& userName, const QString& groupName, const QString& from,
+                   const QString& to, const QString& source);
+    // The history records path in the album for a picture other than the
+    // one from source (or for one of an earlier version, which kept no
+    // source).
+    bool RecordedForAnother(const QString& userName, const QString& groupName,
+                            const QString& albumName, const QString& path, const QString& source);
 
     // The history file of an account's group; both names are made safe as
-    // single path segments first.
+    // single path segments first. A group's name too long for a file name
+    // with its suffix is cut and told apart by a hash of the whole name
+    // (SafeFileName).
     QString HistoryFilePath(const QString& userName, const QString& groupName) const;
 
     // The addresses that failed in the group's last walk, one per line, in
@@ -74,6 +90,11 @@ public:
     void WriteFailedAddresses(const QString& userName, const QString& groupName,
                               const QStringList& addresses);
     QString FailedListPath(const QString& userName, const QString& groupName) const;
+    // A line of the failed list: the address, then, after a tab, why it
+    // failed when that is something a later run would meet again.
+    static QString FailedLine(const QString& address, const QString& reason = {});
+    // The reason of a page refused for its size.
+    static QString PageTooLargeReason();
 
     // "%", "=", "[", "]", ";", "#", control characters and blanks at either
     // end become "%" and two upper-case hex digits; everything else stays.
@@ -101,6 +122,9 @@ private:
     static FileStamp StampOf(const QString& path);
     // The parsed file, re-read when it changed on disk. Caller holds m_mutex.
     CachedFile& Current(const QString& path);
+    Claim FindPicturePath(const QString& userName, const QString& groupName,
+                          const QString& albumName, const QString& plainPath, const QString& source,
+                          const QStringList& taken, bool claim);
 
     QString m_root;
     std::mutex m_mutex;

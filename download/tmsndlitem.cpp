@@ -92,7 +92,8 @@ void TMSNDLItem::Run()
     }
     const bool stopped = m_services.stop && m_services.stop->AnyRequested();
     if (!m_saved && !m_skippedDuplicate && !stopped)
-        m_failedAddress = m_imageUrl.isEmpty() ? m_photoPage : m_imageUrl;
+        m_failedAddress = TDownloadHistory::FailedLine(
+            m_imageUrl.isEmpty() ? m_photoPage : m_imageUrl, m_failureReason);
 }
 
 void TMSNDLItem::RunSteps()
@@ -111,16 +112,20 @@ void TMSNDLItem::RunSteps()
     const QString plainPath =
         LocalPicturePath(m_options.strSaveDir, m_groupName, m_albumName, fileName);
     const QString source = PictureSource(m_photoPage);
-    TDownloadHistory::Claim claim = m_services.history->ClaimPicturePath(
-        m_userName, m_groupName, m_albumName, plainPath, source);
+    TDownloadHistory& history = *m_services.history;
+    TDownloadHistory::Claim claim =
+        history.ClaimPicturePath(m_userName, m_groupName, m_albumName, plainPath, source);
     if (!claim.known && FileOrLinkExists(claim.path)) {
         // A file the history does not give to this picture holds the name.
         // An earlier run may have saved the picture under a later number for
-        // just that reason; then it is known there.
-        const TDownloadHistory::Claim later = m_services.history->ClaimPicturePath(
+        // just that reason; then it is known there. The look ahead holds no
+        // name: the numbers on the disk belong to the pictures that have them.
+        const TDownloadHistory::Claim later = history.PeekPicturePath(
             m_userName, m_groupName, m_albumName, plainPath, source, {claim.path});
-        if (later.known)
+        if (later.known) {
+            history.MoveClaim(m_userName, m_groupName, claim.path, later.path, source);
             claim = later;
+        }
     }
     m_savedPath = claim.path;
 
@@ -128,20 +133,60 @@ void TMSNDLItem::RunSteps()
         m_skippedDuplicate = true;
         return;
     }
+    // A picture the history does not know may still lie under its name or a
+    // numbered one (a run without the history, another run at once): the
+    // file with its bytes is kept, and only a picture found nowhere takes a
+    // name no file has.
+    const TAdoptableFiles adoptable = claim.known ? TAdoptableFiles() : [this, plainPath, source] {
+        return NamesOnDisk(plainPath, source);
+    };
     QStringList taken;
-    while (!(m_saved = DownloadPicture(imageUrl)) && m_nameTaken) {
+    if (!claim.known && FileOrLinkExists(m_savedPath)) {
+        taken = NamesOnDisk(plainPath, QString());
+        m_savedPath = ClaimInstead(plainPath, source, taken);
+    }
+    while (!(m_saved = DownloadPicture(imageUrl, adoptable)) && m_nameTaken) {
         // A different file holds the name (the user's, a renamed picture,
         // one the history forgot) and keeps it: the picture takes the next
         // numbered name, as a second picture of that name would. The web
         // keeps no download past its call, so the picture is fetched again.
         taken << m_savedPath;
-        m_savedPath =
-            m_services.history
-                ->ClaimPicturePath(m_userName, m_groupName, m_albumName, plainPath, source, taken)
-                .path;
+        m_savedPath = ClaimInstead(plainPath, source, taken);
     }
     if (m_saved && m_services.viewer)
         m_services.viewer->SendToViewer(m_savedPath);
+}
+
+QString TMSNDLItem::ClaimInstead(const QString& plainPath, const QString& source,
+                                 const QStringList& taken)
+{
+    TDownloadHistory& history = *m_services.history;
+    const QString path =
+        history.ClaimPicturePath(m_userName, m_groupName, m_albumName, plainPath, source, taken)
+            .path;
+    // The name given up is free for the picture whose file holds it.
+    history.MoveClaim(m_userName, m_groupName, m_savedPath, path, source);
+    return path;
+}
+
+QStringList TMSNDLItem::NamesOnDisk(const QString& plainPath, const QString& source) const
+{
+    // A name the user deleted leaves a gap; a few gaps in a row end the names.
+    constexpr int kGapsToEnd = 3;
+    QStringList names;
+    int gaps = 0;
+    for (int n = 1; gaps < kGapsToEnd; ++n) {
+        const QString path = n == 1 ? plainPath : NumberedPicturePath(plainPath, n);
+        if (!FileOrLinkExists(path)) {
+            ++gaps;
+            continue;
+        }
+        gaps = 0;
+        if (source.isEmpty() || !m_services.history->RecordedForAnother(m_userName, m_groupName,
+                                                                        m_albumName, path, source))
+            names << path;
+    }
+    return names;
 }
 
 QString TMSNDLItem::ReadPhotoPage()
@@ -155,6 +200,12 @@ QString TMSNDLItem::ReadPhotoPage()
             break;
         const TFetchResult page = web.FetchPage(m_photoPage, m_referer);
         const TPageFault fault = RecognisePageFault(page);
+        if (page.tooLarge) {
+            // The same page would be as large again.
+            m_lastError = page.status;
+            m_failureReason = TDownloadHistory::PageTooLargeReason();
+            break;
+        }
         if (fault == pfFailed) {
             m_lastError = page.status;
             continue;
@@ -172,7 +223,7 @@ QString TMSNDLItem::ReadPhotoPage()
     return {};
 }
 
-bool TMSNDLItem::DownloadPicture(const QString& imageUrl)
+bool TMSNDLItem::DownloadPicture(const QString& imageUrl, const TAdoptableFiles& adoptable)
 {
     // The web writes the transfer under a name of its own and gives it the
     // picture's name only when it is complete and really a picture, so
@@ -181,7 +232,8 @@ bool TMSNDLItem::DownloadPicture(const QString& imageUrl)
     // as this picture saved, other bytes leave the name taken.
     const TFetchResult result = m_services.web->FetchFile(
         imageUrl, m_photoPage, m_savedPath,
-        [](const QByteArray& head, const QString& type) { return !IsNotAPicture(head, type); });
+        [](const QByteArray& head, const QString& type) { return !IsNotAPicture(head, type); },
+        adoptable);
     m_nameTaken = result.nameTaken;
     if (result.rejected) {
         m_lastError = kErrorNotAPicture;
@@ -189,7 +241,15 @@ bool TMSNDLItem::DownloadPicture(const QString& imageUrl)
     }
     if (!result.ok) {
         m_lastError = result.status;
+        if (result.tooLarge)
+            m_failureReason = QStringLiteral("picture larger than intMaxPictureMB");
         return false;
+    }
+    if (!result.savedPath.isEmpty() && result.savedPath != m_savedPath) {
+        // Its bytes were already on the disk under another of its names.
+        m_services.history->MoveClaim(m_userName, m_groupName, m_savedPath, result.savedPath,
+                                      PictureSource(m_photoPage));
+        m_savedPath = result.savedPath;
     }
     return true;
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "download/tdownloadservices.h"
+#include "web/iwebaccess.h"
 
 #include <QByteArray>
 #include <QString>
@@ -43,7 +44,8 @@ public:
     int LastError() const { return m_lastError; }
     const QString& PhotoPageAddress() const { return m_photoPage; }
     // The address that failed (the photo page, or the picture) when the
-    // picture was neither saved nor known; empty otherwise, and after a stop
+    // picture was neither saved nor known, as a line of the failed list
+    // (TDownloadHistory::FailedLine); empty otherwise, and after a stop
     // request, which breaks transfers off on purpose.
     const QString& FailedAddress() const { return m_failedAddress; }
     // Why the picture could not be written to the disk (full disk, no
@@ -72,7 +74,12 @@ private:
     void RunSteps();
     // The picture's address from the photo page, or empty when it failed.
     QString ReadPhotoPage();
-    bool DownloadPicture(const QString& imageUrl);
+    bool DownloadPicture(const QString& imageUrl, const TAdoptableFiles& adoptable);
+    // Claims the first name outside taken in place of m_savedPath.
+    QString ClaimInstead(const QString& plainPath, const QString& source, const QStringList& taken);
+    // The numbered names of plainPath that a file holds, without those the
+    // history records for another picture than source's.
+    QStringList NamesOnDisk(const QString& plainPath, const QString& source) const;
 
     QString m_userName;
     QString m_groupName;
@@ -89,6 +96,7 @@ private:
     int m_lastError = 0;
     QString m_localFileError;
     QString m_failedAddress;
+    QString m_failureReason; // for the failed list, when a later run would fail alike
     QString m_imageUrl;
 
     std::thread m_thread;

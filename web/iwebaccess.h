@@ -20,11 +20,21 @@ struct TFetchResult
     // files only: complete, but a different file holds the local name and
     // keeps it; the download was dropped
     bool nameTaken = false;
+    // files only, when ok: where the bytes lie (the local name, or an
+    // adoptable file that held them already)
+    QString savedPath;
+    // larger than the client takes (a page, a picture): asking again would
+    // not help
+    bool tooLarge = false;
 };
 
 // Judges a downloaded file before it takes its name: its first bytes (at
 // most 512) and the declared content type. False keeps the file away.
 using TFileCheck = std::function<bool(const QByteArray& head, const QString& contentType)>;
+// Names a complete download may already lie under, asked for when it is
+// about to take its name (so that files another process wrote meanwhile
+// count too).
+using TAdoptableFiles = std::function<QStringList()>;
 
 // What the engine needs of the web: direct fetches that carry the signed-in
 // session, the link readers, and the debug copies. The page utility stands
@@ -43,9 +53,12 @@ public:
     // when it is complete and the check (when given) accepts it; otherwise
     // nothing is left under localPath. A file already under localPath is
     // never replaced: one with the same bytes stands for the download (ok),
-    // any other one stays and the result says nameTaken.
+    // any other one stays and the result says nameTaken. The first of the
+    // adoptable files that holds the same bytes stands for the download as
+    // well, before localPath is taken; savedPath says which.
     virtual TFetchResult FetchFile(const QString& address, const QString& referer,
-                                   const QString& localPath, const TFileCheck& check = {}) = 0;
+                                   const QString& localPath, const TFileCheck& check = {},
+                                   const TAdoptableFiles& adoptable = {}) = 0;
     // The href of every anchor / the src of every image, in document order, as written.
     virtual QStringList ExtractLinks(const QString& pageText) = 0;
     virtual QStringList ExtractImageSources(const QString& pageText) = 0;

@@ -83,6 +83,7 @@ bool TGeneralUtils::FetchPage(const QString& address, const QString& referer, in
         [&](int& code, bool& final) {
             TMSNWinInet client;
             PrepareClient(client, address, referer, m_options);
+            client.SetMaxContentSize(kMaxPageBytes);
             client.AbortRequested = m_abort;
             const bool ok = client.Get();
             text = client.ContentAsString();
@@ -97,7 +98,9 @@ bool TGeneralUtils::FetchPage(const QString& address, const QString& referer, in
 bool TGeneralUtils::FetchFile(const QString& address, const QString& referer, int& status,
                               const QString& path,
                               const std::function<bool(const QByteArray&, const QString&)>& check,
-                              bool* rejected, bool* nameTaken) const
+                              bool* rejected, bool* nameTaken,
+                              const std::function<QStringList()>& adoptable,
+                              QString* savedPath) const
 {
     const QString folder = QFileInfo(path).absolutePath();
     if (!QDir().mkpath(folder))
@@ -109,7 +112,10 @@ bool TGeneralUtils::FetchFile(const QString& address, const QString& referer, in
             client.SetMaxContentSize(qint64(m_options.intMaxPictureMB) * 1024 * 1024);
             client.AbortRequested = m_abort;
             client.OnFileCheck = check;
+            client.AdoptableFiles = adoptable;
             const bool ok = client.GetToFile(path);
+            if (ok && savedPath)
+                *savedPath = client.SavedPath();
             code = client.ErrorCode();
             final = client.LimitExceeded() || client.NameTaken();
             if (rejected)

@@ -34,6 +34,10 @@ public:
     // True when a failed fetch's status is worth trying again.
     static bool IsTransient(int status);
 
+    // Pages of the service are kilobytes; a larger answer is refused
+    // (CURLE_FILESIZE_EXCEEDED) before it fills memory, since several
+    // workers read pages at once.
+    static constexpr qint64 kMaxPageBytes = 4 * 1024 * 1024;
     // One GET of address into text (empty unless the status was 2xx, partial
     // when the transfer broke off). status is the client's ErrorCode: the
     // HTTP status outside 2xx, or a transfer error code. Never raises.
@@ -47,10 +51,14 @@ public:
     // never put over another one (TMSNWinInet::GetToFile): when a different
     // file holds path, the download is dropped and nameTaken (when given)
     // is set. A body larger than intMaxPictureMB, or a transfer longer than
-    // intMaxTransferTime, fails without a retry.
+    // intMaxTransferTime, fails without a retry. A file of adoptable that
+    // holds the same bytes stands for the download; savedPath (when given)
+    // says where the bytes lie.
     bool FetchFile(const QString& address, const QString& referer, int& status, const QString& path,
                    const std::function<bool(const QByteArray&, const QString&)>& check = {},
-                   bool* rejected = nullptr, bool* nameTaken = nullptr) const;
+                   bool* rejected = nullptr, bool* nameTaken = nullptr,
+                   const std::function<QStringList()>& adoptable = {},
+                   QString* savedPath = nullptr) const;
 
     // The href of every A tag, in document order, as written in the page.
     void ExtractLinks(const QString& text, QStringList& list) const;

@@ -177,6 +177,11 @@ struct TMSNWinInet::Transfer
     bool tooLarge = false;
     bool tooLong = false;
     bool secureRedirectsOnly = false; // the Referer is secure, see SetUpRequest
+    bool chunked = false;             // the latest response came in chunks
+
+    // A file is only ever the whole resource: a part of it (206) or an
+    // answer of another kind (204, 205) is no picture to keep.
+    bool Accepted() const { return fileName ? status == 200 || status == 203 : IsSuccess(status); }
 
     static int OnProgress(void* self, curl_off_t, curl_off_t, curl_off_t, curl_off_t)
     {
@@ -205,12 +210,13 @@ struct TMSNWinInet::Transfer
             if (client.OnHeaderReceived)
                 client.OnHeaderReceived(client, handle, status, retrieve);
         }
-        return IsSuccess(status) && retrieve;
+        return Accepted() && retrieve;
     }
 
     bool OpenFile()
     {
         file = std::make_unique<TPartFile>(*fileName);
+        file->SetAdoptable(client.AdoptableFiles);
         if (file->Open())
             return true;
         fileError = file->ErrorString();
@@ -221,6 +227,7 @@ struct TMSNWinInet::Transfer
     {
         responseHeaders.clear();
         headersDone = false;
+        chunked = false;
         // "HTTP/1.1 404 Not Found": the code, then the reason phrase.
         const QByteArray line = statusLine.trimmed();
         const qsizetype codeAt = line.indexOf(' ');
@@ -258,10 +265,13 @@ struct TMSNWinInet::Transfer
             t.headersDone = true;
             // A body announced larger than the client takes is refused
             // before it starts, and before its file exists.
-            if (IsSuccess(t.status) && t.DeclaredTooLarge())
+            if (t.Accepted() && t.DeclaredTooLarge())
                 return 0;
-        } else if (qstrnicmp(line.constData(), "set-cookie:", 11) == 0)
+        } else if (qstrnicmp(line.constData(), "set-cookie:", 11) == 0) {
             t.ReportCookie(line);
+        } else if (qstrnicmp(line.constData(), "transfer-encoding:", 18) == 0) {
+            t.chunked = t.chunked || line.toLower().contains("chunked");
+        }
         return length;
     }
 
@@ -277,7 +287,7 @@ struct TMSNWinInet::Transfer
             if (t.fileName && !t.OpenFile())
                 return 0;
         }
-        if (!t.retrieve || !IsSuccess(t.status))
+        if (!t.retrieve || !t.Accepted())
             return 0;
         if (t.client.m_bytesTotal + qint64(length) > t.client.m_maxContentSize) {
             t.tooLarge = true;
@@ -358,6 +368,7 @@ void TMSNWinInet::Reset()
     m_limitExceeded = false;
     m_failed = 0;
     m_bytesTotal = 0;
+    m_savedPath.clear();
 }
 
 bool TMSNWinInet::Get()
@@ -511,6 +522,10 @@ CURLcode TMSNWinInet::SetUpRequest(Transfer& t, const QByteArray& address,
     set(CURLOPT_HTTP_VERSION, long(CURL_HTTP_VERSION_1_1));
     set(CURLOPT_NOSIGNAL, 1L);
     set(CURLOPT_COOKIEFILE, ""); // the share's cookies, sent and stored
+    // Every coding libcurl can decode is offered and decoded, so a
+    // compressed answer is never kept as the picture; the size bound counts
+    // the decoded bytes.
+    set(CURLOPT_ACCEPT_ENCODING, "");
     if (!agent.isEmpty())
         set(CURLOPT_USERAGENT, agent.constData());
     // A secure page's address is not told to a plain one, as browsers do;
@@ -576,7 +591,7 @@ bool TMSNWinInet::TakeResult(Transfer& t, CURLcode rc)
                     badAddress ? kNoConnection : kNotSent);
     }
     t.HandleHeaders();
-    if (!IsSuccess(t.status))
+    if (!t.Accepted())
         return Fail(t.status, t.reason);
     if (!t.retrieve) {
         m_failed = 0;
@@ -592,7 +607,11 @@ bool TMSNWinInet::TakeResult(Transfer& t, CURLcode rc)
     if (t.fileName) {
         if (!t.file && !t.OpenFile())
             throw TFileError(t.fileError);
-        if (DeclaredLength(t.handle) < 0 && !EndsAsItsFormatEnds(t.file->Head(), t.file->Tail()))
+        // Only a body that ended with its connection can have been cut off
+        // unseen: libcurl checks a declared length and the end of a chunked
+        // body itself, and many cameras write bytes after a picture's end.
+        if (DeclaredLength(t.handle) < 0 && !t.chunked &&
+            !EndsAsItsFormatEnds(t.file->Head(), t.file->Tail()))
             return Fail(CURLE_PARTIAL_FILE, kInterrupted);
         if (OnFileCheck && !OnFileCheck(t.file->Head(), ContentType())) {
             m_fileRejected = true;
@@ -608,6 +627,7 @@ bool TMSNWinInet::TakeResult(Transfer& t, CURLcode rc)
             m_errorText = kDenied;
             return false;
         }
+        m_savedPath = t.file->FinalPath();
     }
     return true;
 }

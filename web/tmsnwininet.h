@@ -96,6 +96,11 @@ public:
     int MaxTransferTime() const { return m_maxTransferTime; } // 0
     void SetMaxTransferTime(int seconds) { m_maxTransferTime = seconds; }
 
+    // GetToFile: other files the body may already lie in; the first of them
+    // with the same bytes stands for the download (see TPartFile).
+    // Asked once the body is complete.
+    std::function<QStringList()> AdoptableFiles;
+
     // Request inputs.
     const QString& Referer() const { return m_referer; }
     void SetReferer(const QString& referer) { m_referer = referer; }
@@ -137,7 +142,8 @@ public:
     // without a declared length and starts as a JPEG or PNG picture is
     // complete only when it ends as one, since a dropped connection also
     // ends it; otherwise the call fails ("Retrieval Interrupted", ErrorCode
-    // CURLE_PARTIAL_FILE). Raises TFileError when the file cannot be
+    // CURLE_PARTIAL_FILE). Only a whole answer (200, 203) is a file: any
+    // other status fails with that status as ErrorCode. Raises TFileError when the file cannot be
     // created, written or put in place.
     bool GetToFile(const QString& fileName);
     // Content as text: in the charset the response names, else UTF-8 when the
@@ -145,6 +151,9 @@ public:
     QString ContentAsString() const;
     // The Content-Type of the last response, without parameters; may be empty.
     QString ContentType() const;
+    // Where the last successful GetToFile left the bytes: the file's name,
+    // or one of AdoptableFiles that held them already.
+    const QString& SavedPath() const { return m_savedPath; }
     // The last GetToFile was complete but OnFileCheck refused it.
     bool FileRejected() const { return m_fileRejected; }
     // The last GetToFile was complete, but a different file holds its name.
@@ -195,6 +204,7 @@ private:
     int m_failed = 0;
     QString m_errorText;
     qint64 m_bytesTotal = 0;
+    QString m_savedPath;
 };
 
 Q_DECLARE_OPERATORS_FOR_FLAGS(TMSNWinInet::TOpenURLOptions)

@@ -3,6 +3,8 @@
 #include "core/tstoprequests.h"
 #include "web/tgeneralutils.h"
 
+#include <curl/curl.h>
+
 TPageUtilityWeb::TPageUtilityWeb(const TMSNDownloadOptions& options, const TServiceConfig& service,
                                  const TStopRequests* stop)
     : m_options(options), m_service(service), m_stop(stop)
@@ -22,15 +24,19 @@ TFetchResult TPageUtilityWeb::FetchPage(const QString& address, const QString& r
 {
     TFetchResult result;
     result.ok = Utility().FetchPage(address, referer, result.status, result.text);
+    result.tooLarge = !result.ok && result.status == CURLE_FILESIZE_EXCEEDED;
     return result;
 }
 
 TFetchResult TPageUtilityWeb::FetchFile(const QString& address, const QString& referer,
-                                        const QString& localPath, const TFileCheck& check)
+                                        const QString& localPath, const TFileCheck& check,
+                                        const TAdoptableFiles& adoptable)
 {
     TFetchResult result;
-    result.ok = Utility().FetchFile(address, referer, result.status, localPath, check,
-                                    &result.rejected, &result.nameTaken);
+    result.ok =
+        Utility().FetchFile(address, referer, result.status, localPath, check, &result.rejected,
+                            &result.nameTaken, adoptable, &result.savedPath);
+    result.tooLarge = !result.ok && result.status == CURLE_FILESIZE_EXCEEDED;
     return result;
 }
 

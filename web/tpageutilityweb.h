@@ -25,7 +25,8 @@ public:
     TFetchResult FetchPage(const QString& address, const QString& referer) override;
     // Raises TFileError when the file cannot be created or written.
     TFetchResult FetchFile(const QString& address, const QString& referer, const QString& localPath,
-                           const TFileCheck& check = {}) override;
+                           const TFileCheck& check = {},
+                           const TAdoptableFiles& adoptable = {}) override;
     QStringList ExtractLinks(const QString& pageText) override;
     QStringList ExtractImageSources(const QString& pageText) override;
     void SaveDebugText(const QString& relativeName, const QString& text) override;

@@ -1,5 +1,6 @@
 #include "web/tpartfile.h"
 
+#include "core/flushtodisk.h"
 #include "core/renamenoreplace.h"
 
 #include <QDateTime>
@@ -109,7 +110,7 @@ bool TPartFile::SyncFolder(const QString& folder)
         ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd < 0)
         return false;
-    const bool synced = ::fsync(fd) == 0;
+    const bool synced = FlushToDisk(fd);
     ::close(fd);
     return synced;
 }
@@ -213,9 +214,9 @@ bool TPartFile::Write(const char* data, qint64 size)
     return true;
 }
 
-bool TPartFile::TargetHoldsSameBytes() const
+bool TPartFile::HoldsSameBytes(const QString& path) const
 {
-    Fd target{::open(QFile::encodeName(m_target).constData(),
+    Fd target{::open(QFile::encodeName(path).constData(),
                      O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC)};
     struct stat st
     {
@@ -240,41 +241,54 @@ bool TPartFile::TargetHoldsSameBytes() const
     }
 }
 
+bool TPartFile::Adopt(const QString& path)
+{
+    // What is there is this download already: it stays, the copy goes.
+    m_adopted = true;
+    m_final = path;
+    Discard();
+    m_committed = true;
+    return true;
+}
+
 bool TPartFile::Commit()
 {
     const int fd = m_fd;
     m_fd = -1;
     // The data reaches the disk before the name does.
-    if (fd < 0 || ::fsync(fd) != 0) {
+    if (fd < 0 || !FlushToDisk(fd)) {
         if (fd >= 0)
             ::close(fd);
         return Fail(QStringLiteral("Cannot write"));
     }
     if (::close(fd) != 0)
         return Fail(QStringLiteral("Cannot write"));
+    if (m_adoptable)
+        for (const QString& other : m_adoptable())
+            if (other != m_target && HoldsSameBytes(other))
+                return Adopt(other);
     const int error = RenameNoReplace(m_temporary, m_target);
     if (error == EEXIST) {
-        if (!TargetHoldsSameBytes()) {
+        if (!HoldsSameBytes(m_target)) {
             m_nameTaken = true;
             errno = EEXIST;
             return Fail(QStringLiteral("Another file holds the name"));
         }
-        // What is there is this download already: it stays, the copy goes.
-        m_adopted = true;
-        Discard();
-        m_committed = true;
-        return true;
+        return Adopt(m_target);
     }
     if (error != 0) {
         errno = error;
         return Fail(QStringLiteral("Cannot rename to"));
     }
     m_committed = true;
+    m_final = m_target;
     {
         LiveTemporaries& live = Live();
         std::lock_guard lock(live.mutex);
         live.names.erase(QFile::encodeName(m_temporary));
     }
+    // The picture is in place; a folder whose file system cannot flush its
+    // entries is no failure, as for every file written whole.
     if (!SyncFolder(QFileInfo(m_target).absolutePath()))
         return Fail(QStringLiteral("Cannot write"));
     return true;

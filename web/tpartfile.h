@@ -2,6 +2,9 @@
 
 #include <QByteArray>
 #include <QString>
+#include <QStringList>
+
+#include <functional>
 
 // A download written under a temporary name in its target's folder and given
 // the target's name only once complete, so a failed or interrupted transfer
@@ -41,10 +44,17 @@ public:
     // Creates the temporary file; false when it cannot be made.
     bool Open();
     bool Write(const char* data, qint64 size);
+    // Other names the same download may lie under already (the numbered
+    // names of a picture saved by a run that had no history): Commit asks
+    // for them and keeps the first that holds the same bytes instead of
+    // writing a copy.
+    void SetAdoptable(std::function<QStringList()> paths) { m_adoptable = std::move(paths); }
     // Closes the temporary file and gives it the target's name, unless a
-    // file is already there (see the class). True when the target holds the
-    // download's bytes.
+    // file is already there (see the class). True when the target, or the
+    // adoptable file named by FinalPath, holds the download's bytes.
     bool Commit();
+    // Where the download's bytes lie after a successful Commit.
+    const QString& FinalPath() const { return m_final; }
     // Commit found the target's name held by a different file and left it.
     bool NameTaken() const { return m_nameTaken; }
     // Commit found the same bytes under the target's name and kept that file.
@@ -61,10 +71,14 @@ private:
     bool Fail(const QString& what);
     void Close();
     void Discard();
-    // The file at the target's name is a plain file with the download's bytes.
-    bool TargetHoldsSameBytes() const;
+    // The file at path is a plain file with the download's bytes.
+    bool HoldsSameBytes(const QString& path) const;
+    // Drops the temporary file in favour of the file at path.
+    bool Adopt(const QString& path);
 
     QString m_target;
+    std::function<QStringList()> m_adoptable;
+    QString m_final;
     QString m_temporary;
     int m_fd = -1;
     bool m_committed = false;

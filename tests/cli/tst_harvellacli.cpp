@@ -421,6 +421,34 @@ private Q_SLOTS:
 
     // Typed on a terminal, the password is not shown: echo is off while it
     // is read, and back afterwards.
+    // The list of failures cannot be written (a folder holds its name, as
+    // a full disk would keep it from being written): the run does not
+    // point at it as if it were there.
+    void anUnwrittenFailedListIsNotNamed()
+    {
+        const QString saveDir = testsupport::FreshFolder(QStringLiteral("unlisted"));
+        const QString dataHome = testsupport::FreshFolder(QStringLiteral("unlisted-data"));
+        const GroupSimGroup& group = m_sim->community().groups.first();
+        const GroupSimUrls urls = m_sim->urls();
+        const GroupSimAlbum& album = group.albums.at(0);
+        GroupSimFaults faults;
+        faults.failPaths = {
+            {QUrl::fromPercentEncoding(
+                 urls.image(group, album, album.photos.at(0)).mid(urls.root().size()).toUtf8()),
+             -1, GroupSimFault::ErrorStatus, 403}};
+        m_sim->setFaults(faults);
+        const QString list =
+            dataHome + QStringLiteral("/Tarnwick/Photos/%1/%2.failed.txt").arg(kUser, group.name);
+        QVERIFY(QDir().mkpath(list));
+        const Run failed = run(serviceArgs(saveDir) << QStringLiteral("download") << group.name,
+                               kPassword, dataHome);
+        m_sim->setFaults({});
+        QVERIFY2(failed.exitCode != 0, qPrintable(failed.err));
+        QVERIFY2(!failed.err.contains(QStringLiteral("listed in")), qPrintable(failed.err));
+        QVERIFY2(failed.err.contains(QStringLiteral("could not be written")),
+                 qPrintable(failed.err));
+    }
+
     void passwordFromATerminalIsNotEchoed()
     {
         const int master = ::posix_openpt(O_RDWR | O_NOCTTY);

@@ -1,3 +1,4 @@
+#include "core/flushtodisk.h"
 #include "core/twholefilewriter.h"
 #include "tests/support/sandbox.h"
 
@@ -8,6 +9,7 @@
 #include <csignal>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 using testsupport::FilesUnder;
 using testsupport::ReadFile;
@@ -127,6 +129,56 @@ private Q_SLOTS:
         QVERIFY2(WriteWholeFile(link, "new", wrKeepExisting, error), qPrintable(error));
         QVERIFY(QFileInfo(link).isSymLink());
         QCOMPARE(ReadFile(real), QByteArray("new"));
+    }
+
+    // A writer killed before its rename leaves its temporary file; the next
+    // write into the folder removes it. A file being written by a running
+    // process, an old-style leftover too recent to judge, and the user's own
+    // hidden files stay.
+    void leftoversOfKilledWritersAreRemoved()
+    {
+        const QString folder = testsupport::FreshFolder(QStringLiteral("leftovers"));
+        pid_t dead = 0;
+        for (pid_t candidate = 4000000; candidate > 1000 && dead == 0; candidate -= 997)
+            if (::kill(candidate, 0) != 0 && errno == ESRCH)
+                dead = candidate;
+        QVERIFY(dead != 0);
+        const QString killed = QStringLiteral(".g.ini.~%1-abcDEF").arg(dead);
+        const QString running = QStringLiteral(".g.ini.~%1-abcDEF").arg(::getpid());
+        WriteFile(folder + QStringLiteral("/g.ini"), "[a]\n");
+        for (const QString& name : {killed, running, QStringLiteral(".g.ini.Xy12ab"),
+                                    QStringLiteral(".bashrc"), QStringLiteral(".notes.~draft")})
+            WriteFile(folder + QLatin1Char('/') + name, "half");
+        QString error;
+        QVERIFY2(WriteWholeFile(folder + QStringLiteral("/h.ini"), "[b]\n", wrKeepExisting, error),
+                 qPrintable(error));
+        QCOMPARE(FilesUnder(folder).size(), 6);
+        QVERIFY(!QFile::exists(folder + QLatin1Char('/') + killed));
+        QVERIFY(QFile::exists(folder + QLatin1Char('/') + running));
+    }
+
+    // The temporary file fits wherever its target's name fits.
+    void longNamesGetATemporaryFileThatFits()
+    {
+        const QString folder = testsupport::FreshFolder(QStringLiteral("long"));
+        const QString name = QString(120, QChar(0x00E9)) + QStringLiteral(".ini"); // 244 bytes
+        QString error;
+        QVERIFY2(WriteWholeFile(folder + QLatin1Char('/') + name, "x", wrKeepExisting, error),
+                 qPrintable(error));
+        QCOMPARE(ReadFile(folder + QLatin1Char('/') + name), QByteArray("x"));
+    }
+
+    // Where nothing can be flushed (a pipe here, a folder on some network
+    // file systems) the write has still happened; a descriptor that is no
+    // longer open is a failure.
+    void flushingWhatCannotBeFlushedIsNoFailure()
+    {
+        int ends[2];
+        QCOMPARE(::pipe(ends), 0);
+        QVERIFY(FlushToDisk(ends[1]));
+        ::close(ends[0]);
+        ::close(ends[1]);
+        QVERIFY(!FlushToDisk(ends[1]));
     }
 };
 

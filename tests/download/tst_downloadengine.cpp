@@ -76,11 +76,14 @@ private:
         bool duplicateSkipped = false;
     };
 
-    Outcome Walk(const QString& group)
+    Outcome Walk(const QString& group) { return Walk(group, *m_history); }
+
+    // A walk with a history of its own, as another process would have.
+    Outcome Walk(const QString& group, TDownloadHistory& history)
     {
         TPageUtilityWeb web(m_options, m_service, &m_stop);
         web.SetFirstRetryPause(50);
-        TAlbumWalker walker(m_options, m_service, web, *m_history, nullptr, m_sink, m_stop);
+        TAlbumWalker walker(m_options, m_service, web, history, nullptr, m_sink, m_stop);
         walker.UserName = QStringLiteral("user@example.com");
         Outcome outcome;
         std::atomic<bool> done{false};
@@ -100,6 +103,29 @@ private:
     }
 
     QStringList FilesOnDisk() const { return testsupport::FilesUnder(m_save); }
+
+    QMap<QString, QByteArray> BytesOnDisk() const
+    {
+        QMap<QString, QByteArray> bytes;
+        for (const QString& file : FilesOnDisk())
+            bytes.insert(file, testsupport::ReadFile(file));
+        return bytes;
+    }
+
+    // One album of eight different pictures that all have one name.
+    GroupSimCommunity SameNames() const
+    {
+        GroupSimCommunity community;
+        community.accounts.append({QStringLiteral("user@example.com"), QStringLiteral("pw"), {}});
+        GroupSimGroup group;
+        group.name = QStringLiteral("cams");
+        GroupSimAlbum album = Album(QStringLiteral("trip"), 2, 4, QStringLiteral("x"));
+        for (GroupSimPhoto& photo : album.photos)
+            photo.fileName = QStringLiteral("same.jpg");
+        group.albums = {album};
+        community.groups.append(group);
+        return community;
+    }
 
     QStringList HistoryPaths(const QString& group) const
     {
@@ -252,6 +278,44 @@ private Q_SLOTS:
         QCOMPARE(ImageRequests(), 1);
         QCOMPARE(FilesOnDisk(), expected);
         QCOMPARE(HistoryPaths(QStringLiteral("hikers")), expected);
+    }
+
+    // The history is gone, the pictures are not (a new machine, another
+    // account saving to the same folder): every picture finds its bytes
+    // under its name or a numbered one, and no copy is written.
+    void aRerunWithoutTheHistoryWritesNoCopies()
+    {
+        Serve(SameNames());
+        QCOMPARE(Walk(QStringLiteral("cams")).downloaded, 8);
+        const QMap<QString, QByteArray> first = BytesOnDisk();
+        QCOMPARE(first.size(), 8);
+        QCOMPARE(QSet<QByteArray>(first.begin(), first.end()).size(), 8);
+
+        m_history =
+            std::make_unique<TDownloadHistory>(testsupport::FreshFolder(QStringLiteral("history")));
+        const Outcome again = Walk(QStringLiteral("cams"));
+        QCOMPARE(again.result, int(dsCompleted));
+        QCOMPARE(BytesOnDisk(), first);
+        QCOMPARE(HistoryPaths(QStringLiteral("cams")), first.keys());
+
+        // Known now: the next run fetches nothing.
+        m_server->clearRequests();
+        Walk(QStringLiteral("cams"));
+        QCOMPARE(ImageRequests(), 0);
+    }
+
+    // Two runs at once on one folder, each with its own claims (two
+    // processes): the pictures are saved once between them.
+    void twoRunsAtOnceWriteNoCopies()
+    {
+        Serve(SameNames());
+        TDownloadHistory other(testsupport::FreshFolder(QStringLiteral("other-history")));
+        std::thread second([&] { Walk(QStringLiteral("cams"), other); });
+        Walk(QStringLiteral("cams"));
+        second.join();
+        const QMap<QString, QByteArray> files = BytesOnDisk();
+        QCOMPARE(files.size(), 8);
+        QCOMPARE(QSet<QByteArray>(files.begin(), files.end()).size(), 8);
     }
 
     // Stop while a picture trickles in a byte a second (for hours): the walk

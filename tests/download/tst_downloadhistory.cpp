@@ -263,6 +263,66 @@ private Q_SLOTS:
                                                  QStringLiteral("u"), QStringLiteral("g"),
                                                  QStringLiteral("a"), QStringLiteral("/one.jpg")));
     }
+
+    // A group's name as long as a file name may be: its history and its
+    // failed list still fit beside each other, and two such names that
+    // differ only at their ends keep files of their own.
+    void longGroupNamesGetFilesThatFit_data()
+    {
+        QTest::addColumn<int>("bytes");
+        QTest::newRow("fits with .ini") << 230;
+        QTest::newRow("fits alone, not with .ini") << 237;
+        QTest::newRow("as long as a name may be") << 255;
+        QTest::newRow("longer still") << 400;
+    }
+
+    void longGroupNamesGetFilesThatFit()
+    {
+        QFETCH(int, bytes);
+        TDownloadHistory history(m_root);
+        const QString a = QString(bytes - 1, QLatin1Char('g')) + QLatin1Char('a');
+        const QString b = QString(bytes - 1, QLatin1Char('g')) + QLatin1Char('b');
+        for (const QString& group : {a, b}) {
+            history.RecordDownloadedFile(QStringLiteral("u"), group, QStringLiteral("album"),
+                                         QStringLiteral("/s/") + group + QStringLiteral("/x.jpg"));
+            history.WriteFailedAddresses(QStringLiteral("u"), group,
+                                         {QStringLiteral("http://s/x.jpg")});
+            QVERIFY(QFileInfo(history.HistoryFilePath(QStringLiteral("u"), group))
+                        .fileName()
+                        .toUtf8()
+                        .size() <= 255);
+        }
+        QVERIFY(history.IsAlreadyDownloaded(QStringLiteral("u"), a, QStringLiteral("album"),
+                                            QStringLiteral("/s/") + a + QStringLiteral("/x.jpg")));
+        QVERIFY(!history.IsAlreadyDownloaded(QStringLiteral("u"), b, QStringLiteral("album"),
+                                             QStringLiteral("/s/") + a + QStringLiteral("/x.jpg")));
+        if (bytes + 4 <= 255)
+            QCOMPARE(QFileInfo(history.HistoryFilePath(QStringLiteral("u"), a)).fileName(),
+                     a + QStringLiteral(".ini"));
+        QCOMPARE(QDir(m_root + QStringLiteral("/u")).entryList(QDir::Files).size(),
+                 5); // two histories, two lists, the lock
+    }
+
+    // Asking where a picture would go holds no name: the numbers stay free
+    // for the pictures that take them.
+    void aLookAheadClaimsNothing()
+    {
+        TDownloadHistory history(m_root);
+        const QString u = QStringLiteral("u");
+        const QString g = QStringLiteral("g");
+        const QString plain = QStringLiteral("/s/g/a/same.jpg");
+        QCOMPARE(
+            history
+                .PeekPicturePath(u, g, QStringLiteral("a"), plain, QStringLiteral("/p1"), {plain})
+                .path,
+            QStringLiteral("/s/g/a/same (2).jpg"));
+        QCOMPARE(
+            history.ClaimPicturePath(u, g, QStringLiteral("a"), plain, QStringLiteral("/p2")).path,
+            plain);
+        QCOMPARE(
+            history.ClaimPicturePath(u, g, QStringLiteral("a"), plain, QStringLiteral("/p3")).path,
+            QStringLiteral("/s/g/a/same (2).jpg"));
+    }
 };
 
 QTEST_GUILESS_MAIN(TestDownloadHistory)

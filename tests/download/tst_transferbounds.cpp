@@ -34,6 +34,8 @@ enum Answer
     ansWholeJpeg,          // a whole JPEG without a length
     ansCutPng,             // a PNG without its IEND chunk, without a length
     ansWholePng,           // a whole PNG without a length
+    ansChunkedMakerData,   // a whole JPEG in chunks, with a camera's bytes after its end
+    ansHugePhotoPage,      // a photo page of many megabytes
 };
 
 std::string Body(const std::string& start, const std::string& end)
@@ -55,7 +57,13 @@ private:
 
     static void Serve(testsupport::LoopbackServer& server, Answer answer)
     {
-        server.Route("/photo", [&server](const httplib::Request&, httplib::Response& response) {
+        server.Route("/photo", [&server, answer](const httplib::Request&,
+                                                 httplib::Response& response) {
+            if (answer == ansHugePhotoPage) {
+                response.set_content("<html>" + std::string(6 * 1024 * 1024, ' ') + "</html>",
+                                     "text/html");
+                return;
+            }
             response.set_content(QStringLiteral("<html><img src=\"%1\"></html>")
                                      .arg(server.Url(QStringLiteral("/_Secure/picture.jpg?dc=1")))
                                      .toStdString(),
@@ -112,6 +120,17 @@ private:
             case ansWholePng:
                 fixed(Body(kPngStart, kPngEnd));
                 break;
+            case ansChunkedMakerData:
+                response.set_chunked_content_provider(
+                    "image/jpeg", [](size_t, httplib::DataSink& sink) {
+                        const std::string body = Body(kJpegStart, kJpegEnd) + "maker data";
+                        sink.write(body.data(), body.size());
+                        sink.done();
+                        return true;
+                    });
+                break;
+            case ansHugePhotoPage:
+                break;
             }
         });
         server.Start();
@@ -153,6 +172,9 @@ private Q_SLOTS:
         QTest::newRow("PNG cut, no length") << int(ansCutPng) << 60 << false << retried;
         QTest::newRow("whole JPEG, no length") << int(ansWholeJpeg) << 60 << true << 1;
         QTest::newRow("whole PNG, no length") << int(ansWholePng) << 60 << true << 1;
+        QTest::newRow("chunked JPEG with data after its end")
+            << int(ansChunkedMakerData) << 60 << true << 1;
+        QTest::newRow("photo page too large to read") << int(ansHugePhotoPage) << 60 << false << 0;
     }
 
     void boundedTransfers()
@@ -176,10 +198,19 @@ private Q_SLOTS:
         manager.Start();
         QTRY_VERIFY_WITH_TIMEOUT(manager.Finished() && manager.RunningCount() == 0, 20000);
 
-        const QString picture = server.Url(QStringLiteral("/_Secure/picture.jpg?dc=1"));
+        // A page that is too large is asked for once and listed with the reason.
+        // A picture past the size cap is listed with the reason as well.
+        QString failed = answer == ansHugePhotoPage
+                             ? server.Url(QStringLiteral("/photo")) +
+                                   QStringLiteral("\tpage larger than 4 MiB, not read")
+                             : server.Url(QStringLiteral("/_Secure/picture.jpg?dc=1"));
+        if (answer == ansEndlessZeros || answer == ansDeclaredAboveCap)
+            failed += QStringLiteral("\tpicture larger than intMaxPictureMB");
         QCOMPARE(server.HitsOf(QStringLiteral("/_Secure/picture.jpg")), requests);
+        if (answer == ansHugePhotoPage)
+            QCOMPARE(server.HitsOf(QStringLiteral("/photo")), 1);
         QCOMPARE(manager.SavedCount(), saved ? 1 : 0);
-        QCOMPARE(manager.FailedAddresses(), saved ? QStringList() : QStringList{picture});
+        QCOMPARE(manager.FailedAddresses(), saved ? QStringList() : QStringList{failed});
         QCOMPARE(manager.LocalFileError(), QString());
         QCOMPARE(QDir(AlbumFolder()).entryList(QDir::Files | QDir::Hidden),
                  saved ? QStringList{QStringLiteral("picture.jpg")} : QStringList());

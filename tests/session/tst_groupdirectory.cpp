@@ -27,8 +27,8 @@ public:
         result.text = ok ? page : QString();
         return result;
     }
-    TFetchResult FetchFile(const QString&, const QString&, const QString&,
-                           const TFileCheck&) override
+    TFetchResult FetchFile(const QString&, const QString&, const QString&, const TFileCheck&,
+                           const TAdoptableFiles&) override
     {
         return {};
     }

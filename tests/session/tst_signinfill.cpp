@@ -27,8 +27,8 @@ class NoWeb : public IWebAccess
 {
 public:
     TFetchResult FetchPage(const QString&, const QString&) override { return {}; }
-    TFetchResult FetchFile(const QString&, const QString&, const QString&,
-                           const TFileCheck&) override
+    TFetchResult FetchFile(const QString&, const QString&, const QString&, const TFileCheck&,
+                           const TAdoptableFiles&) override
     {
         return {};
     }

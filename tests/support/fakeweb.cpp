@@ -49,7 +49,8 @@ TFetchResult FakeWeb::FetchPage(const QString& address, const QString& referer)
 }
 
 TFetchResult FakeWeb::FetchFile(const QString& address, const QString& referer,
-                                const QString& localPath, const TFileCheck& check)
+                                const QString& localPath, const TFileCheck& check,
+                                const TAdoptableFiles& adoptable)
 {
     const Answer answer = Take(address, referer);
     TFetchResult result;
@@ -62,6 +63,7 @@ TFetchResult FakeWeb::FetchFile(const QString& address, const QString& referer,
             QStringLiteral("Cannot write \"%1\": No space left on device").arg(localPath));
     QDir().mkpath(QFileInfo(localPath).absolutePath());
     TPartFile file(localPath);
+    file.SetAdoptable(adoptable);
     if (!file.Open())
         throw TFileError(file.ErrorString());
     if (answer.dropAfterHalf) {
@@ -82,6 +84,7 @@ TFetchResult FakeWeb::FetchFile(const QString& address, const QString& referer,
         return result;
     }
     result.ok = true;
+    result.savedPath = file.FinalPath();
     return result;
 }
 

@@ -1,7 +1,8 @@
 # The HTTP client, the shared cookie store and the page utility, tested
 # against small servers on loopback.
+find_package(ZLIB REQUIRED) # compressed answers
 harvella_add_test(tst_wininet SOURCES ${CMAKE_CURRENT_LIST_DIR}/tst_wininet.cpp
-  LIBS harvella_web harvella_httptestsupport)
+  LIBS harvella_web harvella_httptestsupport ZLIB::ZLIB)
 harvella_add_test(tst_cookiestore SOURCES ${CMAKE_CURRENT_LIST_DIR}/tst_cookiestore.cpp
   LIBS harvella_web harvella_httptestsupport)
 harvella_add_test(tst_generalutils SOURCES ${CMAKE_CURRENT_LIST_DIR}/tst_generalutils.cpp

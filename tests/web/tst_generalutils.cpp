@@ -10,6 +10,8 @@
 #include <QDirIterator>
 #include <QtTest>
 
+#include <curl/curl.h>
+
 #include <map>
 #include <mutex>
 #include <thread>
@@ -53,11 +55,13 @@ private Q_SLOTS:
     void initTestCase()
     {
         testsupport::SandboxRoot();
-        // A 50 MB page: ordinary markup, a link every few hundred bytes.
+        // A page just within the bound of pages: ordinary markup, a link
+        // every few hundred bytes.
         const QByteArray row("<tr><td class=\"c\">Some text of a row &amp; more</td>"
                              "<td><a href=\"album?albumlist=1&amp;x=2\">album</a></td>"
                              "<td><img src=\"thumb.jpg\"></td></tr>\n");
-        m_bigPage = "<html><body><table>" + row.repeated(50 * 1024 * 1024 / row.size()) +
+        m_bigPage = "<html><body><table>" +
+                    row.repeated((TGeneralUtils::kMaxPageBytes - 100) / row.size()) +
                     "</table><a href=\"last\">last</a></body></html>";
         m_server = new LoopbackServer;
         httplib::Server& http = m_server->Http();
@@ -87,6 +91,10 @@ private Q_SLOTS:
         });
         http.Get("/big", [this](const httplib::Request&, httplib::Response& res) {
             res.set_content(m_bigPage.constData(), std::size_t(m_bigPage.size()), "text/html");
+        });
+        http.Get("/too-big", [this](const httplib::Request&, httplib::Response& res) {
+            const QByteArray page = m_bigPage + QByteArray(200, ' ');
+            res.set_content(page.constData(), std::size_t(page.size()), "text/html");
         });
         m_server->Start();
     }
@@ -352,7 +360,21 @@ private Q_SLOTS:
         QVERIFY(QFileInfo(DebugFolder() + QStringLiteral("/taken.html")).isDir());
     }
 
-    void fiftyMegabytePage()
+    // Several workers read pages at once: a page past the bound is refused,
+    // and not asked for again (it would be as large again).
+    void aPageLargerThanPagesAreIsRefused()
+    {
+        const TGeneralUtils utils(m_options, Service());
+        int status = 0;
+        QString text;
+        const int before = m_server->HitsOf(QStringLiteral("/too-big"));
+        QVERIFY(
+            !utils.FetchPage(m_server->Url(QStringLiteral("/too-big")), QString(), status, text));
+        QCOMPARE(status, int(CURLE_FILESIZE_EXCEEDED));
+        QCOMPARE(m_server->HitsOf(QStringLiteral("/too-big")), before + 1);
+    }
+
+    void aPageJustWithinTheBound()
     {
         const TGeneralUtils utils(m_options, Service());
         int status = 0;

@@ -12,6 +12,7 @@
 
 #include <atomic>
 #include <thread>
+#include <zlib.h>
 
 using testsupport::LoopbackServer;
 using testsupport::RawReplyServer;
@@ -32,6 +33,46 @@ void ServeSized(httplib::Response& res, std::size_t size, bool breakOff)
             const std::string piece(std::min<std::size_t>(4096, size - offset), 'x');
             return sink.write(piece.data(), piece.size());
         });
+}
+
+// A small JPEG as a camera writes it: bytes of its own after the end marker.
+QByteArray CameraJpeg()
+{
+    return QByteArray("\xFF\xD8\xFF\xE0", 4) + QByteArray(3000, 'j') + QByteArray("\xFF\xD9", 2) +
+           QByteArray("maker data after the end");
+}
+
+// The body compressed as an answer with Content-Encoding gzip (windowBits
+// 31) or deflate (15: the zlib format) carries it.
+QByteArray Compressed(const QByteArray& body, int windowBits)
+{
+    z_stream stream{};
+    deflateInit2(&stream, Z_BEST_SPEED, Z_DEFLATED, windowBits, 8, Z_DEFAULT_STRATEGY);
+    QByteArray out(int(deflateBound(&stream, uLong(body.size()))) + 64, '\0');
+    stream.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(body.constData()));
+    stream.avail_in = uInt(body.size());
+    stream.next_out = reinterpret_cast<Bytef*>(out.data());
+    stream.avail_out = uInt(out.size());
+    deflate(&stream, Z_FINISH);
+    out.resize(qsizetype(stream.total_out));
+    deflateEnd(&stream);
+    return out;
+}
+
+QByteArray Chunked(const QByteArray& body, const QByteArray& trailer)
+{
+    const QByteArray half = body.left(body.size() / 2);
+    const QByteArray rest = body.mid(half.size());
+    return "HTTP/1.1 200 OK\r\nContent-Type: image/jpeg\r\nTransfer-Encoding: chunked\r\n\r\n" +
+           QByteArray::number(half.size(), 16) + "\r\n" + half + "\r\n" +
+           QByteArray::number(rest.size(), 16) + "\r\n" + rest + "\r\n0\r\n" + trailer + "\r\n";
+}
+
+QByteArray WithLength(const QByteArray& statusLine, const QByteArray& headers,
+                      const QByteArray& body)
+{
+    return statusLine + "\r\nContent-Type: image/jpeg\r\n" + headers +
+           "Content-Length: " + QByteArray::number(body.size()) + "\r\n\r\n" + body;
 }
 
 } // namespace
@@ -702,6 +743,94 @@ private Q_SLOTS:
         QCOMPARE(client.Get(), ok);
         QTEST(client.Content(), "body");
         QCOMPARE(client.Failed(), ok ? 0 : 1);
+    }
+
+    // What a file may be saved from: only a whole answer, decoded as it was
+    // encoded, and ended as its transfer says (a length, the last chunk) or,
+    // when the connection's end is its end, as its format ends.
+    void oddAnswersToAFile_data()
+    {
+        QTest::addColumn<QByteArray>("reply");
+        QTest::addColumn<QByteArray>("saved"); // empty: nothing may be saved
+        const QByteArray picture = CameraJpeg();
+        QTest::newRow("chunked, bytes after the end marker") << Chunked(picture, {}) << picture;
+        QTest::newRow("chunked with a trailer")
+            << Chunked(picture, "X-Checksum: 1234\r\n") << picture;
+        QTest::newRow("gzip") << WithLength("HTTP/1.1 200 OK", "Content-Encoding: gzip\r\n",
+                                            Compressed(picture, 31))
+                              << picture;
+        QTest::newRow("deflate") << WithLength("HTTP/1.1 200 OK", "Content-Encoding: deflate\r\n",
+                                               Compressed(picture, 15))
+                                 << picture;
+        QTest::newRow("a coding nobody decodes")
+            << WithLength("HTTP/1.1 200 OK", "Content-Encoding: x-squeezed\r\n", picture)
+            << QByteArray();
+        QTest::newRow("206 with half the picture")
+            << WithLength("HTTP/1.1 206 Partial Content",
+                          "Content-Range: bytes 0-1499/" + QByteArray::number(picture.size()) +
+                              "\r\n",
+                          picture.left(1500))
+            << QByteArray();
+        QTest::newRow("204 without a body")
+            << QByteArray("HTTP/1.1 204 No Content\r\n\r\n") << QByteArray();
+        QTest::newRow("200, half a body, no length")
+            << QByteArray("HTTP/1.1 200 OK\r\nContent-Type: image/jpeg\r\n\r\n") +
+                   picture.left(1500)
+            << QByteArray();
+        QTest::newRow("203 from a proxy")
+            << WithLength("HTTP/1.1 203 Non-Authoritative Information", {}, picture) << picture;
+    }
+
+    void oddAnswersToAFile()
+    {
+        QFETCH(QByteArray, reply);
+        QFETCH(QByteArray, saved);
+        RawReplyServer server(reply);
+        TMSNWinInet client;
+        client.SetURL(server.Url(QStringLiteral("/picture.jpg")));
+        client.SetTimeOut(5);
+        QCOMPARE(client.GetToFile(Target()), !saved.isEmpty());
+        if (saved.isEmpty()) {
+            QVERIFY(FolderEntries().isEmpty());
+            return;
+        }
+        QCOMPARE(testsupport::ReadFile(Target()), saved);
+        QCOMPARE(client.SavedPath(), Target());
+    }
+
+    // A compressed answer counts its decoded bytes against the bound, so a
+    // small answer cannot unpack into a large one.
+    void decodedBytesAreBounded()
+    {
+        const QByteArray zeros(400000, '\0');
+        RawReplyServer server(WithLength("HTTP/1.1 200 OK", "Content-Encoding: gzip\r\n",
+                                         Compressed(QByteArray("\xFF\xD8\xFF", 3) + zeros, 31)));
+        TMSNWinInet client;
+        client.SetURL(server.Url(QStringLiteral("/picture.jpg")));
+        client.SetMaxContentSize(100000);
+        QVERIFY(!client.GetToFile(Target()));
+        QCOMPARE(client.ErrorCode(), int(CURLE_FILESIZE_EXCEEDED));
+        QVERIFY(FolderEntries().isEmpty());
+    }
+
+    // The bytes already lie under another of the picture's names: that file
+    // stands for the download, and no copy is written.
+    void aFileWithTheSameBytesIsAdopted()
+    {
+        const QByteArray picture = CameraJpeg();
+        const QString other = m_folder + QStringLiteral("/picture (2).jpg");
+        testsupport::WriteFile(m_folder + QStringLiteral("/picture (3).jpg"), "other bytes");
+        testsupport::WriteFile(other, picture);
+        RawReplyServer server(WithLength("HTTP/1.1 200 OK", {}, picture));
+        TMSNWinInet client;
+        client.SetURL(server.Url(QStringLiteral("/picture.jpg")));
+        client.AdoptableFiles = [&] {
+            return QStringList{m_folder + QStringLiteral("/picture (3).jpg"), other};
+        };
+        QVERIFY(client.GetToFile(Target()));
+        QCOMPARE(client.SavedPath(), other);
+        QVERIFY(!QFile::exists(Target()));
+        QCOMPARE(FolderEntries().size(), 2);
     }
 
     void connectionsAreReusedAcrossClients()

@@ -25,6 +25,9 @@ struct GroupSimOptions
     // the page a sign-in lands on and nowhere else, and every group has one
     // more album, without pictures, at the end of its list.
     bool barePages = false;
+    // Photo pages are padded with a comment to at least this many bytes (0:
+    // as they are), as a hostile or broken server's would be.
+    qint64 photoPageBytes = 0;
     // What the three update servers announce, and which of them fail.
     GroupSimUpdates updates;
     // Further files of the service host, by path ("/update1/msnupdate.ini"),

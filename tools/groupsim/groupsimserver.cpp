@@ -151,7 +151,7 @@ bool GroupSimServer::start()
     m_site = std::make_unique<GroupSimSite>(
         m_community, m_sessions,
         GroupSimSite::Addresses{serviceBase(), passportBase(), signInAddress(), logoutHost()},
-        m_options.extraFiles, m_options.barePages);
+        m_options.extraFiles, m_options.barePages, m_options.photoPageBytes);
     m_serviceServer = std::move(service);
     m_passportServer = std::move(passport);
     m_ended = 0;

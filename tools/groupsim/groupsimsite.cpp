@@ -57,9 +57,9 @@ QByteArray contentTypeFor(const QString& path)
 
 GroupSimSite::GroupSimSite(const GroupSimCommunity& community, GroupSimSessions& sessions,
                            Addresses addresses, QHash<QString, QByteArray> extraFiles,
-                           bool barePages)
-    : m_community(community), m_sessions(sessions), m_addresses(std::move(addresses)),
-      m_urls(m_addresses.serviceBase),
+                           bool barePages, qint64 photoPageBytes)
+    : m_photoPageBytes(photoPageBytes), m_community(community), m_sessions(sessions),
+      m_addresses(std::move(addresses)), m_urls(m_addresses.serviceBase),
       m_pages(m_urls, m_addresses.signInAddress, m_addresses.logoutHost, !barePages),
       m_decoration(GroupSimImage::Make(GroupSimImageKind::Png, 0, 0))
 {
@@ -339,7 +339,10 @@ GroupSimAnswer GroupSimSite::albumPath(const GroupSimIncoming& request, const Gr
         const PhotoRef ref = m_photos.value(ok ? id : 0);
         if (ref.album != &album)
             return notFound();
-        return page(m_pages.photoPage(group, album, ref.index));
+        QByteArray html = m_pages.photoPage(group, album, ref.index);
+        if (html.size() < m_photoPageBytes)
+            html += "<!--" + QByteArray(m_photoPageBytes - html.size(), ' ') + "-->";
+        return page(html);
     }
     if (request.hasParam(QStringLiteral("albumlist")))
         return page(m_pages.albumPage(group, album, 1));

@@ -25,8 +25,8 @@ public:
     };
 
     GroupSimSite(const GroupSimCommunity& community, GroupSimSessions& sessions,
-                 Addresses addresses, QHash<QString, QByteArray> extraFiles,
-                 bool barePages = false);
+                 Addresses addresses, QHash<QString, QByteArray> extraFiles, bool barePages = false,
+                 qint64 photoPageBytes = 0);
 
     GroupSimAnswer answer(const GroupSimIncoming& request) const;
 
@@ -35,6 +35,8 @@ public:
     static inline const QString PassportCookie = QStringLiteral("MSPSec");
 
 private:
+    qint64 m_photoPageBytes = 0;
+
     struct PhotoRef
     {
         const GroupSimGroup* group = nullptr;

@@ -27,6 +27,7 @@ const Switch kSwitches[] = {
     {"album-pages", "n", "Pages per album (default 2)."},
     {"photos", "n", "Photos per album page (default 3)."},
     {"image-bytes", "n", "Size of every picture file (default 4096)."},
+    {"photo-page-bytes", "n", "Pad every photo page to at least this size (default: no padding)."},
     {"account", "login:password",
      "The account of a generated community (default user@example.com:password)."},
     {"service-host", "ip", "Service host (default 127.0.0.2)."},
@@ -284,6 +285,7 @@ int main(int argc, char* argv[])
     options.testSessionToken = parser.value(QStringLiteral("test-session"));
     options.faults = faultsFrom(parser);
     options.barePages = parser.isSet(QStringLiteral("bare-pages"));
+    options.photoPageBytes = number(parser, "photo-page-bytes", 0);
     options.updates = updatesFrom(parser);
     if (parser.isSet(QStringLiteral("log"))) {
         options.onRequest = [](const GroupSimRequest& request) {
