@@ -35,6 +35,7 @@ THarvellaStart::THarvellaStart(const Settings& settings)
     m_main = std::make_unique<TfrmMSNMain>(
         TMainWindowServices{*m_store, *m_prompts, *m_shell, settings.service, m_options});
     m_prompts->SetOwner(m_main.get());
+    TBrowserConsole::UseProxy(m_options.strProxy);
     m_console = std::make_unique<TBrowserConsole>();
     m_consoleWindow = std::make_unique<TfrmMSNBrowser>(*m_console, settings.service, *m_shell);
     m_engine = std::make_unique<TEngineServices>(

@@ -168,6 +168,7 @@ int TCliApp::Run()
 
     RunState state;
     TSignalStop signals([this, &state](int) { Interrupt(state); });
+    TBrowserConsole::UseProxy(options.strProxy);
     CliWiring wiring(options, service, store, user, password, m_args.cached);
     if (!wiring.session.Login()) {
         PrintLine(m_err, SignInFailure(wiring.prompts.Messages()));
@@ -211,6 +212,16 @@ void TCliApp::LoadSettings(TMSNDownloadOptions& options, TServiceConfig& service
         options.intThreadCount = *m_args.threads;
     if (m_args.timeout)
         options.intTimeOut = *m_args.timeout;
+    if (m_args.waitMs)
+        options.intWaitMs = *m_args.waitMs;
+    if (m_args.limitRate)
+        options.intLimitRate = int(*m_args.limitRate);
+    if (m_args.retries)
+        options.intRetries = *m_args.retries;
+    if (m_args.proxy)
+        options.strProxy = m_args.proxy->trimmed();
+    if (m_args.fullWalk)
+        options.boolFullWalk = true;
     if (m_args.redownload)
         options.boolIgnoreDuplicated = false;
     if (m_args.debug)

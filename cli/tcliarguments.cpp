@@ -1,5 +1,8 @@
 #include "cli/tcliarguments.h"
 
+#include "web/tmsnwininet.h"
+#include "web/trequestpacer.h"
+
 #include <QCommandLineParser>
 
 namespace {
@@ -54,6 +57,24 @@ void DescribeProgram(QCommandLineParser& parser)
          QStringLiteral("N")},
         {QStringLiteral("timeout"), QStringLiteral("Network time-out, 10 to 120 seconds."),
          QStringLiteral("SECONDS")},
+        {QStringLiteral("wait"),
+         QStringLiteral("Start the run's requests no faster than one per SECONDS on average "
+                        "(decimals allowed; 0: no pause)."),
+         QStringLiteral("SECONDS")},
+        {QStringLiteral("limit-rate"),
+         QStringLiteral("Keep all transfers together under RATE bytes a second (suffixes k "
+                        "and M)."),
+         QStringLiteral("RATE")},
+        {QStringLiteral("retries"),
+         QStringLiteral("Try a transient failure again N times, 0 to 20 (default 3)."),
+         QStringLiteral("N")},
+        {QStringLiteral("proxy"),
+         QStringLiteral("Send every request through the proxy at URL (default: the "
+                        "environment's http_proxy, https_proxy and no_proxy)."),
+         QStringLiteral("URL")},
+        {QStringLiteral("full-walk"),
+         QStringLiteral("Read the photo page of every picture, also of those the history "
+                        "knows.")},
         {QStringLiteral("redownload"),
          QStringLiteral("Fetch pictures again even when the history knows them.")},
         {QStringLiteral("debug"), QStringLiteral("Store a copy of every page read.")},
@@ -111,6 +132,26 @@ void ReadOptions(const QCommandLineParser& parser, TCliArguments& args, QString&
     args.saveDir = Text(parser, QStringLiteral("save-dir"));
     args.threads = Number(parser, QStringLiteral("threads"), 1, 9, error);
     args.timeout = Number(parser, QStringLiteral("timeout"), 10, 120, error);
+    if (parser.isSet(QStringLiteral("wait"))) {
+        bool ok = false;
+        const double seconds = parser.value(QStringLiteral("wait")).toDouble(&ok);
+        if (ok && seconds >= 0 && seconds <= 3600)
+            args.waitMs = int(seconds * 1000 + 0.5);
+        else
+            error = QStringLiteral("--wait wants a number of seconds from 0 to 3600");
+    }
+    if (parser.isSet(QStringLiteral("limit-rate"))) {
+        const qint64 rate = TRequestPacer::ParseRate(parser.value(QStringLiteral("limit-rate")));
+        if (rate >= 0 && rate <= 2147483647)
+            args.limitRate = rate;
+        else
+            error = QStringLiteral("--limit-rate wants bytes a second, such as 200k or 1.5M");
+    }
+    args.retries = Number(parser, QStringLiteral("retries"), 0, 20, error);
+    args.proxy = Text(parser, QStringLiteral("proxy"));
+    if (args.proxy && !TMSNWinInet::IsProxyAddress(*args.proxy))
+        error = QStringLiteral("--proxy wants an address such as http://proxy.example:3128");
+    args.fullWalk = parser.isSet(QStringLiteral("full-walk"));
     args.redownload = parser.isSet(QStringLiteral("redownload"));
     args.debug = parser.isSet(QStringLiteral("debug"));
     args.cached = parser.isSet(QStringLiteral("cached"));

@@ -25,6 +25,11 @@ struct TCliArguments
     std::optional<QString> saveDir;
     std::optional<int> threads;
     std::optional<int> timeout;
+    std::optional<int> waitMs;
+    std::optional<qint64> limitRate; // bytes a second
+    std::optional<int> retries;
+    std::optional<QString> proxy;
+    bool fullWalk = false;
     bool redownload = false;
     bool debug = false;
     bool cached = false;

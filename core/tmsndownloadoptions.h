@@ -28,6 +28,18 @@ public:
     // either fails. Set in the file only; the dialog shows them not.
     int intMaxPictureMB = 512;
     int intMaxTransferTime = 3600;
+    // Reads every photo page also of pictures the history knows by it, for
+    // a picture replaced under the same photo page.
+    bool boolFullWalk = false;
+    // The pace of a run: the average pause between two request starts, in
+    // milliseconds (0: none); all transfers together at most this many bytes
+    // a second (0: no bound); how often a transient failure is tried again.
+    int intWaitMs = 0;
+    int intLimitRate = 0;
+    int intRetries = 3;
+    // The proxy of the HTTP client and the browser console; empty: the
+    // environment's (http_proxy, https_proxy, no_proxy).
+    QString strProxy;
     bool boolEnableSoundEvents = true;
     QString strSucessWaveFile;
     QString strErrorWaveFile;

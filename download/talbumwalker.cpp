@@ -103,10 +103,13 @@ QString TAlbumWalker::FetchCountingFailure(int groupIndex, const QString& addres
         const TPageFault fault = RecognisePageFault(page);
         if (fault == pfNone)
             return page.text;
-        if (page.tooLarge) {
-            // Asked again, it would be as large again.
-            AddFailures(groupIndex, {TDownloadHistory::FailedLine(
-                                        address, TDownloadHistory::PageTooLargeReason())});
+        if (page.tooLarge || !page.reason.isEmpty()) {
+            // Asked again, it would be as large again, or the server would
+            // ask again for a longer pause than a run waits.
+            AddFailures(groupIndex,
+                        {TDownloadHistory::FailedLine(
+                            address,
+                            page.tooLarge ? TDownloadHistory::PageTooLargeReason() : page.reason)});
             return {};
         }
         Trace(QStringLiteral("Not the page asked for (") + PageFaultText(fault) +
@@ -389,10 +392,16 @@ void TAlbumWalker::WaitForBatches(int groupIndex, bool untilDrained)
         }
         if (sinceStatus.elapsed() >= m_statusIntervalMs) {
             const int done = newest.manager->DoneCount();
+            // While the server's pause holds every transfer, the user is told
+            // why nothing moves.
+            const int serverPause = m_web.ServerPauseSecondsLeft();
             m_sink.SetFileStatus(
-                FormatText(QStringLiteral("Downloading From Album %s (Page - %d) - File %d of %d "),
-                           {newest.albumName, QString::number(newest.pageNumber),
-                            QString::number(done), QString::number(newest.count)}),
+                serverPause > 0
+                    ? Tr("Server asked to wait %1 s").arg(serverPause)
+                    : FormatText(
+                          QStringLiteral("Downloading From Album %s (Page - %d) - File %d of %d "),
+                          {newest.albumName, QString::number(newest.pageNumber),
+                           QString::number(done), QString::number(newest.count)}),
                 done);
             m_sink.UpdateGroupRow(groupIndex, DirsFound, dsProgress, FilesDownloaded, FilesFound);
             sinceStatus.restart();
@@ -437,7 +446,7 @@ QString TAlbumWalker::RecordBatch(int groupIndex, PendingBatch& batch)
     DuplicateSkipped = manager.LastSkippedDuplicate();
     AddFailures(groupIndex, manager.FailedAddresses());
     m_history.RecordDownloadedFiles(UserName, batch.groupName, batch.albumName.trimmed(),
-                                    manager.SavedPaths());
+                                    manager.SavedPaths() + manager.SourcelessPaths());
     m_groupSaved += manager.SavedCount();
     Trace(QStringLiteral("Total Files are : ") + QString::number(m_groupSaved));
     return manager.LocalFileError();

@@ -278,8 +278,11 @@ void TDownloadHistory::RecordDownloadedFiles(const QString& userName, const QStr
         const QString key = EscapeIniName(path);
         // The source goes first: a picture found in its album without one
         // would pass for an earlier version's entry.
-        if (const auto source = claims.constFind(path); source != claims.constEnd())
+        if (const auto source = claims.constFind(path); source != claims.constEnd()) {
             cached.document.SetValue(kSourceSection, key, EscapeIniName(*source));
+            if (cached.pathsBySource)
+                cached.pathsBySource->insert(*source, path);
+        }
         cached.document.SetValue(section, key, kKnown);
     }
     QString error;
@@ -316,6 +319,31 @@ TDownloadHistory::ClaimPicturePath(const QString& userName, const QString& group
                                    const QString& source, const QStringList& taken)
 {
     return FindPicturePath(userName, groupName, albumName, plainPath, source, taken, true);
+}
+
+QString TDownloadHistory::KnownPathOfSource(const QString& userName, const QString& groupName,
+                                            const QString& albumName, const QString& source)
+{
+    const QString file = HistoryFilePath(userName, groupName);
+    std::lock_guard lock(m_mutex);
+    try {
+        CachedFile& cached = Current(file);
+        if (!cached.pathsBySource) {
+            QHash<QString, QString> index;
+            for (const QString& key : cached.document.Keys(kSourceSection))
+                if (const auto owner = cached.document.Value(kSourceSection, key))
+                    index.insert(UnescapeIniName(*owner), UnescapeIniName(key));
+            cached.pathsBySource = std::move(index);
+        }
+        const QString path = cached.pathsBySource->value(source);
+        if (path.isEmpty())
+            return {};
+        const std::optional<QString> value =
+            cached.document.Value(EscapeIniName(albumName.trimmed()), EscapeIniName(path));
+        return value && !value->isEmpty() ? path : QString();
+    } catch (const TFileError&) {
+        return {};
+    }
 }
 
 TDownloadHistory::Claim
@@ -395,7 +423,7 @@ TDownloadHistory::FindPicturePath(const QString& userName, const QString& groupN
         }
         if (claim)
             claims.insert(path, source);
-        return {path, recorded};
+        return {path, recorded, recorded && !owner};
     }
     throw TFileError(QStringLiteral("Too many pictures want the name \"%1\"")
                          .arg(QDir::toNativeSeparators(plainPath)));

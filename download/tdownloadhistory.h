@@ -7,6 +7,7 @@
 #include <QStringList>
 
 #include <mutex>
+#include <optional>
 
 // The record of pictures already saved: one INI file per account and group,
 // <history root>/<user>/<group>.ini, section = album name, key = saved path,
@@ -58,10 +59,17 @@ public:
     {
         QString path;
         bool known = false;
+        // Known from an entry of an earlier version, which kept no source:
+        // recording the path again gives it the picture's source.
+        bool sourceless = false;
     };
     Claim ClaimPicturePath(const QString& userName, const QString& groupName,
                            const QString& albumName, const QString& plainPath,
                            const QString& source, const QStringList& taken = {});
+    // Where the history records the picture from source in the album, or
+    // empty: a known picture needs no request, not even for its photo page.
+    QString KnownPathOfSource(const QString& userName, const QString& groupName,
+                              const QString& albumName, const QString& source);
     // The path ClaimPicturePath would give, without claiming it: a look
     // ahead must not hold a name for a picture that will not take it.
     Claim PeekPicturePath(const QString& userName, const QString& groupName,
@@ -117,6 +125,9 @@ private:
         qint64 readAtNs = 0;
         bool writtenHere = false; // the copy is what this object last wrote
         TIniDocument document{Qt::CaseSensitive};
+        // Source -> path, from the document's "%source" section; built when
+        // first asked.
+        std::optional<QHash<QString, QString>> pathsBySource;
     };
 
     static FileStamp StampOf(const QString& path);

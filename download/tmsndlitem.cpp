@@ -98,6 +98,18 @@ void TMSNDLItem::Run()
 
 void TMSNDLItem::RunSteps()
 {
+    // A picture the history knows by its photo page costs no request at all;
+    // the full walk reads every photo page for a picture replaced under the
+    // same page.
+    if (m_options.boolIgnoreDuplicated && !m_options.boolFullWalk) {
+        const QString known = m_services.history->KnownPathOfSource(
+            m_userName, m_groupName, m_albumName, PictureSource(m_photoPage));
+        if (!known.isEmpty()) {
+            m_savedPath = known;
+            m_skippedDuplicate = true;
+            return;
+        }
+    }
     const QString imageUrl = ReadPhotoPage();
     m_imageUrl = imageUrl;
     if (imageUrl.isEmpty())
@@ -131,6 +143,7 @@ void TMSNDLItem::RunSteps()
 
     if (m_options.boolIgnoreDuplicated && claim.known) {
         m_skippedDuplicate = true;
+        m_knownWithoutSource = claim.sourceless;
         return;
     }
     // A picture the history does not know may still lie under its name or a
@@ -200,10 +213,11 @@ QString TMSNDLItem::ReadPhotoPage()
             break;
         const TFetchResult page = web.FetchPage(m_photoPage, m_referer);
         const TPageFault fault = RecognisePageFault(page);
-        if (page.tooLarge) {
-            // The same page would be as large again.
+        if (page.tooLarge || !page.reason.isEmpty()) {
+            // The same page would be as large again; a server that asked
+            // for a longer pause than a run waits would ask again.
             m_lastError = page.status;
-            m_failureReason = TDownloadHistory::PageTooLargeReason();
+            m_failureReason = page.tooLarge ? TDownloadHistory::PageTooLargeReason() : page.reason;
             break;
         }
         if (fault == pfFailed) {
@@ -243,6 +257,8 @@ bool TMSNDLItem::DownloadPicture(const QString& imageUrl, const TAdoptableFiles&
         m_lastError = result.status;
         if (result.tooLarge)
             m_failureReason = QStringLiteral("picture larger than intMaxPictureMB");
+        else
+            m_failureReason = result.reason;
         return false;
     }
     if (!result.savedPath.isEmpty() && result.savedPath != m_savedPath) {

@@ -36,6 +36,8 @@ public:
 
     bool Saved() const { return m_saved; }
     bool SkippedDuplicate() const { return m_skippedDuplicate; }
+    // Skipped as known from a history entry without the picture's source.
+    bool KnownWithoutSource() const { return m_knownWithoutSource; }
     const QString& SavedPath() const { return m_savedPath; }
     // 0, the HTTP status or connection error of a failed request, -1 when the
     // photo page had no picture address, kErrorNotAPicture when the server
@@ -91,6 +93,7 @@ private:
 
     bool m_saved = false;
     bool m_skippedDuplicate = false;
+    bool m_knownWithoutSource = false;
     bool m_nameTaken = false; // the last download found its name held by another file
     QString m_savedPath;
     int m_lastError = 0;

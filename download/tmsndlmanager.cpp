@@ -142,6 +142,8 @@ void TMSNDLManager::ItemDone(TMSNDLItem& item)
     if (item.Saved()) {
         ++m_savedCount;
         m_savedPaths << item.SavedPath();
+    } else if (item.SkippedDuplicate() && item.KnownWithoutSource()) {
+        m_sourcelessPaths << item.SavedPath();
     }
     if (!item.FailedAddress().isEmpty())
         m_failedAddresses << item.FailedAddress();
@@ -183,6 +185,12 @@ QStringList TMSNDLManager::SavedPaths() const
 {
     std::lock_guard lock(m_mutex);
     return m_savedPaths;
+}
+
+QStringList TMSNDLManager::SourcelessPaths() const
+{
+    std::lock_guard lock(m_mutex);
+    return m_sourcelessPaths;
 }
 
 QStringList TMSNDLManager::FailedAddresses() const

@@ -44,6 +44,9 @@ public:
     int RunningCount() const;
     int SavedCount() const;
     QStringList SavedPaths() const;
+    // Known pictures whose history entries, written by an earlier version,
+    // lack their source: recorded again, they get it.
+    QStringList SourcelessPaths() const;
     bool LastSkippedDuplicate() const;
     // The first error of a worker that could not write its picture to the
     // disk, or of a worker thread that could not be started, or empty. Such
@@ -93,6 +96,7 @@ private:
     int m_doneCount = 0;
     int m_savedCount = 0;
     QStringList m_savedPaths;
+    QStringList m_sourcelessPaths;
     QStringList m_failedAddresses;
     QString m_localFileError;
     bool m_finished = false;

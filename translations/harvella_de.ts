@@ -1195,6 +1195,58 @@
         <source>The imported options now hold other addresses, and the current ones could not be written back to %1: %2</source>
         <translation>Die importierten Optionen enthalten jetzt andere Adressen, und die aktuellen konnten nicht nach %1 zurückgeschrieben werden: %2</translation>
     </message>
+    <message>
+        <source>Server asked to wait %1 s</source>
+        <translation>Der Server bat, %1 s zu warten</translation>
+    </message>
+    <message>
+        <source>Check known pictures for changes.</source>
+        <translation>Bekannte Bilder auf Änderungen prüfen.</translation>
+    </message>
+    <message>
+        <source>Reads the photo page of every picture, also of those already saved, to find a picture replaced under the same page. Slower: one request more for each known picture.</source>
+        <translation>Liest die Fotoseite jedes Bildes, auch der schon gespeicherten, um ein unter derselben Seite ersetztes Bild zu finden. Langsamer: eine Anfrage mehr für jedes bekannte Bild.</translation>
+    </message>
+    <message>
+        <source>Options - Network</source>
+        <translation>Optionen - Netzwerk</translation>
+    </message>
+    <message>
+        <source>Pause between requests (seconds)</source>
+        <translation>Pause zwischen Anfragen (Sekunden)</translation>
+    </message>
+    <message>
+        <source>Rate limit (bytes a second, k or M)</source>
+        <translation>Ratenbegrenzung (Bytes pro Sekunde, k oder M)</translation>
+    </message>
+    <message>
+        <source>none</source>
+        <translation>keine</translation>
+    </message>
+    <message>
+        <source>Retries</source>
+        <translation>Wiederholungen</translation>
+    </message>
+    <message>
+        <source>Proxy</source>
+        <translation>Proxy</translation>
+    </message>
+    <message>
+        <source>from the environment</source>
+        <translation>aus der Umgebung</translation>
+    </message>
+    <message>
+        <source>The rate limit &quot;%1&quot; is no rate: give bytes a second, such as 200k or 1.5M.</source>
+        <translation>Die Ratenbegrenzung &quot;%1&quot; ist keine Rate: Geben Sie Bytes pro Sekunde an, etwa 200k oder 1.5M.</translation>
+    </message>
+    <message>
+        <source>The proxy &quot;%1&quot; is no address: give one such as http://proxy.example:3128.</source>
+        <translation>Der Proxy &quot;%1&quot; ist keine Adresse: Geben Sie eine an wie http://proxy.example:3128.</translation>
+    </message>
+    <message>
+        <source>Network</source>
+        <translation>Netzwerk</translation>
+    </message>
 </context>
 <context>
     <name>TfrmMSNBrowser</name>

@@ -102,4 +102,5 @@ QT_TRANSLATE_NOOP("Harvella", "MSN Photos Download Status");
 QT_TRANSLATE_NOOP("Harvella", "General");
 QT_TRANSLATE_NOOP("Harvella", "Sound Events");
 QT_TRANSLATE_NOOP("Harvella", "IE Options");
+QT_TRANSLATE_NOOP("Harvella", "Network");
 // clang-format on

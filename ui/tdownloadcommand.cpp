@@ -29,6 +29,7 @@ void TDownloadCommand::mnuItemStartDownloadClick()
         QObject::connect(&dialog, &TfrmMSNChooseOptions::HelpRequested, &dialog,
                          [this] { m_host.OpenHelp(); });
         dialog.SetIgnorePreviousDownload(options.boolIgnoreDuplicated);
+        dialog.SetFullWalk(options.boolFullWalk);
         dialog.SetDebugDownloads(options.boolDebugDownloads);
         dialog.SetFolder(options.strSaveDir.trimmed());
         const bool ok = dialog.exec() == QDialog::Accepted;
@@ -39,6 +40,7 @@ void TDownloadCommand::mnuItemStartDownloadClick()
             return;
         }
         options.boolIgnoreDuplicated = dialog.IgnorePreviousDownload();
+        options.boolFullWalk = dialog.FullWalk();
         reorder = dialog.ReOrder();
         options.Save();
         m_host.DownloadList() = dialog.SelectDownloadGroups();

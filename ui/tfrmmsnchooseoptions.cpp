@@ -109,6 +109,13 @@ void TfrmMSNChooseOptions::BuildWindow()
     };
     m_cbIgnorePreviousDownload = checkBox(QStringLiteral("cbIgnorePreviousDownload"),
                                           Tr("Ignore previously downloaded files."), QString());
+    m_cbFullWalk = checkBox(
+        QStringLiteral("cbFullWalk"), Tr("Check known pictures for changes."),
+        Tr("Reads the photo page of every picture, also of those already saved, to find a picture "
+           "replaced under the same page. Slower: one request more for each known picture."));
+    // Only a run that skips known pictures can skip their photo pages.
+    m_cbFullWalk->setEnabled(false);
+    connect(m_cbIgnorePreviousDownload, &QCheckBox::toggled, m_cbFullWalk, &QWidget::setEnabled);
     m_cbDebug = checkBox(QStringLiteral("cbDebug"), Tr("Debug Downloads"),
                          Tr("Enable you to trace the downloader problems"));
     m_cbReOrder = checkBox(QStringLiteral("cbReOrder"), Tr("Reorder Downloads"),
@@ -172,6 +179,16 @@ bool TfrmMSNChooseOptions::IgnorePreviousDownload() const
 void TfrmMSNChooseOptions::SetIgnorePreviousDownload(bool on)
 {
     m_cbIgnorePreviousDownload->setChecked(on);
+}
+
+bool TfrmMSNChooseOptions::FullWalk() const
+{
+    return m_cbFullWalk->isChecked();
+}
+
+void TfrmMSNChooseOptions::SetFullWalk(bool on)
+{
+    m_cbFullWalk->setChecked(on);
 }
 
 bool TfrmMSNChooseOptions::DebugDownloads() const

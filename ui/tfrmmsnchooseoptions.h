@@ -42,6 +42,9 @@ public:
     void SetFolder(const QString& folder);
     bool IgnorePreviousDownload() const;
     void SetIgnorePreviousDownload(bool on);
+    // Read the photo page of every picture, also of known ones.
+    bool FullWalk() const;
+    void SetFullWalk(bool on);
     bool DebugDownloads() const;
     void SetDebugDownloads(bool on);
     bool ReOrder() const;
@@ -65,6 +68,7 @@ private:
     QLineEdit* m_txtDir = nullptr;
     QList<QRadioButton*> m_modes; // in mode order, 1 to 6
     QCheckBox* m_cbIgnorePreviousDownload = nullptr;
+    QCheckBox* m_cbFullWalk = nullptr;
     QCheckBox* m_cbDebug = nullptr;
     QCheckBox* m_cbReOrder = nullptr;
     std::unique_ptr<TFormStorage> m_formStorage;

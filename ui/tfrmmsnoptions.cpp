@@ -8,8 +8,11 @@
 #include "ui/tformstorage.h"
 #include "ui/tnumedit.h"
 #include "web/ibrowserdata.h"
+#include "web/tmsnwininet.h"
+#include "web/trequestpacer.h"
 
 #include <QCheckBox>
+#include <QDoubleSpinBox>
 #include <QFormLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -28,6 +31,7 @@ namespace {
 const QString kGeneral = QStringLiteral("General");
 const QString kSoundEvents = QStringLiteral("Sound Events");
 const QString kIEOptions = QStringLiteral("IE Options");
+const QString kNetwork = QStringLiteral("Network");
 
 QLabel* Heading(const QString& text, QWidget* parent)
 {
@@ -89,7 +93,8 @@ void TfrmMSNOptions::BuildWindow()
     const QList<QPair<QString, QIcon>> entries{
         {kGeneral, s->standardIcon(QStyle::SP_FileDialogDetailedView)},
         {kSoundEvents, s->standardIcon(QStyle::SP_MediaVolume)},
-        {kIEOptions, s->standardIcon(QStyle::SP_BrowserReload)}};
+        {kIEOptions, s->standardIcon(QStyle::SP_BrowserReload)},
+        {kNetwork, s->standardIcon(QStyle::SP_DriveNetIcon)}};
     for (const auto& [text, icon] : entries) {
         auto* item = new QTreeWidgetItem(m_tvOptionSelector, QStringList{Tr(text.toUtf8())});
         item->setIcon(0, icon);
@@ -103,6 +108,7 @@ void TfrmMSNOptions::BuildWindow()
     m_pages->addWidget(BuildGeneralPage());
     m_pages->addWidget(BuildSoundPage());
     m_pages->addWidget(BuildBrowserPage());
+    m_pages->addWidget(BuildNetworkPage());
 
     auto* btOk = Named(new QPushButton(Tr("Ok"), this), QStringLiteral("btOk"), Tr("Ok"));
     auto* btReset =
@@ -110,7 +116,7 @@ void TfrmMSNOptions::BuildWindow()
     auto* btCancel =
         Named(new QPushButton(Tr("Cancel"), this), QStringLiteral("btCancel"), Tr("Cancel"));
     btOk->setDefault(true);
-    connect(btOk, &QPushButton::clicked, this, &QDialog::accept);
+    connect(btOk, &QPushButton::clicked, this, &TfrmMSNOptions::btOkClick);
     connect(btCancel, &QPushButton::clicked, this, &QDialog::reject);
     connect(btReset, &QPushButton::clicked, this, &TfrmMSNOptions::btResetClick);
 
@@ -221,6 +227,58 @@ QWidget* TfrmMSNOptions::BuildBrowserPage()
     return page;
 }
 
+QWidget* TfrmMSNOptions::BuildNetworkPage()
+{
+    auto* page = new QWidget;
+    page->setObjectName(kNetwork);
+    auto* layout = new QVBoxLayout(page);
+    layout->addWidget(Heading(Tr("Options - Network"), page));
+    auto* form = new QFormLayout;
+    m_txtWait = Named(new QDoubleSpinBox(page), QStringLiteral("txtWait"),
+                      Tr("Pause between requests (seconds)"));
+    m_txtWait->setRange(0, 3600);
+    m_txtWait->setDecimals(2);
+    m_txtWait->setSingleStep(0.1);
+    form->addRow(Tr("Pause between requests (seconds)"), m_txtWait);
+    m_txtLimitRate = Named(new QLineEdit(page), QStringLiteral("txtLimitRate"),
+                           Tr("Rate limit (bytes a second, k or M)"));
+    m_txtLimitRate->setPlaceholderText(Tr("none"));
+    form->addRow(Tr("Rate limit (bytes a second, k or M)"), m_txtLimitRate);
+    m_txtRetries = Named(new TNumEdit(0, 20, page), QStringLiteral("txtRetries"), Tr("Retries"));
+    form->addRow(Tr("Retries"), m_txtRetries);
+    m_txtProxy = Named(new QLineEdit(page), QStringLiteral("txtProxy"), Tr("Proxy"));
+    m_txtProxy->setPlaceholderText(Tr("from the environment"));
+    form->addRow(Tr("Proxy"), m_txtProxy);
+    layout->addLayout(form);
+    layout->addStretch();
+    return page;
+}
+
+QString TfrmMSNOptions::NetworkInputError() const
+{
+    const QString rate = m_txtLimitRate->text().trimmed();
+    if (!rate.isEmpty() &&
+        (TRequestPacer::ParseRate(rate) < 0 || TRequestPacer::ParseRate(rate) > 2147483647))
+        return Tr("The rate limit \"%1\" is no rate: give bytes a second, such as 200k or 1.5M.")
+            .arg(rate);
+    if (!TMSNWinInet::IsProxyAddress(m_txtProxy->text()))
+        return Tr("The proxy \"%1\" is no address: give one such as http://proxy.example:3128.")
+            .arg(m_txtProxy->text().trimmed());
+    return {};
+}
+
+void TfrmMSNOptions::btOkClick()
+{
+    // Nothing is stored while a field holds what cannot be used.
+    if (const QString error = NetworkInputError(); !error.isEmpty()) {
+        m_prompts.ShowMessageBox(error, IPrompts::mkError, false);
+        m_pages->setCurrentIndex(
+            QStringList{kGeneral, kSoundEvents, kIEOptions, kNetwork}.indexOf(kNetwork));
+        return;
+    }
+    accept();
+}
+
 int TfrmMSNOptions::CurrentPage() const
 {
     return m_pages->currentIndex();
@@ -231,7 +289,7 @@ void TfrmMSNOptions::tvOptionSelectorChange(QTreeWidgetItem* item)
     if (!item)
         return;
     const QString entry = item->data(0, Qt::UserRole).toString();
-    const int page = QStringList{kGeneral, kSoundEvents, kIEOptions}.indexOf(entry);
+    const int page = QStringList{kGeneral, kSoundEvents, kIEOptions, kNetwork}.indexOf(entry);
     if (page >= 0)
         m_pages->setCurrentIndex(page);
 }
@@ -246,6 +304,11 @@ void TfrmMSNOptions::LoadSettingsControls()
     m_txtSucessfulDownload->setText(options.strSucessWaveFile);
     m_txtErrorDownload->setText(options.strErrorWaveFile);
     m_cbDebugDownloads->setChecked(options.boolDebugDownloads);
+    m_txtWait->setValue(options.intWaitMs / 1000.0);
+    m_txtLimitRate->setText(options.intLimitRate > 0 ? QString::number(options.intLimitRate)
+                                                     : QString());
+    m_txtRetries->SetValue(options.intRetries);
+    m_txtProxy->setText(options.strProxy);
 }
 
 void TfrmMSNOptions::StoreSettingsControls()
@@ -258,6 +321,13 @@ void TfrmMSNOptions::StoreSettingsControls()
     options.strSucessWaveFile = m_txtSucessfulDownload->text();
     options.strErrorWaveFile = m_txtErrorDownload->text();
     options.boolDebugDownloads = m_cbDebugDownloads->isChecked();
+    if (NetworkInputError().isEmpty()) {
+        options.intWaitMs = int(m_txtWait->value() * 1000 + 0.5);
+        options.intLimitRate =
+            int(qMax<qint64>(0, TRequestPacer::ParseRate(m_txtLimitRate->text())));
+        options.intRetries = m_txtRetries->Value();
+        options.strProxy = m_txtProxy->text().trimmed();
+    }
     options.Save();
 }
 

@@ -8,6 +8,7 @@ class IBrowserData;
 class IFileChooser;
 class IPrompts;
 class QCheckBox;
+class QDoubleSpinBox;
 class QLineEdit;
 class QPushButton;
 class QStackedWidget;
@@ -58,6 +59,10 @@ private:
     QWidget* BuildGeneralPage();
     QWidget* BuildSoundPage();
     QWidget* BuildBrowserPage();
+    QWidget* BuildNetworkPage();
+    // Why the network page's fields cannot be stored, or empty.
+    QString NetworkInputError() const;
+    void btOkClick();
     void tvOptionSelectorChange(QTreeWidgetItem* item);
     void ChooseWaveFile(QLineEdit* field);
     void ClearBrowserData(const QString& title, const QString& caption, const QString& status,
@@ -76,5 +81,9 @@ private:
     QCheckBox* m_cbPlayWaveFiles = nullptr;
     QLineEdit* m_txtSucessfulDownload = nullptr;
     QLineEdit* m_txtErrorDownload = nullptr;
+    QDoubleSpinBox* m_txtWait = nullptr;
+    QLineEdit* m_txtLimitRate = nullptr;
+    TNumEdit* m_txtRetries = nullptr;
+    QLineEdit* m_txtProxy = nullptr;
     std::unique_ptr<TFormStorage> m_formStorage;
 };

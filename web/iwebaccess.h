@@ -26,6 +26,9 @@ struct TFetchResult
     // larger than the client takes (a page, a picture): asking again would
     // not help
     bool tooLarge = false;
+    // why a failure would happen again on a later run, for the failed list
+    // (a server's demand to wait longer than a run waits); may be empty
+    QString reason;
 };
 
 // Judges a downloaded file before it takes its name: its first bytes (at
@@ -68,4 +71,7 @@ public:
     // break off within about a second. The crawl job sets them for its run
     // and clears them at its end. A web without real transfers ignores them.
     virtual void SetStopRequests(const TStopRequests* stop) { static_cast<void>(stop); }
+    // Seconds left of a pause a server asked for (429 or 503), during which
+    // no request goes to it; 0 when none.
+    virtual int ServerPauseSecondsLeft() const { return 0; }
 };

@@ -7,6 +7,7 @@
 #include "web/thtmlreader.h"
 #include "web/tlinkresolver.h"
 #include "web/tmsnwininet.h"
+#include "web/trequestpacer.h"
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
@@ -15,21 +16,29 @@
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <QThread>
+#include <QUrl>
 
 const QString TGeneralUtils::UserAgent =
     QStringLiteral("Mozilla/4.0 (compatible; MSIE 6.0; Win32)");
 
 namespace {
 
-void PrepareClient(TMSNWinInet& client, const QString& address, const QString& referer,
-                   const TMSNDownloadOptions& options)
+// The host a request goes to, as the server's pauses are kept: "host:port".
+QString HostOf(const QString& address)
 {
-    client.Reset();
-    client.SetTimeOut(options.intTimeOut);
-    client.SetMaxTransferTime(options.intMaxTransferTime);
-    client.SetURL(address.trimmed());
-    client.SetApplicationName(TGeneralUtils::UserAgent);
-    client.SetReferer(referer);
+    const QUrl url(address.trimmed());
+    return url.port() < 0 ? url.host()
+                          : url.host() + QLatin1Char(':') + QString::number(url.port());
+}
+
+QString HeaderValue(const QString& headers, const QString& name)
+{
+    for (const QStringView line : QStringView(headers).split(QLatin1Char('\n'))) {
+        if (line.startsWith(name, Qt::CaseInsensitive) && line.size() > name.size() &&
+            line.at(name.size()) == QLatin1Char(':'))
+            return line.mid(name.size() + 1).trimmed().toString();
+    }
+    return {};
 }
 
 } // namespace
@@ -56,15 +65,70 @@ bool TGeneralUtils::IsTransient(int status)
     }
 }
 
-bool TGeneralUtils::WithRetries(const std::function<bool(int& status, bool& final)>& transfer,
-                                int& status) const
+void TGeneralUtils::Prepare(TMSNWinInet& client, const QString& address,
+                            const QString& referer) const
 {
+    client.Reset();
+    client.SetTimeOut(m_options.intTimeOut);
+    client.SetMaxTransferTime(m_options.intMaxTransferTime);
+    client.SetURL(address.trimmed());
+    client.SetApplicationName(TGeneralUtils::UserAgent);
+    client.SetReferer(referer);
+    client.SetProxy(m_options.strProxy);
+    client.AbortRequested = m_abort;
+    if (m_pacer && m_options.intLimitRate > 0) {
+        // A transfer held back by the run's rate moves slowly on purpose:
+        // only a stall ends it.
+        client.SetLowSpeedLimit(1);
+        client.OnIdle = [pacer = m_pacer, abort = m_abort,
+                         counted = qint64(0)](TMSNWinInet& sender) mutable {
+            pacer->Received(sender.BytesTotal() - counted, abort);
+            counted = sender.BytesTotal();
+        };
+    }
+}
+
+bool TGeneralUtils::WithRetries(const QString& address,
+                                const std::function<bool(Attempt&)>& transfer, int& status) const
+{
+    m_failureReason.clear();
+    // Without the run's pacer a server's pause holds this fetch alone.
+    TRequestPacer own;
+    own.SetFirstServerPause(m_firstServerPauseMs);
+    TRequestPacer& pacer = m_pacer ? *m_pacer : own;
+    const QString host = HostOf(address);
+    const int retries = m_options.intRetries;
     int pause = m_firstRetryPauseMs;
     for (int attempt = 0;; ++attempt) {
-        bool final = false;
-        if (transfer(status, final))
+        if (!pacer.BeforeRequest(host, m_abort)) {
+            status = CURLE_ABORTED_BY_CALLBACK;
+            return false;
+        }
+        Attempt a;
+        const bool ok = transfer(a);
+        status = a.status;
+        if (ok) {
+            pacer.HostAnswered(host);
             return true;
-        if (final || attempt == kRetries || !IsTransient(status) || Aborted())
+        }
+        if (a.final || !IsTransient(status) || Aborted())
+            return false;
+        if (status == 429 || status == 503) {
+            const int asked = a.retryAfter.isEmpty()
+                                  ? -1
+                                  : TRequestPacer::RetryAfterSeconds(
+                                        a.retryAfter, QDateTime::currentDateTimeUtc());
+            if (asked > TRequestPacer::kMaxServerPauseSecs) {
+                m_failureReason = QStringLiteral("server asked to wait %1 s").arg(asked);
+                return false;
+            }
+            if (attempt >= retries)
+                return false;
+            // Every request of the run to that host waits, this one too.
+            pacer.PauseHost(host, asked);
+            continue;
+        }
+        if (attempt >= retries)
             return false;
         // The server gets a growing rest; a stop ends the wait at once.
         const QDeadlineTimer rest(pause);
@@ -80,16 +144,18 @@ bool TGeneralUtils::FetchPage(const QString& address, const QString& referer, in
                               QString& text) const
 {
     return WithRetries(
-        [&](int& code, bool& final) {
+        address,
+        [&](Attempt& attempt) {
             TMSNWinInet client;
-            PrepareClient(client, address, referer, m_options);
+            Prepare(client, address, referer);
             client.SetMaxContentSize(kMaxPageBytes);
-            client.AbortRequested = m_abort;
             const bool ok = client.Get();
             text = client.ContentAsString();
-            code = client.ErrorCode();
+            attempt.status = client.ErrorCode();
+            attempt.retryAfter =
+                HeaderValue(client.ResponseHeaders(), QStringLiteral("Retry-After"));
             // The same answer would pass the bound again.
-            final = client.LimitExceeded();
+            attempt.final = client.LimitExceeded();
             return ok;
         },
         status);
@@ -106,18 +172,20 @@ bool TGeneralUtils::FetchFile(const QString& address, const QString& referer, in
     if (!QDir().mkpath(folder))
         throw TFileError(QStringLiteral("Cannot create folder %1").arg(folder));
     return WithRetries(
-        [&](int& code, bool& final) {
+        address,
+        [&](Attempt& attempt) {
             TMSNWinInet client;
-            PrepareClient(client, address, referer, m_options);
+            Prepare(client, address, referer);
             client.SetMaxContentSize(qint64(m_options.intMaxPictureMB) * 1024 * 1024);
-            client.AbortRequested = m_abort;
             client.OnFileCheck = check;
             client.AdoptableFiles = adoptable;
             const bool ok = client.GetToFile(path);
             if (ok && savedPath)
                 *savedPath = client.SavedPath();
-            code = client.ErrorCode();
-            final = client.LimitExceeded() || client.NameTaken();
+            attempt.status = client.ErrorCode();
+            attempt.retryAfter =
+                HeaderValue(client.ResponseHeaders(), QStringLiteral("Retry-After"));
+            attempt.final = client.LimitExceeded() || client.NameTaken();
             if (rejected)
                 *rejected = client.FileRejected();
             if (nameTaken)

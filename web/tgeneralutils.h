@@ -8,6 +8,8 @@
 #include <functional>
 
 class TMSNDownloadOptions;
+class TMSNWinInet;
+class TRequestPacer;
 
 // The page utility: fetches a page into text or a file onto the disk with
 // the signed-in session's cookies, pulls the links or image sources out of a
@@ -24,10 +26,22 @@ public:
     TGeneralUtils(const TMSNDownloadOptions& options, const TServiceConfig& service);
 
     // How often a transient failure (a dropped or refused connection, a
-    // time-out, a 5xx or 429 answer) is tried again, and the first pause
-    // before it; each further pause is twice the one before.
+    // time-out, a 5xx or 429 answer) is tried again by default (the
+    // options' intRetries), and the first pause before it; each further
+    // pause is twice the one before. A 429 or 503 answer holds every
+    // request to its host for what its Retry-After asks (at most
+    // TRequestPacer::kMaxServerPauseSecs; a longer demand fails the fetch),
+    // or for a growing pause from 30 s without it.
     static constexpr int kRetries = 3;
     void SetFirstRetryPause(int milliseconds) { m_firstRetryPauseMs = milliseconds; }
+    // The pacer the run's requests share (waits, rate, server pauses); null:
+    // requests are not paced, and a server's pause holds this fetch only.
+    void SetPacer(TRequestPacer* pacer) { m_pacer = pacer; }
+    // The first pause of a server's 429 or 503 without Retry-After (30 s).
+    void SetFirstServerPause(int milliseconds) { m_firstServerPauseMs = milliseconds; }
+    // Why the last fetch failed, when a later fetch would fail alike and the
+    // failed list should say so (a server's demand to wait too long).
+    const QString& FailureReason() const { return m_failureReason; }
     // Asked during every transfer and every pause: true breaks the fetch off
     // within about a second, with no retry (a stop of the user).
     void SetAbortCheck(std::function<bool()> check) { m_abort = std::move(check); }
@@ -84,12 +98,24 @@ private:
     // Runs the transfer, and again after a growing pause while it failed
     // transiently and no abort was asked for.
     // A transfer that sets final is not tried again.
-    bool WithRetries(const std::function<bool(int& status, bool& final)>& transfer,
+    struct Attempt
+    {
+        int status = 0;
+        bool final = false;
+        QString retryAfter; // the answer's Retry-After header, if any
+    };
+    bool WithRetries(const QString& address, const std::function<bool(Attempt&)>& transfer,
                      int& status) const;
     bool Aborted() const { return m_abort && m_abort(); }
+    // Sets the client up for one request of this utility: options, address,
+    // the run's rate and proxy.
+    void Prepare(TMSNWinInet& client, const QString& address, const QString& referer) const;
 
     const TMSNDownloadOptions& m_options;
     TServiceConfig m_service;
     int m_firstRetryPauseMs = 500;
+    int m_firstServerPauseMs = 30000;
+    TRequestPacer* m_pacer = nullptr;
+    mutable QString m_failureReason;
     std::function<bool()> m_abort;
 };

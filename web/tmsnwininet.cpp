@@ -26,10 +26,6 @@ const QString kInterrupted = QStringLiteral("Retrieval Interrupted");
 const char* const kWebProtocols = "http,https";
 // A browser's limit; a redirect loop ends instead of running on.
 constexpr long kMaxRedirects = 20;
-// Below this many bytes a second for the whole time-out, a transfer counts
-// as stalled: a server that trickles a byte now and then must not hold a
-// worker for ever.
-constexpr long kLowSpeedBytesPerSecond = 1024;
 
 bool IsSuccess(int status)
 {
@@ -552,13 +548,18 @@ CURLcode TMSNWinInet::SetUpRequest(Transfer& t, const QByteArray& address,
     }
     if (m_port != 0)
         set(CURLOPT_PORT, long(m_port));
+    const QByteArray proxy = m_proxy.trimmed().toUtf8();
     if (m_openOptions == ooDirect)
         set(CURLOPT_PROXY, "");
+    else if (!proxy.isEmpty())
+        set(CURLOPT_PROXY, proxy.constData());
     if (m_timeOut > 0) {
         // A connection that does not open, or a transfer that moves no byte
         // for TimeOut seconds while sending or receiving, ends the call.
         set(CURLOPT_CONNECTTIMEOUT, long(m_timeOut));
-        set(CURLOPT_LOW_SPEED_LIMIT, kLowSpeedBytesPerSecond);
+        // A server that trickles a byte now and then must not hold a
+        // worker for ever.
+        set(CURLOPT_LOW_SPEED_LIMIT, m_lowSpeedLimit);
         set(CURLOPT_LOW_SPEED_TIME, long(m_timeOut));
     }
     set(CURLOPT_XFERINFOFUNCTION, &Transfer::OnProgress);
@@ -630,6 +631,19 @@ bool TMSNWinInet::TakeResult(Transfer& t, CURLcode rc)
         m_savedPath = t.file->FinalPath();
     }
     return true;
+}
+
+bool TMSNWinInet::IsProxyAddress(const QString& text)
+{
+    const QString trimmed = text.trimmed();
+    if (trimmed.isEmpty())
+        return true;
+    const QUrl url(trimmed, QUrl::StrictMode);
+    static const QStringList kSchemes = {QStringLiteral("http"), QStringLiteral("https"),
+                                         QStringLiteral("socks4"), QStringLiteral("socks5"),
+                                         QStringLiteral("socks5h")};
+    return url.isValid() && kSchemes.contains(url.scheme().toLower()) && !url.host().isEmpty() &&
+           url.path().length() <= 1 && !url.hasQuery() && !url.hasFragment();
 }
 
 void EndBrowserSession()

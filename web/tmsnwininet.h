@@ -69,6 +69,18 @@ public:
     void SetBufferSize(quint32 bytes) { m_bufferSize = bytes; }
     quint16 Port() const { return m_port; } // 0: the port of the address
     void SetPort(quint16 port) { m_port = port; }
+    // The proxy every request goes through ("http://host:port", also
+    // https, socks4, socks5 and socks5h); empty: the environment's
+    // http_proxy, https_proxy and no_proxy, as curl reads them.
+    const QString& Proxy() const { return m_proxy; }
+    void SetProxy(const QString& proxy) { m_proxy = proxy; }
+    // True when text can name a proxy for SetProxy: empty, or an address of
+    // one of the schemes above with a host.
+    static bool IsProxyAddress(const QString& text);
+    // Below this many bytes a second for the whole time-out a transfer
+    // counts as stalled (1024); a transfer held back on purpose sets it low.
+    long LowSpeedLimit() const { return m_lowSpeedLimit; }
+    void SetLowSpeedLimit(long bytesPerSecond) { m_lowSpeedLimit = bytesPerSecond; }
     TOpenOptions OpenOptions() const { return m_openOptions; } // ooPreconfig
     void SetOpenOptions(TOpenOptions options) { m_openOptions = options; }
     TOpenURLOptions OpenURLOptions() const { return m_openURLOptions; } // none
@@ -182,6 +194,8 @@ private:
     int m_maxTransferTime = 0;
     QDeadlineTimer m_deadline;
     quint16 m_port = 0;
+    QString m_proxy;
+    long m_lowSpeedLimit = 1024;
     TOpenOptions m_openOptions = ooPreconfig;
     TOpenURLOptions m_openURLOptions;
 

@@ -1,5 +1,6 @@
 #include "web/tpageutilityweb.h"
 
+#include "core/tmsndownloadoptions.h"
 #include "core/tstoprequests.h"
 #include "web/tgeneralutils.h"
 
@@ -15,6 +16,8 @@ TGeneralUtils TPageUtilityWeb::Utility() const
 {
     TGeneralUtils utility(m_options, m_service);
     utility.SetFirstRetryPause(m_firstRetryPauseMs);
+    m_pacer.Configure(m_options.intWaitMs, m_options.intLimitRate);
+    utility.SetPacer(&m_pacer);
     if (const TStopRequests* stop = m_stop.load())
         utility.SetAbortCheck([stop] { return stop->AnyRequested(); });
     return utility;
@@ -23,8 +26,10 @@ TGeneralUtils TPageUtilityWeb::Utility() const
 TFetchResult TPageUtilityWeb::FetchPage(const QString& address, const QString& referer)
 {
     TFetchResult result;
-    result.ok = Utility().FetchPage(address, referer, result.status, result.text);
+    const TGeneralUtils utility = Utility();
+    result.ok = utility.FetchPage(address, referer, result.status, result.text);
     result.tooLarge = !result.ok && result.status == CURLE_FILESIZE_EXCEEDED;
+    result.reason = utility.FailureReason();
     return result;
 }
 
@@ -33,10 +38,12 @@ TFetchResult TPageUtilityWeb::FetchFile(const QString& address, const QString& r
                                         const TAdoptableFiles& adoptable)
 {
     TFetchResult result;
+    const TGeneralUtils utility = Utility();
     result.ok =
-        Utility().FetchFile(address, referer, result.status, localPath, check, &result.rejected,
-                            &result.nameTaken, adoptable, &result.savedPath);
+        utility.FetchFile(address, referer, result.status, localPath, check, &result.rejected,
+                          &result.nameTaken, adoptable, &result.savedPath);
     result.tooLarge = !result.ok && result.status == CURLE_FILESIZE_EXCEEDED;
+    result.reason = utility.FailureReason();
     return result;
 }
 

@@ -2,6 +2,7 @@
 
 #include "core/tserviceconfig.h"
 #include "web/iwebaccess.h"
+#include "web/trequestpacer.h"
 
 #include <atomic>
 
@@ -21,6 +22,8 @@ public:
                     const TStopRequests* stop = nullptr);
     // The first pause before a transient failure is tried again (500 ms).
     void SetFirstRetryPause(int milliseconds) { m_firstRetryPauseMs = milliseconds; }
+    // The first pause of a server's 429 or 503 without Retry-After (30 s).
+    void SetFirstServerPause(int milliseconds) { m_pacer.SetFirstServerPause(milliseconds); }
 
     TFetchResult FetchPage(const QString& address, const QString& referer) override;
     // Raises TFileError when the file cannot be created or written.
@@ -31,6 +34,7 @@ public:
     QStringList ExtractImageSources(const QString& pageText) override;
     void SaveDebugText(const QString& relativeName, const QString& text) override;
     void SetStopRequests(const TStopRequests* stop) override { m_stop = stop; }
+    int ServerPauseSecondsLeft() const override { return m_pacer.ServerPauseSecondsLeft(); }
 
 private:
     TGeneralUtils Utility() const;
@@ -39,4 +43,6 @@ private:
     const TServiceConfig m_service;
     std::atomic<const TStopRequests*> m_stop;
     int m_firstRetryPauseMs = 500;
+    // Shared by every request: the pace of the runs (the options say it).
+    mutable TRequestPacer m_pacer;
 };

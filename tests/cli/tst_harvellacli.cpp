@@ -1,5 +1,6 @@
 #include "core/tinidocument.h"
 #include "download/tdownloadhistory.h"
+#include "tests/support/loopbackproxy.h"
 #include "tests/support/sandbox.h"
 #include "tools/groupsim/groupsimimage.h"
 #include "tools/groupsim/groupsimserver.h"
@@ -270,6 +271,18 @@ private Q_SLOTS:
             << QStringList{QStringLiteral("--threads"), QStringLiteral("10"),
                            QStringLiteral("download")}
             << 2 << QStringLiteral("harvella-cli: ");
+        // The pace and the proxy: a clear error, and nothing runs.
+        const auto pacing = [](const char* option, const char* value, const char* said) {
+            QTest::newRow(option) << QStringList{QString::fromLatin1(option),
+                                                 QString::fromLatin1(value),
+                                                 QStringLiteral("download")}
+                                  << 2
+                                  << QStringLiteral("harvella-cli: ") + QString::fromLatin1(said);
+        };
+        pacing("--wait", "-1", "--wait wants a number of seconds");
+        pacing("--limit-rate", "12q", "--limit-rate wants bytes a second");
+        pacing("--retries", "99", "--retries wants a number from 0 to 20");
+        pacing("--proxy", "no address", "--proxy wants an address");
         QTest::newRow("save folder under a file")
             << QStringList{QStringLiteral("--save-dir"), file + QStringLiteral("/save"),
                            QStringLiteral("download")}
@@ -447,6 +460,42 @@ private Q_SLOTS:
         QVERIFY2(!failed.err.contains(QStringLiteral("listed in")), qPrintable(failed.err));
         QVERIFY2(failed.err.contains(QStringLiteral("could not be written")),
                  qPrintable(failed.err));
+    }
+
+    // One proxy for both halves: the sign-in page (the browser console), the
+    // group pages and the pictures (the HTTP client) all go through it.
+    void oneProxyForTheConsoleAndTheTransfers()
+    {
+        testsupport::LoopbackProxy proxy;
+        const QString saveDir = testsupport::FreshFolder(QStringLiteral("proxied"));
+        const GroupSimGroup& group = m_sim->community().groups.first();
+        const Run proxied =
+            run(serviceArgs(saveDir) << QStringLiteral("--proxy") << proxy.Address()
+                                     << QStringLiteral("download") << group.name,
+                kPassword, testsupport::FreshFolder(QStringLiteral("proxied-data")));
+        QVERIFY2(proxied.exitCode == 0, qPrintable(proxied.err));
+        const QStringList seen = proxy.Seen();
+        const auto any = [&](const QString& part) {
+            return std::any_of(seen.begin(), seen.end(),
+                               [&](const QString& address) { return address.contains(part); });
+        };
+        QVERIFY2(any(u'/' + group.name + QStringLiteral("/pictures")),
+                 qPrintable(seen.join(u'\n')));
+        QVERIFY2(any(QStringLiteral("/_Secure/")), qPrintable(seen.join(u'\n')));
+
+        // The browser engine sends loopback addresses past any proxy: the
+        // console's way shows with a name only the proxy knows.
+        const QUrl signIn(m_sim->signInAddress());
+        testsupport::LoopbackProxy naming({{QStringLiteral("passport.test"), signIn.host()}});
+        QStringList args = serviceArgs(saveDir);
+        args[args.indexOf(QStringLiteral("--signin")) + 1] =
+            QStringLiteral("http://passport.test:%1%2").arg(signIn.port()).arg(signIn.path());
+        run(args << QStringLiteral("--proxy") << naming.Address() << QStringLiteral("groups"),
+            kPassword, testsupport::FreshFolder(QStringLiteral("proxied-console")));
+        QVERIFY2(
+            naming.Seen().contains(
+                QStringLiteral("http://passport.test:%1%2").arg(signIn.port()).arg(signIn.path())),
+            qPrintable(naming.Seen().join(u'\n')));
     }
 
     void passwordFromATerminalIsNotEchoed()

@@ -129,6 +129,31 @@ private Q_SLOTS:
         QTEST(options.intMaxTransferTime, "seconds");
     }
 
+    // The pace of a run: none by default, three retries, never past the bounds.
+    void pacing_data()
+    {
+        QTest::addColumn<QByteArray>("lines");
+        QTest::addColumn<int>("waitMs");
+        QTest::addColumn<int>("rate");
+        QTest::addColumn<int>("retries");
+        QTest::newRow("defaults") << QByteArray() << 0 << 0 << 3;
+        QTest::newRow("set") << QByteArray("intWaitMs=200\nintLimitRate=204800\nintRetries=0\n")
+                             << 200 << 204800 << 0;
+        QTest::newRow("out of range")
+            << QByteArray("intWaitMs=-5\nintLimitRate=-1\nintRetries=99\n") << 0 << 0 << 20;
+    }
+
+    void pacing()
+    {
+        QFETCH(QByteArray, lines);
+        WriteFile(path(), "[Download]\n" + lines);
+        TMSNDownloadOptions options;
+        options.Load();
+        QTEST(options.intWaitMs, "waitMs");
+        QTEST(options.intLimitRate, "rate");
+        QTEST(options.intRetries, "retries");
+    }
+
     void aFalseWordKeepsTheCurrentValue()
     {
         WriteFile(path(), "[Download]\nboolIgnoreDuplicated=true\n");
@@ -153,6 +178,11 @@ private Q_SLOTS:
             "intTimeOut=60",
             "intMaxPictureMB=512",
             "intMaxTransferTime=3600",
+            "boolFullWalk=0",
+            "intWaitMs=0",
+            "intLimitRate=0",
+            "intRetries=3",
+            "strProxy=",
             "boolEnableSoundEvents=1",
             "strSucessWaveFile=" + (ProgramFolder() + QStringLiteral("ok.wav")).toUtf8(),
             "strErrorWaveFile=" + (ProgramFolder() + QStringLiteral("error.wav")).toUtf8(),

@@ -83,6 +83,7 @@ private:
     {
         TPageUtilityWeb web(m_options, m_service, &m_stop);
         web.SetFirstRetryPause(50);
+        web.SetFirstServerPause(50);
         TAlbumWalker walker(m_options, m_service, web, history, nullptr, m_sink, m_stop);
         walker.UserName = QStringLiteral("user@example.com");
         Outcome outcome;
@@ -153,6 +154,14 @@ private:
         return files;
     }
 
+    int PhotoPageRequests() const
+    {
+        int count = 0;
+        for (const GroupSimRequest& r : m_server->requests())
+            count += r.target.contains(QStringLiteral("ShowPhoto"));
+        return count;
+    }
+
     int ImageRequests() const
     {
         int count = 0;
@@ -214,6 +223,7 @@ private Q_SLOTS:
         const Outcome skipping = Walk(QStringLiteral("hikers"));
         QCOMPARE(skipping.result, int(dsCompleted));
         QCOMPARE(ImageRequests(), 0);
+        QCOMPARE(PhotoPageRequests(), 0);   // a known picture costs no request
         QVERIFY(skipping.duplicateSkipped); // the group ends "OK. No Dups"
         QCOMPARE(skipping.downloaded, 0);
         QCOMPARE(skipping.found, 18);
@@ -278,6 +288,46 @@ private Q_SLOTS:
         QCOMPARE(ImageRequests(), 1);
         QCOMPARE(FilesOnDisk(), expected);
         QCOMPARE(HistoryPaths(QStringLiteral("hikers")), expected);
+    }
+
+    // A history of an earlier version knows paths but not the pictures'
+    // photo pages: the first run reads them (as such a version did) and gives
+    // every entry its source, so the run after it asks for no photo page.
+    // The full walk reads them all again.
+    void aHistoryWithoutSourcesBecomesCheap()
+    {
+        Serve(Community());
+        Walk(QStringLiteral("hikers"));
+        const QString file = m_history->HistoryFilePath(QStringLiteral("user@example.com"),
+                                                        QStringLiteral("hikers"));
+        // The file as such a version wrote it: the album sections alone.
+        QByteArray earlier;
+        bool sources = false;
+        for (const QByteArray& line : testsupport::ReadFile(file).split('\n')) {
+            if (line.startsWith('['))
+                sources = line == "[%source]";
+            if (!sources && !line.isEmpty())
+                earlier += line + '\n';
+        }
+        testsupport::WriteFile(file, earlier);
+
+        m_server->clearRequests();
+        const Outcome upgrade = Walk(QStringLiteral("hikers"));
+        QCOMPARE(upgrade.downloaded, 0);
+        QCOMPARE(ImageRequests(), 0);
+        QCOMPARE(PhotoPageRequests(), 18);
+
+        m_server->clearRequests();
+        Walk(QStringLiteral("hikers"));
+        QCOMPARE(PhotoPageRequests(), 0);
+
+        m_server->clearRequests();
+        m_options.boolFullWalk = true;
+        const Outcome full = Walk(QStringLiteral("hikers"));
+        QCOMPARE(full.downloaded, 0);
+        QVERIFY(full.duplicateSkipped);
+        QCOMPARE(PhotoPageRequests(), 18);
+        QCOMPARE(ImageRequests(), 0);
     }
 
     // The history is gone, the pictures are not (a new machine, another

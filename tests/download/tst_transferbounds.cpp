@@ -188,6 +188,7 @@ private Q_SLOTS:
         Serve(server, Answer(answer));
         TPageUtilityWeb web(m_options, TServiceConfig(), &m_stop);
         web.SetFirstRetryPause(10);
+        web.SetFirstServerPause(10);
         TDownloadServices services;
         services.web = &web;
         services.history = m_history.get();

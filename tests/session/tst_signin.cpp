@@ -110,6 +110,7 @@ private Q_SLOTS:
         m_store = std::make_unique<TProfileStore>(*m_registry);
         m_pages = std::make_unique<TPageUtilityWeb>(m_options, m_config);
         m_pages->SetFirstRetryPause(10);
+        m_pages->SetFirstServerPause(10);
         m_session = std::make_unique<TSessionController>(
             TSessionController::Services{*m_console, *m_sequences, *m_store, *m_pages, m_prompts,
                                          m_shell, m_host, &EndBrowserSession},

@@ -3,6 +3,8 @@
 find_package(ZLIB REQUIRED) # compressed answers
 harvella_add_test(tst_wininet SOURCES ${CMAKE_CURRENT_LIST_DIR}/tst_wininet.cpp
   LIBS harvella_web harvella_httptestsupport ZLIB::ZLIB)
+harvella_add_test(tst_requestpacer SOURCES ${CMAKE_CURRENT_LIST_DIR}/tst_requestpacer.cpp
+  LIBS harvella_web harvella_httptestsupport)
 harvella_add_test(tst_cookiestore SOURCES ${CMAKE_CURRENT_LIST_DIR}/tst_cookiestore.cpp
   LIBS harvella_web harvella_httptestsupport)
 harvella_add_test(tst_generalutils SOURCES ${CMAKE_CURRENT_LIST_DIR}/tst_generalutils.cpp

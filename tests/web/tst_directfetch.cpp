@@ -145,6 +145,7 @@ private Q_SLOTS:
         testsupport::WriteFile(path, "earlier copy");
         TGeneralUtils utils(m_options, Service());
         utils.SetFirstRetryPause(10);
+        utils.SetFirstServerPause(10);
         int status = -1;
         m_sim->clearRequests();
         QVERIFY(!utils.FetchFile(Image(), QString(), status, path));

@@ -182,6 +182,7 @@ private Q_SLOTS:
             QStringLiteral("/flaky?id=%1&status=%2&times=%3").arg(++id).arg(status).arg(times));
         TGeneralUtils utils(m_options, Service());
         utils.SetFirstRetryPause(5);
+        utils.SetFirstServerPause(5); // 429 and 503 without Retry-After
         const QString root = testsupport::FreshFolder(QStringLiteral("retries"));
         for (const bool file : {false, true}) {
             const std::size_t before = m_server->Hits().size();

@@ -7,12 +7,16 @@
 #include "web/console/tconsolescripts.h"
 #include "web/console/tcookiemirror.h"
 #include "web/tcookiestore.h"
+#include "web/tmsnwininet.h"
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QEventLoop>
+#include <QNetworkProxy>
+#include <QNetworkProxyFactory>
 #include <QPointer>
 #include <QTimer>
+#include <QUrl>
 #include <QWebEngineProfile>
 #include <QWebEngineScript>
 #include <QWebEngineSettings>
@@ -42,6 +46,21 @@ void TBrowserConsole::PrepareHeadlessEngine()
                 "--disable-component-update --disable-sync --disable-domain-reliability "
                 "--no-pings");
     PrepareEngine();
+}
+
+void TBrowserConsole::UseProxy(const QString& proxy)
+{
+    const QString address = proxy.trimmed();
+    if (address.isEmpty() || !TMSNWinInet::IsProxyAddress(address)) {
+        QNetworkProxyFactory::setUseSystemConfiguration(true);
+        return;
+    }
+    QNetworkProxyFactory::setUseSystemConfiguration(false);
+    const QUrl url(address);
+    const bool socks = url.scheme().startsWith(QLatin1String("socks"), Qt::CaseInsensitive);
+    QNetworkProxy::setApplicationProxy(
+        QNetworkProxy(socks ? QNetworkProxy::Socks5Proxy : QNetworkProxy::HttpProxy, url.host(),
+                      quint16(url.port(socks ? 1080 : 80))));
 }
 
 TBrowserConsole::TBrowserConsole(QObject* parent) : QObject(parent)

@@ -23,6 +23,13 @@ class TBrowserConsole : public QObject, public IBrowserConsole
     Q_OBJECT
 public:
     explicit TBrowserConsole(QObject* parent = nullptr);
+    // The proxy of every console, called before the first one is made (the
+    // engine reads it once, when it starts): an address such as
+    // "http://proxy.example:3128", the same the HTTP client uses, so a sign-in
+    // and its downloads leave by one way; loopback addresses go through it
+    // too, as for the HTTP client. Empty: the environment's http_proxy,
+    // https_proxy and no_proxy. An address that is none is ignored.
+    static void UseProxy(const QString& proxy);
     ~TBrowserConsole() override;
 
     // Settles what the browser engine needs from the process before its first

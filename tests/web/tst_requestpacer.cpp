@@ -1,0 +1,295 @@
+// The pace of a run's requests against a loopback server: pauses between
+// request starts, the bound on bytes a second, and the pauses a server asks
+// for. The bounds are checked as lower bounds that hold however loaded the
+// machine is; the exact pace is a figure for bench/.
+#include "core/tmsndownloadoptions.h"
+#include "core/tserviceconfig.h"
+#include "core/tstoprequests.h"
+#include "tests/support/loopbackserver.h"
+#include "tests/support/sandbox.h"
+#include "web/tpageutilityweb.h"
+#include "web/trequestpacer.h"
+
+#include <QtTest>
+
+#include <chrono>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+using Clock = std::chrono::steady_clock;
+using testsupport::LoopbackServer;
+
+namespace {
+
+qint64 MsBetween(Clock::time_point from, Clock::time_point to)
+{
+    return std::chrono::duration_cast<std::chrono::milliseconds>(to - from).count();
+}
+
+// When each request reached the server, in order.
+class Arrivals
+{
+public:
+    void Note()
+    {
+        std::lock_guard lock(m_mutex);
+        m_times.push_back(Clock::now());
+    }
+    std::vector<Clock::time_point> Times() const
+    {
+        std::lock_guard lock(m_mutex);
+        return m_times;
+    }
+
+private:
+    mutable std::mutex m_mutex;
+    std::vector<Clock::time_point> m_times;
+};
+
+// Runs the fetches on threads of their own, as a run's workers do.
+void OnThreads(int threads, int fetchesEach, const std::function<void(int)>& fetch)
+{
+    std::vector<std::thread> workers;
+    for (int t = 0; t < threads; ++t)
+        workers.emplace_back([&, t] {
+            for (int i = 0; i < fetchesEach; ++i)
+                fetch(t * fetchesEach + i);
+        });
+    for (std::thread& worker : workers)
+        worker.join();
+}
+
+} // namespace
+
+class TestRequestPacer : public QObject
+{
+    Q_OBJECT
+
+private:
+    TMSNDownloadOptions m_options;
+    TStopRequests m_stop;
+
+private Q_SLOTS:
+    void initTestCase() { testsupport::SandboxRoot(); }
+
+    void init()
+    {
+        m_options = TMSNDownloadOptions();
+        m_options.intTimeOut = 20;
+        m_stop.StopAllRequested = false;
+    }
+
+    // However many transfers run, the run starts its requests no faster
+    // than one per wait on average.
+    void waitSpacesTheRunsRequests_data()
+    {
+        QTest::addColumn<int>("waitMs");
+        QTest::addColumn<int>("threads");
+        QTest::newRow("one transfer") << 120 << 1;
+        QTest::newRow("four transfers") << 120 << 4;
+    }
+
+    void waitSpacesTheRunsRequests()
+    {
+        QFETCH(int, waitMs);
+        QFETCH(int, threads);
+        Arrivals arrivals;
+        LoopbackServer server;
+        server.Route("/page", [&](const httplib::Request&, httplib::Response& res) {
+            arrivals.Note();
+            res.set_content("<html>page</html>", "text/html");
+        });
+        server.Start();
+        m_options.intWaitMs = waitMs;
+        TPageUtilityWeb web(m_options, TServiceConfig(), &m_stop);
+        OnThreads(threads, 12 / threads, [&](int i) {
+            QVERIFY(web.FetchPage(server.Url(QStringLiteral("/page?%1").arg(i)), {}).ok);
+        });
+        const std::vector<Clock::time_point> times = arrivals.Times();
+        QCOMPARE(int(times.size()), 12);
+        // Two pauses in a row add up to twice the wait, whatever was drawn.
+        QVERIFY2(MsBetween(times.front(), times.back()) >= qint64(waitMs) * 10,
+                 qPrintable(QString::number(MsBetween(times.front(), times.back()))));
+    }
+
+    // All transfers together stay under the rate: the bytes of the run take
+    // at least as long as the rate allows them, less the half second the run
+    // may be ahead.
+    void limitRateBoundsAllTransfers_data()
+    {
+        QTest::addColumn<int>("threads");
+        QTest::newRow("one transfer") << 1;
+        QTest::newRow("three transfers") << 3;
+    }
+
+    void limitRateBoundsAllTransfers()
+    {
+        QFETCH(int, threads);
+        const qint64 rate = 256 * 1024;
+        const std::string body(100 * 1024, 'x');
+        LoopbackServer server;
+        server.Route("/file", [&](const httplib::Request&, httplib::Response& res) {
+            res.set_content(body, "application/octet-stream");
+        });
+        server.Start();
+        m_options.intLimitRate = int(rate);
+        TPageUtilityWeb web(m_options, TServiceConfig(), &m_stop);
+        const QString folder = testsupport::FreshFolder(QStringLiteral("rate"));
+        const Clock::time_point start = Clock::now();
+        OnThreads(threads, 6 / threads, [&](int i) {
+            QVERIFY(web.FetchFile(server.Url(QStringLiteral("/file?%1").arg(i)), {},
+                                  folder + QStringLiteral("/f%1").arg(i))
+                        .ok);
+        });
+        const qint64 bytes = 6 * qint64(body.size());
+        const qint64 floorMs = (bytes - rate / 2) * 1000 / rate;
+        QVERIFY2(MsBetween(start, Clock::now()) >= floorMs,
+                 qPrintable(QStringLiteral("%1 ms for %2 bytes")
+                                .arg(MsBetween(start, Clock::now()))
+                                .arg(bytes)));
+    }
+
+    // A 429 with Retry-After holds every request to the server for that
+    // long, the one that met it and those that come after; then they succeed.
+    void retryAfterHoldsEveryRequest_data()
+    {
+        QTest::addColumn<bool>("asDate");
+        QTest::newRow("seconds") << false;
+        QTest::newRow("HTTP date") << true;
+    }
+
+    void retryAfterHoldsEveryRequest()
+    {
+        QFETCH(bool, asDate);
+        Arrivals arrivals;
+        std::atomic<bool> refused{false};
+        std::atomic<qint64> refusedAtMs{0};
+        const Clock::time_point origin = Clock::now();
+        LoopbackServer server;
+        server.Route("/page", [&](const httplib::Request&, httplib::Response& res) {
+            if (!refused.exchange(true)) {
+                refusedAtMs = MsBetween(origin, Clock::now());
+                res.status = 429;
+                // A date is whole seconds: three from now is more than two.
+                res.set_header("Retry-After",
+                               asDate ? QLocale::c()
+                                            .toString(QDateTime::currentDateTimeUtc().addSecs(3),
+                                                      QStringLiteral("ddd, dd MMM yyyy HH:mm:ss"))
+                                            .append(QStringLiteral(" GMT"))
+                                            .toStdString()
+                                      : std::string("2"));
+                return;
+            }
+            arrivals.Note();
+            res.set_content("<html>page</html>", "text/html");
+        });
+        server.Start();
+        TPageUtilityWeb web(m_options, TServiceConfig(), &m_stop);
+        std::thread first(
+            [&] { QVERIFY(web.FetchPage(server.Url(QStringLiteral("/page?a")), {}).ok); });
+        QTRY_VERIFY(refused.load());
+        QTRY_VERIFY(web.ServerPauseSecondsLeft() > 0);
+        QVERIFY(web.FetchPage(server.Url(QStringLiteral("/page?b")), {}).ok);
+        first.join();
+        const std::vector<Clock::time_point> times = arrivals.Times();
+        QCOMPARE(int(times.size()), 2);
+        for (const Clock::time_point when : times)
+            QVERIFY(MsBetween(origin, when) - refusedAtMs >= 2000);
+        QCOMPARE(web.ServerPauseSecondsLeft(), 0);
+    }
+
+    // A stop ends a ten-minute pause at once; a demand longer than a run
+    // waits fails the request and says what the server asked for.
+    void longPauses()
+    {
+        LoopbackServer server;
+        server.Route("/ten", [&](const httplib::Request&, httplib::Response& res) {
+            res.status = 503;
+            res.set_header("Retry-After", "600");
+        });
+        server.Route("/hour", [&](const httplib::Request&, httplib::Response& res) {
+            res.status = 429;
+            res.set_header("Retry-After", "3600");
+        });
+        server.Start();
+        TPageUtilityWeb web(m_options, TServiceConfig(), &m_stop);
+        const TFetchResult hour = web.FetchPage(server.Url(QStringLiteral("/hour")), {});
+        QVERIFY(!hour.ok);
+        QCOMPARE(hour.reason, QStringLiteral("server asked to wait 3600 s"));
+        QCOMPARE(server.HitsOf(QStringLiteral("/hour")), 1);
+
+        std::atomic<bool> ended{false};
+        std::thread waiting([&] {
+            QVERIFY(!web.FetchPage(server.Url(QStringLiteral("/ten")), {}).ok);
+            ended = true;
+        });
+        QTRY_VERIFY(web.ServerPauseSecondsLeft() > 500);
+        m_stop.StopAllRequested = true;
+        QTRY_VERIFY_WITH_TIMEOUT(ended.load(), 10000);
+        waiting.join();
+        QCOMPARE(server.HitsOf(QStringLiteral("/ten")), 1);
+    }
+
+    // Without Retry-After the server gets a growing pause (30 s at first;
+    // shortened here), and the request then succeeds.
+    void aPauseWithoutRetryAfterGrows()
+    {
+        int hits = 0;
+        LoopbackServer server;
+        server.Route("/busy", [&](const httplib::Request&, httplib::Response& res) {
+            if (++hits <= 2) {
+                res.status = 503;
+                return;
+            }
+            res.set_content("<html>ok</html>", "text/html");
+        });
+        server.Start();
+        TPageUtilityWeb web(m_options, TServiceConfig(), &m_stop);
+        web.SetFirstServerPause(100);
+        const Clock::time_point start = Clock::now();
+        QVERIFY(web.FetchPage(server.Url(QStringLiteral("/busy")), {}).ok);
+        QVERIFY(MsBetween(start, Clock::now()) >= 100 + 200);
+    }
+
+    void retryAfterValues_data()
+    {
+        QTest::addColumn<QString>("value");
+        QTest::addColumn<int>("seconds");
+        QTest::newRow("seconds") << QStringLiteral("42") << 42;
+        QTest::newRow("blanks") << QStringLiteral(" 7 ") << 7;
+        QTest::newRow("date") << QStringLiteral("Sun, 13 Dec 2026 10:00:42 GMT") << 42;
+        QTest::newRow("date in the past") << QStringLiteral("Sun, 13 Dec 2026 09:00:00 GMT") << 0;
+        QTest::newRow("negative") << QStringLiteral("-5") << -1;
+        QTest::newRow("words") << QStringLiteral("soon") << -1;
+        QTest::newRow("date without zone") << QStringLiteral("Sun, 13 Dec 2026 10:00:42") << -1;
+    }
+
+    void retryAfterValues()
+    {
+        QFETCH(QString, value);
+        const QDateTime now(QDate(2026, 12, 13), QTime(10, 0), Qt::UTC);
+        QTEST(TRequestPacer::RetryAfterSeconds(value, now), "seconds");
+    }
+
+    void rates_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<qint64>("bytes");
+        QTest::newRow("bytes") << QStringLiteral("5000") << qint64(5000);
+        QTest::newRow("k") << QStringLiteral("200k") << qint64(204800);
+        QTest::newRow("M with a fraction") << QStringLiteral("1.5M") << qint64(1572864);
+        QTest::newRow("unknown suffix") << QStringLiteral("12q") << qint64(-1);
+        QTest::newRow("negative") << QStringLiteral("-1k") << qint64(-1);
+        QTest::newRow("empty") << QString() << qint64(-1);
+    }
+
+    void rates()
+    {
+        QFETCH(QString, text);
+        QTEST(TRequestPacer::ParseRate(text), "bytes");
+    }
+};
+
+QTEST_GUILESS_MAIN(TestRequestPacer)
+#include "tst_requestpacer.moc"

@@ -1,0 +1,166 @@
+#include "web/trequestpacer.h"
+
+#include <QLocale>
+#include <QRandomGenerator>
+#include <QRegularExpression>
+
+#include <algorithm>
+#include <thread>
+
+namespace {
+
+// An abort is seen within this long, also in a ten-minute pause.
+constexpr auto kAbortCheckStep = std::chrono::milliseconds(50);
+
+} // namespace
+
+void TRequestPacer::Configure(int waitMs, qint64 bytesPerSecond)
+{
+    std::lock_guard lock(m_mutex);
+    if (bytesPerSecond != m_bytesPerSecond) {
+        m_allowance = 0;
+        m_allowanceAt = Clock::now();
+    }
+    m_waitMs = std::max(0, waitMs);
+    m_bytesPerSecond = std::max<qint64>(0, bytesPerSecond);
+}
+
+bool TRequestPacer::SleepUntil(Clock::time_point until, const AbortCheck& aborted)
+{
+    for (;;) {
+        if (aborted && aborted())
+            return false;
+        const Clock::time_point now = Clock::now();
+        if (now >= until)
+            return true;
+        std::this_thread::sleep_for(std::min<Clock::duration>(until - now, kAbortCheckStep));
+    }
+}
+
+TRequestPacer::Clock::duration TRequestPacer::NextGap()
+{
+    double draw = 0;
+    if (m_lastDraw < 0) {
+        draw = 0.5 + QRandomGenerator::global()->generateDouble();
+        m_lastDraw = draw;
+    } else {
+        draw = 2.0 - m_lastDraw;
+        m_lastDraw = -1;
+    }
+    return std::chrono::duration_cast<Clock::duration>(
+        std::chrono::duration<double, std::milli>(draw * m_waitMs));
+}
+
+bool TRequestPacer::BeforeRequest(const QString& host, const AbortCheck& aborted)
+{
+    // The host's pause first: a request that waited it out then takes its
+    // place in the run's pace.
+    for (;;) {
+        Clock::time_point until;
+        {
+            std::lock_guard lock(m_mutex);
+            until = m_hosts.value(host.toLower()).until;
+        }
+        if (Clock::now() >= until)
+            break;
+        if (!SleepUntil(until, aborted))
+            return false;
+    }
+    Clock::time_point start;
+    {
+        std::lock_guard lock(m_mutex);
+        if (m_waitMs <= 0)
+            return !(aborted && aborted());
+        start = std::max(Clock::now(), m_nextStart);
+        m_nextStart = start + NextGap();
+    }
+    return SleepUntil(start, aborted);
+}
+
+bool TRequestPacer::Received(qint64 bytes, const AbortCheck& aborted)
+{
+    Clock::time_point until;
+    {
+        std::lock_guard lock(m_mutex);
+        if (m_bytesPerSecond <= 0)
+            return true;
+        // The run may get ahead by half a second's bytes at most; what it
+        // takes beyond that it owes, and the transfer that took it waits
+        // until it is paid.
+        const Clock::time_point now = Clock::now();
+        const double burst = std::max(16384.0, m_bytesPerSecond / 2.0);
+        const double earned =
+            std::chrono::duration<double>(now - m_allowanceAt).count() * double(m_bytesPerSecond);
+        m_allowance = std::min(burst, m_allowance + earned) - double(bytes);
+        m_allowanceAt = now;
+        if (m_allowance >= 0)
+            return true;
+        until = now + std::chrono::duration_cast<Clock::duration>(
+                          std::chrono::duration<double>(-m_allowance / double(m_bytesPerSecond)));
+    }
+    return SleepUntil(until, aborted);
+}
+
+void TRequestPacer::PauseHost(const QString& host, int seconds)
+{
+    std::lock_guard lock(m_mutex);
+    HostPause& pause = m_hosts[host.toLower()];
+    Clock::duration length;
+    if (seconds >= 0) {
+        length = std::chrono::seconds(seconds);
+    } else {
+        const qint64 ms = qint64(m_firstServerPauseMs) << std::min(pause.inARow, 10);
+        length =
+            std::chrono::milliseconds(std::min<qint64>(ms, qint64(kMaxServerPauseSecs) * 1000));
+    }
+    ++pause.inARow;
+    pause.until = std::max(pause.until, Clock::now() + length);
+}
+
+void TRequestPacer::HostAnswered(const QString& host)
+{
+    std::lock_guard lock(m_mutex);
+    const auto it = m_hosts.find(host.toLower());
+    if (it != m_hosts.end())
+        it->inARow = 0;
+}
+
+int TRequestPacer::ServerPauseSecondsLeft() const
+{
+    std::lock_guard lock(m_mutex);
+    const Clock::time_point now = Clock::now();
+    Clock::duration longest{};
+    for (const HostPause& pause : m_hosts)
+        longest = std::max(longest, pause.until - now);
+    return int(std::chrono::ceil<std::chrono::seconds>(longest).count());
+}
+
+int TRequestPacer::RetryAfterSeconds(const QString& value, const QDateTime& now)
+{
+    const QString text = value.trimmed();
+    static const QRegularExpression digits(QStringLiteral("^\\d{1,9}$"));
+    if (digits.match(text).hasMatch())
+        return text.toInt();
+    // An HTTP date: "Sun, 06 Nov 1994 08:49:37 GMT" (the form servers send).
+    const QDateTime when = QLocale::c().toDateTime(text.left(text.lastIndexOf(QLatin1Char(' '))),
+                                                   QStringLiteral("ddd, dd MMM yyyy HH:mm:ss"));
+    if (!when.isValid() || !text.endsWith(QLatin1String(" GMT")))
+        return -1;
+    const QDateTime utc(when.date(), when.time(), Qt::UTC);
+    return int(std::max<qint64>(0, now.secsTo(utc)));
+}
+
+qint64 TRequestPacer::ParseRate(const QString& text)
+{
+    static const QRegularExpression rate(QStringLiteral("^(\\d{1,12})(\\.\\d+)?([kKmM]?)$"));
+    const QRegularExpressionMatch match = rate.match(text.trimmed());
+    if (!match.hasMatch())
+        return -1;
+    double bytes = QString(match.captured(1) + match.captured(2)).toDouble();
+    const QString suffix = match.captured(3).toLower();
+    if (suffix == QLatin1String("k"))
+        bytes *= 1024;
+    else if (suffix == QLatin1String("m"))
+        bytes *= 1024 * 1024;
+    return qint64(bytes);
+}
