@@ -1,8 +1,11 @@
 #include "ui/tfrmmsnoptions.h"
 
+#include "core/datafolders.h"
 #include "core/iprompts.h"
+#include "core/textutil.h"
 #include "core/tmsndownloadoptions.h"
 #include "core/translate.h"
+#include "maintenance/serviceaddresses.h"
 #include "ui/ifilechooser.h"
 #include "ui/namedcontrol.h"
 #include "ui/tformstorage.h"
@@ -17,6 +20,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QShowEvent>
 #include <QStackedWidget>
 #include <QStyle>
@@ -28,6 +32,7 @@ namespace {
 const QString kGeneral = QStringLiteral("General");
 const QString kSoundEvents = QStringLiteral("Sound Events");
 const QString kIEOptions = QStringLiteral("IE Options");
+const QString kService = QStringLiteral("Service");
 
 QLabel* Heading(const QString& text, QWidget* parent)
 {
@@ -89,7 +94,8 @@ void TfrmMSNOptions::BuildWindow()
     const QList<QPair<QString, QIcon>> entries{
         {kGeneral, s->standardIcon(QStyle::SP_FileDialogDetailedView)},
         {kSoundEvents, s->standardIcon(QStyle::SP_MediaVolume)},
-        {kIEOptions, s->standardIcon(QStyle::SP_BrowserReload)}};
+        {kIEOptions, s->standardIcon(QStyle::SP_BrowserReload)},
+        {kService, s->standardIcon(QStyle::SP_DriveNetIcon)}};
     for (const auto& [text, icon] : entries) {
         auto* item = new QTreeWidgetItem(m_tvOptionSelector, QStringList{Tr(text.toUtf8())});
         item->setIcon(0, icon);
@@ -103,6 +109,7 @@ void TfrmMSNOptions::BuildWindow()
     m_pages->addWidget(BuildGeneralPage());
     m_pages->addWidget(BuildSoundPage());
     m_pages->addWidget(BuildBrowserPage());
+    m_pages->addWidget(BuildServicePage());
 
     auto* btOk = Named(new QPushButton(Tr("Ok"), this), QStringLiteral("btOk"), Tr("Ok"));
     auto* btReset =
@@ -221,6 +228,86 @@ QWidget* TfrmMSNOptions::BuildBrowserPage()
     return page;
 }
 
+// The addresses of section "Service", each with its default beside it, so
+// that a changed address can always be brought back.
+QWidget* TfrmMSNOptions::BuildServicePage()
+{
+    auto* page = new QWidget;
+    page->setObjectName(kService);
+    auto* layout = new QVBoxLayout(page);
+    layout->addWidget(Heading(Tr("Options - Service"), page));
+    auto* note = new QLabel(Tr("Where Harvella finds the web community. Changes are used from "
+                               "the next start of Harvella."),
+                            page);
+    note->setWordWrap(true);
+    layout->addWidget(note);
+
+    auto* fields = new QWidget;
+    auto* form = new QFormLayout(fields);
+    const TServiceConfig defaults;
+    const auto field = [&](const QString& name, const QString& label, const QString& fallback) {
+        auto* edit = Named(new QLineEdit(fields), name, label);
+        edit->setPlaceholderText(fallback);
+        edit->setToolTip(Tr("Default: %1").arg(fallback));
+        form->addRow(label, edit);
+        m_serviceFields << edit;
+    };
+    field(QStringLiteral("txtServiceBase"), Tr("Service"), defaults.strServiceBase);
+    field(QStringLiteral("txtSignInAddress"), Tr("Sign-in page"), defaults.strSignInAddress);
+    field(QStringLiteral("txtLogoutHost"), Tr("Sign-out host"), defaults.strLogoutHost);
+    field(QStringLiteral("txtHelpPage"), Tr("Help page"), defaults.strHelpPage);
+    field(QStringLiteral("txtWebSite"), Tr("Maker's web site"), defaults.strWebSite);
+    field(QStringLiteral("txtSupportMail"), Tr("Support mail"), defaults.strSupportMail);
+    field(QStringLiteral("txtProblemMail"), Tr("Problem mail"), defaults.strProblemMail);
+    for (qsizetype i = 0; i < defaults.strUpdateServers.size(); ++i)
+        field(QStringLiteral("txtUpdateServer%1").arg(i + 1), Tr("Update server %1").arg(i + 1),
+              defaults.strUpdateServers.at(i));
+    auto* scroll =
+        Named(new QScrollArea(page), QStringLiteral("sbServiceAddresses"), Tr("Service addresses"));
+    scroll->setWidget(fields);
+    scroll->setWidgetResizable(true);
+    scroll->setFrameShape(QFrame::NoFrame);
+    layout->addWidget(scroll, 1);
+
+    auto* defaultsButton = Named(new QPushButton(Tr("Use the Defaults"), page),
+                                 QStringLiteral("btServiceDefaults"), Tr("Use the Defaults"));
+    connect(defaultsButton, &QPushButton::clicked, this, &TfrmMSNOptions::btServiceDefaultsClick);
+    layout->addWidget(defaultsButton, 0, Qt::AlignLeft);
+    return page;
+}
+
+void TfrmMSNOptions::ShowServiceAddresses(const TServiceConfig& config)
+{
+    QStringList values{config.strServiceBase, config.strSignInAddress, config.strLogoutHost,
+                       config.strHelpPage,    config.strWebSite,       config.strSupportMail,
+                       config.strProblemMail};
+    values << config.strUpdateServers;
+    for (qsizetype i = 0; i < m_serviceFields.size(); ++i)
+        m_serviceFields.at(i)->setText(values.value(i));
+}
+
+TServiceConfig TfrmMSNOptions::ServiceAddresses() const
+{
+    // An emptied field stands for the default, as an empty value in the file does.
+    TServiceConfig config;
+    QList<QString*> targets{&config.strServiceBase, &config.strSignInAddress,
+                            &config.strLogoutHost,  &config.strHelpPage,
+                            &config.strWebSite,     &config.strSupportMail,
+                            &config.strProblemMail};
+    for (QString& server : config.strUpdateServers)
+        targets << &server;
+    for (qsizetype i = 0; i < targets.size() && i < m_serviceFields.size(); ++i)
+        if (const QString text = m_serviceFields.at(i)->text().trimmed(); !text.isEmpty())
+            *targets.at(i) = text;
+    config.strServiceBase = WithTrailingSlash(config.strServiceBase);
+    return config;
+}
+
+void TfrmMSNOptions::btServiceDefaultsClick()
+{
+    ShowServiceAddresses(TServiceConfig());
+}
+
 int TfrmMSNOptions::CurrentPage() const
 {
     return m_pages->currentIndex();
@@ -231,7 +318,7 @@ void TfrmMSNOptions::tvOptionSelectorChange(QTreeWidgetItem* item)
     if (!item)
         return;
     const QString entry = item->data(0, Qt::UserRole).toString();
-    const int page = QStringList{kGeneral, kSoundEvents, kIEOptions}.indexOf(entry);
+    const int page = QStringList{kGeneral, kSoundEvents, kIEOptions, kService}.indexOf(entry);
     if (page >= 0)
         m_pages->setCurrentIndex(page);
 }
@@ -246,6 +333,7 @@ void TfrmMSNOptions::LoadSettingsControls()
     m_txtSucessfulDownload->setText(options.strSucessWaveFile);
     m_txtErrorDownload->setText(options.strErrorWaveFile);
     m_cbDebugDownloads->setChecked(options.boolDebugDownloads);
+    ShowServiceAddresses(TServiceConfig::Load());
 }
 
 void TfrmMSNOptions::StoreSettingsControls()
@@ -259,6 +347,9 @@ void TfrmMSNOptions::StoreSettingsControls()
     options.strErrorWaveFile = m_txtErrorDownload->text();
     options.boolDebugDownloads = m_cbDebugDownloads->isChecked();
     options.Save();
+    QString error;
+    if (!serviceaddresses::Write(OptionsFilePath(), ServiceAddresses(), error))
+        m_prompts.ShowMessageBox(error, IPrompts::mkError, false);
 }
 
 // The controls follow the file when the dialog opens. Later activations (a
