@@ -54,6 +54,12 @@ for sound in ok error; do
   [ "$(head -c 4 "$PREFIX/share/harvella/$sound.wav")" = RIFF ] || fail "$sound.wav is no WAVE file"
 done
 
+# The small icons are the scalable picture drawn at their sizes.
+for size in 24 48; do
+  dims=$(od -An -tu1 -j16 -N8 "$PREFIX/share/icons/hicolor/${size}x${size}/apps/harvella.png" | awk '{print $3 * 256 + $4, $7 * 256 + $8}')
+  [ "$dims" = "$size $size" ] || fail "the ${size}x${size} icon is $dims"
+done
+
 echo "== one version everywhere"
 for program in harvella harvella-cli vistelle; do
   out=$("$PREFIX/bin/$program" --version)
