@@ -2,6 +2,7 @@
 // loop until the main window closes.
 
 #include "app/tharvelladownloads.h"
+#include "app/tharvellaprogram.h"
 #include "app/tharvellastart.h"
 #include "core/installedfiles.h"
 #include "core/programversion.h"
@@ -22,6 +23,8 @@ constexpr char kHelp[] =
     "Signs in to the web community, lists the account's groups and downloads their pictures.\n"
     "\n"
     "Options:\n"
+    "  --demo      Use the sample community of the package harvella-groupsim, started\n"
+    "              while the program runs, and offer its account.\n"
     "  -h, --help  Show this help.\n"
     "  --version   Show the version and end.\n"
     "\n"
@@ -62,10 +65,13 @@ int main(int argc, char* argv[])
     if (instance.AnotherInstanceRuns())
         return 0;
     instance.Listen();
-    THarvellaStart start;
-    QObject::connect(&instance, &THarvellaInstance::ActivationRequested, &start.MainWindow(),
-                     [&start] { start.Downloads().BringToFront(); });
-    QObject::connect(&start.MainWindow(), &TfrmMSNMain::Closed, &app, &QApplication::quit);
-    start.MainWindow().show();
+    bool demo = false;
+    for (int i = 1; i < argc; ++i)
+        demo |= std::strcmp(argv[i], "--demo") == 0;
+    THarvellaProgram program(demo);
+    QObject::connect(&instance, &THarvellaInstance::ActivationRequested, &program,
+                     [&program] { program.Start().Downloads().BringToFront(); });
+    QObject::connect(&program, &THarvellaProgram::Closed, &app, &QApplication::quit);
+    program.Start().MainWindow().show();
     return app.exec();
 }

@@ -3,6 +3,7 @@
 #include "app/tharvelladownloads.h"
 #include "core/ishell.h"
 #include "core/tdesktopshell.h"
+#include "core/tpagefallbackshell.h"
 #include "core/translate.h"
 #include "engine/tengineservices.h"
 #include "maintenance/window/tmaintenancecommands.h"
@@ -10,6 +11,7 @@
 #include "session/tregistrystore.h"
 #include "ui/tfrmmsnbrowser.h"
 #include "ui/tfrmmsnmain.h"
+#include "ui/tfrmpageview.h"
 #include "ui/tfrmprogress.h"
 #include "ui/twindowprompts.h"
 #include "web/console/tbrowserconsole.h"
@@ -20,11 +22,14 @@ THarvellaStart::THarvellaStart() : THarvellaStart(Settings()) {}
 
 THarvellaStart::THarvellaStart(const Settings& settings)
 {
-    m_shell = settings.shell;
-    if (!m_shell) {
+    IShell* desktop = settings.shell;
+    if (!desktop) {
         m_desktopShell = std::make_unique<TDesktopShell>();
-        m_shell = m_desktopShell.get();
+        desktop = m_desktopShell.get();
     }
+    m_pageShell = std::make_unique<TPageFallbackShell>(
+        *desktop, [this](const QString& address) { return ShowPage(address); });
+    m_shell = m_pageShell.get();
     // The options come first: everything created later reads them.
     m_options.Load();
     m_registry = std::make_unique<TRegistryStore>(
@@ -53,6 +58,7 @@ THarvellaStart::THarvellaStart(const Settings& settings)
     hooks.exportConfiguration = [this] { m_maintenance->ExportConfigurationData(); };
     hooks.importConfiguration = [this] { m_maintenance->ImportConfigurationData(); };
     hooks.checkForUpdates = [this] { m_maintenance->CheckForUpdates(); };
+    hooks.tryDemo = settings.tryDemo;
     m_main->SetHooks(hooks);
 }
 
@@ -60,6 +66,7 @@ THarvellaStart::~THarvellaStart()
 {
     // The sign-in and the console go before the main window that owns the
     // options they read; the console's window before the console it shows.
+    m_pageView.reset();
     m_maintenance.reset();
     m_downloads.reset();
     m_engine.reset();
@@ -67,6 +74,14 @@ THarvellaStart::~THarvellaStart()
     m_console.reset();
     m_main.reset();
     m_prompts.reset();
+}
+
+bool THarvellaStart::ShowPage(const QString& address)
+{
+    if (!m_pageView)
+        m_pageView = std::make_unique<TfrmPageView>();
+    m_pageView->ShowPage(address);
+    return true;
 }
 
 TSessionController& THarvellaStart::Session()

@@ -7,6 +7,8 @@
 
 #include <QObject>
 
+#include <functional>
+
 #include <memory>
 
 class TDesktopShell;
@@ -14,6 +16,8 @@ class IShell;
 class TBrowserConsole;
 class TfrmMSNBrowser;
 class TfrmMSNMain;
+class TfrmPageView;
+class TPageFallbackShell;
 class TfrmProgress;
 class THarvellaDownloads;
 class TMaintenanceCommands;
@@ -41,6 +45,9 @@ public:
         TPagePauses pauses;
         // The desktop's "open" action unless another one is given.
         IShell* shell = nullptr;
+        // "Try the Sample Community"; without it the command says it is not
+        // available.
+        std::function<void()> tryDemo;
     };
 
     THarvellaStart();
@@ -56,15 +63,21 @@ public:
     TSessionController& Session();
     TMSNDownloadOptions& Options() { return m_options; }
     THarvellaDownloads& Downloads() { return *m_downloads; }
+    // The window of pages the desktop could not open, once one was shown.
+    TfrmPageView* PageView() { return m_pageView.get(); }
 
 private:
     void ReportStoreProblem(const QString& message);
+    bool ShowPage(const QString& address);
 
     bool m_storeReportPending = false;
     // Ends the queued store report with this object; the store may report
     // before the main window exists.
     QObject m_reportContext;
     std::unique_ptr<TDesktopShell> m_desktopShell;
+    // Every window opens through it: pages the desktop cannot open are shown
+    // in the program's own browser.
+    std::unique_ptr<TPageFallbackShell> m_pageShell;
     IShell* m_shell = nullptr;
     TMSNDownloadOptions m_options;
     std::unique_ptr<TRegistryStore> m_registry;
@@ -76,4 +89,5 @@ private:
     std::unique_ptr<TEngineServices> m_engine;
     std::unique_ptr<THarvellaDownloads> m_downloads;
     std::unique_ptr<TMaintenanceCommands> m_maintenance;
+    std::unique_ptr<TfrmPageView> m_pageView;
 };

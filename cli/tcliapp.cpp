@@ -13,6 +13,7 @@
 #include "download/tdownloadhistory.h"
 #include "download/tdownloadrun.h"
 #include "download/tdownloadstatus.h"
+#include "engine/tdemocommunity.h"
 #include "engine/tengineservices.h"
 #include "model/tgrouptreemodel.h"
 #include "session/tprofilestore.h"
@@ -85,18 +86,36 @@ QString ReadPasswordLine(std::FILE* prompt)
     return line;
 }
 
-// The one line that says why the sign-in failed.
-QString SignInFailure(const QStringList& messages)
+// The one line that says why the sign-in failed: a refused account by name,
+// otherwise the message the sign-in gave.
+QString SignInFailure(const TSessionController& session, const QStringList& messages)
 {
+    if (session.FailedSignInCount() > 0)
+        return QStringLiteral("Login Failed: the service refused the password for %1.")
+            .arg(session.UserName());
+    const QString nothingAnswers =
+        QString::fromLatin1(TSessionController::kNothingAnswers).section(QLatin1Char('%'), 0, 0);
     QString reason;
     for (const QString& message : messages)
         if (message.startsWith(QLatin1String("Please enter")) ||
+            message.startsWith(nothingAnswers) ||
             message.startsWith(QLatin1String(TSessionController::kSignInPageMissing)) ||
             message.startsWith(QLatin1String(TSessionController::kSignInNotLanded)) ||
             message.startsWith(QLatin1String(TSessionController::kSignInWrongHost)))
             reason = QStringLiteral(": ") +
                      QString(message).replace(QLatin1Char('\n'), QLatin1Char(' '));
     return QStringLiteral("Login Failed") + reason;
+}
+
+// What to do when there is no account to sign in with, or no password for it.
+QString MissingCredentials(const QString& user)
+{
+    if (user.isEmpty())
+        return QStringLiteral("No account to sign in with: name one with --user EMAIL and give "
+                              "its password on standard input with --password-stdin.");
+    return QStringLiteral("No password is stored for %1: give it on standard input with "
+                          "--password-stdin.")
+        .arg(user);
 }
 
 } // namespace
@@ -130,6 +149,7 @@ struct CliWiring
 struct TCliApp::RunState
 {
     TDownloadRun* run = nullptr;
+    TCliProgress* progress = nullptr;
     bool interrupted = false;
 };
 
@@ -143,6 +163,17 @@ int TCliApp::Run()
     TMSNDownloadOptions options;
     TServiceConfig service;
     LoadSettings(options, service);
+    TDemoCommunity demo;
+    if (m_args.demo) {
+        if (!demo.Start()) {
+            PrintLine(m_err, demo.Error());
+            return ecUsage;
+        }
+        // Addresses given on the command line still win; the stored ones
+        // stay as they are.
+        service = demo.Service(service);
+        ApplyAddressArguments(service);
+    }
     if (m_args.command == TCliArguments::cmDownload) {
         QString error;
         if (!MakeWritableFolder(options.strSaveDir, &error)) {
@@ -157,21 +188,41 @@ int TCliApp::Run()
     if (m_args.command == TCliArguments::cmGroups && m_args.cached) {
         // The cached list needs no sign-in; shell completion reads it this
         // way, without the network and without a password.
-        const QString cachedUser = m_args.user.value_or(store.ReadCredentials().userName).trimmed();
-        for (const QString& group : store.ReadCachedGroupNames(cachedUser))
+        const QString cachedUser =
+            m_args.user.value_or(m_args.demo ? demo.UserName() : store.ReadCredentials().userName)
+                .trimmed();
+        const QStringList groups = store.ReadCachedGroupNames(cachedUser);
+        if (groups.isEmpty()) {
+            PrintLine(m_err, cachedUser.isEmpty()
+                                 ? MissingCredentials(cachedUser)
+                                 : QStringLiteral("No group list is cached for %1: \"harvella-cli "
+                                                  "--user %1 groups\" signs in and fills it.")
+                                       .arg(cachedUser));
+            return ecGroupFailed;
+        }
+        for (const QString& group : groups)
             PrintLine(m_out, group);
         return ecSuccess;
     }
     QString user;
     QString password;
     ReadCredentials(store, user, password);
+    if (m_args.demo && !m_args.user) {
+        user = demo.UserName();
+        if (!m_args.passwordFromStdin)
+            password = demo.Password();
+    }
+    if (user.isEmpty() || (password.isEmpty() && !m_args.passwordFromStdin)) {
+        PrintLine(m_err, MissingCredentials(user));
+        return ecUsage;
+    }
 
     RunState state;
     TSignalStop signals([this, &state](int) { Interrupt(state); });
     TBrowserConsole::UseProxy(options.strProxy);
     CliWiring wiring(options, service, store, user, password, m_args.cached);
     if (!wiring.session.Login()) {
-        PrintLine(m_err, SignInFailure(wiring.prompts.Messages()));
+        PrintLine(m_err, SignInFailure(wiring.session, wiring.prompts.Messages()));
         return ecUsage;
     }
     if (!wiring.session.GroupListError().isEmpty()) {
@@ -199,13 +250,7 @@ void TCliApp::LoadSettings(TMSNDownloadOptions& options, TServiceConfig& service
     // line changes them for this run only, nothing is written back.
     options.Load();
     service = TServiceConfig::Load();
-    if (m_args.service) {
-        service.strServiceBase = WithTrailingSlash(*m_args.service);
-    }
-    if (m_args.signIn)
-        service.strSignInAddress = *m_args.signIn;
-    if (m_args.logoutHost)
-        service.strLogoutHost = *m_args.logoutHost;
+    ApplyAddressArguments(service);
     if (m_args.saveDir)
         options.strSaveDir = *m_args.saveDir;
     if (m_args.threads)
@@ -226,6 +271,16 @@ void TCliApp::LoadSettings(TMSNDownloadOptions& options, TServiceConfig& service
         options.boolIgnoreDuplicated = false;
     if (m_args.debug)
         options.boolDebugDownloads = true;
+}
+
+void TCliApp::ApplyAddressArguments(TServiceConfig& service) const
+{
+    if (m_args.service)
+        service.strServiceBase = WithTrailingSlash(*m_args.service);
+    if (m_args.signIn)
+        service.strSignInAddress = *m_args.signIn;
+    if (m_args.logoutHost)
+        service.strLogoutHost = *m_args.logoutHost;
 }
 
 void TCliApp::ReadCredentials(TProfileStore& store, QString& user, QString& password) const
@@ -251,6 +306,9 @@ void TCliApp::Interrupt(RunState& state) const
     // nothing half written stays in the album folders.
     if (!state.run || state.interrupted) {
         TPartFile::RemoveAllBeforeExit();
+        // The live status line is cleared first, so the word stands alone.
+        if (state.progress)
+            state.progress->ClearLiveLine();
         PrintLine(m_err, QStringLiteral("Interrupted."));
         ::_exit(ecGroupFailed);
     }
@@ -286,9 +344,11 @@ QString TCliApp::Crawl(const TMSNDownloadOptions& options, CliWiring& wiring,
     QEventLoop loop;
     QObject::connect(&run, &TDownloadRun::Finished, &loop, &QEventLoop::quit);
     state.run = &run;
+    state.progress = &progress;
     run.Start();
     loop.exec();
     state.run = nullptr;
+    state.progress = nullptr;
     const QString runError = run.UnexpectedError();
     progress.ClearLiveLine();
     return runError;

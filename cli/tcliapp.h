@@ -36,6 +36,7 @@ private:
 
     // The options and service addresses with the command line's overrides.
     void LoadSettings(TMSNDownloadOptions& options, TServiceConfig& service) const;
+    void ApplyAddressArguments(TServiceConfig& service) const;
     // The account: the named or stored user, the password from standard input,
     // the stored credentials or the user's sign-in profile.
     void ReadCredentials(TProfileStore& store, QString& user, QString& password) const;

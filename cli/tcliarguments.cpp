@@ -81,6 +81,9 @@ void DescribeProgram(QCommandLineParser& parser)
         {QStringLiteral("cached"), QStringLiteral("Use the profile's cached group list.")},
         {QStringLiteral("json"),
          QStringLiteral("Print one JSON object per ended group instead of a table line.")},
+        {QStringLiteral("demo"),
+         QStringLiteral("Use the sample community of the package harvella-groupsim, started "
+                        "for this run, and its account.")},
     });
     parser.addPositionalArgument(QStringLiteral("command"), QStringLiteral("groups or download"));
     parser.addPositionalArgument(QStringLiteral("GROUP"), QStringLiteral("groups to download"),
@@ -156,6 +159,7 @@ void ReadOptions(const QCommandLineParser& parser, TCliArguments& args, QString&
     args.debug = parser.isSet(QStringLiteral("debug"));
     args.cached = parser.isSet(QStringLiteral("cached"));
     args.json = parser.isSet(QStringLiteral("json"));
+    args.demo = parser.isSet(QStringLiteral("demo"));
 }
 
 } // namespace

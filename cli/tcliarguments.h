@@ -34,6 +34,9 @@ struct TCliArguments
     bool debug = false;
     bool cached = false;
     bool json = false;
+    // The sample community of the emulator package, started for this run;
+    // its addresses and account replace the stored ones for the run.
+    bool demo = false;
 };
 
 struct TCliParseResult

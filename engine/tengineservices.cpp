@@ -1,12 +1,24 @@
 #include "engine/tengineservices.h"
 
+#include "web/reachability.h"
 #include "web/tmsnwininet.h"
+
+namespace {
+
+// Long enough for a slow network to open a connection, short enough that a
+// host that swallows it is named soon.
+constexpr int kProbeSeconds = 15;
+
+} // namespace
 
 TEngineServices::TEngineServices(const Inputs& inputs)
     : m_console(inputs.console), m_service(inputs.service), m_pauses(inputs.pauses),
       m_web(inputs.options, inputs.service), m_sequences(inputs.console, inputs.pauses),
       m_session({inputs.console, m_sequences, inputs.store, m_web, inputs.prompts, inputs.shell,
-                 inputs.host, &EndBrowserSession, inputs.storeCredentials},
+                 inputs.host, &EndBrowserSession, inputs.storeCredentials,
+                 [](const QString& address) {
+                     return reachability::UnreachableReason(address, kProbeSeconds);
+                 }},
                 inputs.service)
 {
 }

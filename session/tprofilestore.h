@@ -32,6 +32,9 @@ class TProfileStore : public IGroupStateStore
 public:
     explicit TProfileStore(TRegistryStore& registry);
 
+    // The store below, for what the windows keep of their own (form states).
+    TRegistryStore& Registry() { return m_registry; }
+
     static QString RootKey();     // Software\Tarnwick
     static QString ProfilesKey(); // Software\Tarnwick\Profiles
 

@@ -73,6 +73,13 @@ void TSessionController::SetPassword(const QString& password)
         m_s.store.StorePassword(m_password);
 }
 
+void TSessionController::OfferAccount(const QString& userName, const QString& password)
+{
+    m_s.storeCredentials = false;
+    SetUserName(userName);
+    SetPassword(password);
+}
+
 bool TSessionController::AskCredentials(QString& userName, QString& password, bool& useCache)
 {
     userName = m_userName.trimmed();
@@ -108,7 +115,7 @@ TSessionController::Attempt TSessionController::SubmitOnce(const QString& userNa
                                                            const QString& password)
 {
     m_s.endBrowserSession();
-    m_s.prompts.SetProgressStatus(QStringLiteral("Logging in. Please Wait.."));
+    m_s.prompts.SetProgressStatus(Tr("Logging in. Please Wait.."));
     m_s.sequences.OpenSignInPage(m_service.strSignInAddress, m_pageBuffer);
     SaveDebugLines(QStringLiteral("login.html"));
     // The password is typed only into the configured sign-in page. The
@@ -169,9 +176,20 @@ TSessionController::Attempt TSessionController::SubmitOnce(const QString& userNa
     return {Attempt::ocUnknown, Tr(kSignInNotLanded) + QLatin1Char('\n') + landed};
 }
 
-bool TSessionController::SubmitSignIn(const QString& userName, const QString& password)
+TSessionController::Attempt TSessionController::SubmitSignIn(const QString& userName,
+                                                             const QString& password)
 {
-    m_s.prompts.ShowProgress(QStringLiteral("Log in..."), 1000);
+    m_s.prompts.ShowProgress(Tr("Log in..."), 1000);
+    // A service that is not running would let every load below run into its
+    // retries before anything could be said; asked first, it is named at once.
+    if (m_s.unreachableReason) {
+        const QString address = m_service.strSignInAddress.trimmed();
+        const QString reason = m_s.unreachableReason(address);
+        if (!reason.isEmpty()) {
+            Trace(QStringLiteral("Sign-in address not reachable: ") + reason);
+            return {Attempt::ocFailed, FormatText(Tr(kNothingAnswers), {address, reason})};
+        }
+    }
     // An outcome that is not known (a page of the way failed) is tried again
     // from the start; a refusal never is, so a wrong password is sent once.
     Attempt attempt;
@@ -180,31 +198,38 @@ bool TSessionController::SubmitSignIn(const QString& userName, const QString& pa
         if (attempt.outcome != Attempt::ocUnknown)
             break;
     }
-    if (attempt.outcome == Attempt::ocSignedIn) {
+    if (attempt.outcome == Attempt::ocSignedIn)
         m_failedSignIns = 0;
-        return true;
+    else if (attempt.outcome == Attempt::ocRefused)
+        ++m_failedSignIns;
+    return attempt;
+}
+
+// One box says what went wrong: the refusal with its offer of the help page,
+// or why the sign-in could not be tried. A second "Login Failed" box would
+// only repeat it; the status bar says so instead.
+void TSessionController::ShowSignInFailure(const Attempt& attempt)
+{
+    if (attempt.outcome != Attempt::ocRefused) {
+        m_s.prompts.ShowMessageBox(attempt.message.isEmpty() ? Tr("Login Failed") : attempt.message,
+                                   IPrompts::mkError, false);
+        return;
     }
-    if (!attempt.message.isEmpty()) {
-        m_s.prompts.ShowMessageBox(attempt.message, IPrompts::mkError, false);
-        return false;
-    }
-    ++m_failedSignIns;
     if (m_s.prompts.ShowMessageBox(
             Tr("Login Error : Please check your Login and password.Please click Ok to check the "
                "correct Login parameters from the Help Website."),
             IPrompts::mkError, true))
         OpenOrSay(m_s.shell, m_s.prompts, m_service.strHelpPage);
-    return false;
 }
 
 QStringList TSessionController::ReadGroupsFromService()
 {
-    m_s.prompts.SetProgressStatus(QStringLiteral("Getting Mygroups.Please wait..."));
+    m_s.prompts.SetProgressStatus(Tr("Getting Mygroups.Please wait..."));
     QStringList groups;
     if (!ReadMyGroups(m_s.pages, m_service, m_s.console.LocationURL(), groups)) {
         // An unread list is not an empty one: say so instead of showing no groups.
         m_groupListError = Tr(kGroupListMissing) + QLatin1Char(' ') + MyGroupsAddress(m_service);
-        m_s.prompts.ShowMessageBox(m_groupListError, IPrompts::mkError, false);
+        m_pending << Message{m_groupListError, IPrompts::mkError};
     }
     return groups;
 }
@@ -214,7 +239,7 @@ QStringList TSessionController::GroupsAfterSignIn(bool useCache)
     m_failedSignIns = 0;
     if (!useCache)
         return ReadGroupsFromService();
-    m_s.prompts.SetProgressStatus(QStringLiteral("Getting Mygroups from cache..."));
+    m_s.prompts.SetProgressStatus(Tr("Getting Mygroups from cache..."));
     QStringList groups = m_s.store.ReadCachedGroupNames(m_userName);
     if (!groups.isEmpty())
         return groups;
@@ -225,13 +250,13 @@ QStringList TSessionController::GroupsAfterSignIn(bool useCache)
     }
     if (!m_groupListError.isEmpty())
         return groups;
-    m_s.prompts.ShowMessageBox(
+    m_pending << Message{
         Lines({"No groups found. if you think you have registered groups, please try ",
                "logout and login again.", "",
                "Otherwise, please click the + button to add your group of ", "choice.", "",
                "if you are getting problems, please send a mail to "}) +
             QLatin1Char('\n') + m_service.strSupportMail + QStringLiteral(" for help."),
-        IPrompts::mkInformation, false);
+        IPrompts::mkInformation};
     return groups;
 }
 
@@ -250,10 +275,12 @@ bool TSessionController::Login()
     m_s.host.ShowMainWindow(false);
     m_result = srSigningIn;
 
-    const bool signedIn = SubmitSignIn(userName, password);
+    const Attempt attempt = SubmitSignIn(userName, password);
+    const bool signedIn = attempt.outcome == Attempt::ocSignedIn;
     m_result = signedIn ? srSignedIn : srRefused;
     m_groups.clear();
     m_groupListError.clear();
+    m_pending.clear();
     if (signedIn)
         m_groups = GroupsAfterSignIn(useCache);
 
@@ -267,10 +294,15 @@ bool TSessionController::Login()
     } else {
         m_s.host.EnterSignedOutState();
         m_s.host.SetStatusPanel(ISignInHost::spThird, Tr("Login Failed"));
-        m_s.prompts.ShowMessageBox(Tr("Login Failed"), IPrompts::mkError, false);
     }
     m_s.console.HideConsole();
     m_s.host.ShowMainWindow(true);
+    // The boxes come last, over the main window, once nothing covers them.
+    if (!signedIn)
+        ShowSignInFailure(attempt);
+    for (const Message& message : std::as_const(m_pending))
+        m_s.prompts.ShowMessageBox(message.text, message.kind, false);
+    m_pending.clear();
     return signedIn;
 }
 
@@ -294,8 +326,8 @@ void TSessionController::Logout()
     m_s.host.EnterSignedOutState();
     m_s.host.SaveGroupStates();
     m_s.endBrowserSession();
-    m_s.prompts.ShowProgress(QStringLiteral("Logging out"), 100);
-    m_s.prompts.SetProgressStatus(QStringLiteral("Logging out.Please wait..."));
+    m_s.prompts.ShowProgress(Tr("Logging out"), 100);
+    m_s.prompts.SetProgressStatus(Tr("Logging out.Please wait..."));
 
     m_s.sequences.OpenPageWithRetry(m_service.strServiceBase, m_pageBuffer);
     SaveDebugLines(QStringLiteral("home.html"));

@@ -1,7 +1,9 @@
 #pragma once
 
+#include "core/iprompts.h"
 #include "core/tserviceconfig.h"
 
+#include <QList>
 #include <QString>
 #include <QStringList>
 
@@ -9,7 +11,6 @@
 
 class IBrowserConsole;
 class IWebAccess;
-class IPrompts;
 class IShell;
 class ISignInHost;
 class TPageSequences;
@@ -37,6 +38,11 @@ public:
     // Shown when the my-groups page could not be read, followed by its address.
     static constexpr const char* kGroupListMissing =
         "The list of your groups could not be read from:";
+    // Shown when no connection opens to the sign-in address: the address, the
+    // reason and where the address is changed.
+    static constexpr const char* kNothingAnswers =
+        "Nothing answers at %s (%s). Is the service running? The address is set in "
+        "Options, Service.";
 
     enum SignInResult
     {
@@ -60,6 +66,10 @@ public:
         // The windowed program remembers the last credentials for the next
         // sign-in box; a one-off run from the command line leaves them alone.
         bool storeCredentials = true;
+        // Why no connection opens to an address, or empty when one does. Asked
+        // before the sign-in pages are loaded, so that a service that is not
+        // running is reported at once; left empty, nothing is asked.
+        std::function<QString(const QString& address)> unreachableReason;
     };
 
     TSessionController(const Services& services, const TServiceConfig& service);
@@ -75,6 +85,10 @@ public:
     QString Password() const { return m_password; }
     void SetUserName(const QString& userName);
     void SetPassword(const QString& password);
+    // Offers an account in the sign-in box without storing it, and stores
+    // no credentials from then on: the sample community's account must not
+    // replace the person's own.
+    void OfferAccount(const QString& userName, const QString& password);
 
     SignInResult Result() const { return m_result; }
     int FailedSignInCount() const { return m_failedSignIns; }
@@ -101,8 +115,17 @@ private:
         QString message;
     };
 
+    // A message kept until the small progress window has gone, so that no
+    // box is shown under it.
+    struct Message
+    {
+        QString text;
+        IPrompts::MessageKind kind = IPrompts::mkError;
+    };
+
     bool AskCredentials(QString& userName, QString& password, bool& useCache);
-    bool SubmitSignIn(const QString& userName, const QString& password);
+    Attempt SubmitSignIn(const QString& userName, const QString& password);
+    void ShowSignInFailure(const Attempt& attempt);
     Attempt SubmitOnce(const QString& userName, const QString& password);
     QStringList GroupsAfterSignIn(bool useCache);
     QStringList ReadGroupsFromService();
@@ -119,4 +142,5 @@ private:
     QStringList m_groups;
     QStringList m_pageBuffer;
     QString m_groupListError;
+    QList<Message> m_pending;
 };

@@ -1196,8 +1196,112 @@
         <translation>Die importierten Optionen enthalten jetzt andere Adressen, und die aktuellen konnten nicht nach %1 zurückgeschrieben werden: %2</translation>
     </message>
     <message>
+        <source>Try the Sample Community</source>
+        <translation>Beispiel-Community ausprobieren</translation>
+    </message>
+    <message>
+        <source>Nothing answers at %s (%s). Is the service running? The address is set in Options, Service.</source>
+        <translation>Unter %s antwortet nichts (%s). Läuft der Dienst? Die Adresse steht unter Einstellungen, Dienst.</translation>
+    </message>
+    <message>
+        <source>Logging in. Please Wait..</source>
+        <translation>Anmeldung läuft. Bitte warten..</translation>
+    </message>
+    <message>
+        <source>Log in...</source>
+        <translation>Anmelden...</translation>
+    </message>
+    <message>
+        <source>Getting Mygroups.Please wait...</source>
+        <translation>Meine Gruppen werden geholt. Bitte warten...</translation>
+    </message>
+    <message>
+        <source>Getting Mygroups from cache...</source>
+        <translation>Meine Gruppen werden aus dem Zwischenspeicher geholt...</translation>
+    </message>
+    <message>
+        <source>Logging out</source>
+        <translation>Abmelden</translation>
+    </message>
+    <message>
+        <source>Logging out.Please wait...</source>
+        <translation>Abmeldung läuft. Bitte warten...</translation>
+    </message>
+    <message>
+        <source>The pictures are in %s</source>
+        <translation>Die Bilder liegen in %s</translation>
+    </message>
+    <message>
+        <source>Console - Harvella</source>
+        <translation>Konsole - Harvella</translation>
+    </message>
+    <message>
+        <source>Options - Service</source>
+        <translation>Einstellungen – Dienst</translation>
+    </message>
+    <message>
+        <source>Where Harvella finds the web community. Changes are used from the next start of Harvella.</source>
+        <translation>Wo Harvella die Web-Community findet. Änderungen gelten ab dem nächsten Start von Harvella.</translation>
+    </message>
+    <message>
+        <source>Default: %1</source>
+        <translation>Vorgabe: %1</translation>
+    </message>
+    <message>
+        <source>Service addresses</source>
+        <translation>Adressen des Dienstes</translation>
+    </message>
+    <message>
+        <source>Use the Defaults</source>
+        <translation>Vorgaben verwenden</translation>
+    </message>
+    <message>
+        <source>Help - Harvella</source>
+        <translation>Hilfe - Harvella</translation>
+    </message>
+    <message>
+        <source>Page</source>
+        <translation>Seite</translation>
+    </message>
+    <message>
+        <source>connection refused</source>
+        <translation>Verbindung abgelehnt</translation>
+    </message>
+    <message>
+        <source>host unreachable</source>
+        <translation>Rechner nicht erreichbar</translation>
+    </message>
+    <message>
+        <source>network unreachable</source>
+        <translation>Netz nicht erreichbar</translation>
+    </message>
+    <message>
+        <source>host not found</source>
+        <translation>Rechner nicht gefunden</translation>
+    </message>
+    <message>
+        <source>no answer in time</source>
+        <translation>keine Antwort in der Zeit</translation>
+    </message>
+    <message>
+        <source>not a web address</source>
+        <translation>keine Web-Adresse</translation>
+    </message>
+    <message>
+        <source>The sample community comes with the package %s, which is not installed. Install it (for example &quot;sudo apt install %s&quot;) and try again.</source>
+        <translation>Die Beispiel-Community kommt mit dem Paket %s, das nicht installiert ist. Installieren Sie es (zum Beispiel mit &quot;sudo apt install %s&quot;) und versuchen Sie es noch einmal.</translation>
+    </message>
+    <message>
+        <source>The sample community did not start: %s</source>
+        <translation>Die Beispiel-Community ist nicht gestartet: %s</translation>
+    </message>
+    <message>
         <source>Server asked to wait %1 s</source>
         <translation>Der Server bat, %1 s zu warten</translation>
+    </message>
+    <message>
+        <source>Network</source>
+        <translation>Netzwerk</translation>
     </message>
     <message>
         <source>Check known pictures for changes.</source>
@@ -1242,10 +1346,6 @@
     <message>
         <source>The proxy &quot;%1&quot; is no address: give one such as http://proxy.example:3128.</source>
         <translation>Der Proxy &quot;%1&quot; ist keine Adresse: Geben Sie eine an wie http://proxy.example:3128.</translation>
-    </message>
-    <message>
-        <source>Network</source>
-        <translation>Netzwerk</translation>
     </message>
 </context>
 <context>

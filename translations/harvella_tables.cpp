@@ -34,6 +34,7 @@ QT_TRANSLATE_NOOP("Harvella", "UnMark As Favourite");
 QT_TRANSLATE_NOOP("Harvella", "Export Configuration Data");
 QT_TRANSLATE_NOOP("Harvella", "Import Configuration Data");
 QT_TRANSLATE_NOOP("Harvella", "Help Contents");
+QT_TRANSLATE_NOOP("Harvella", "Try the Sample Community");
 QT_TRANSLATE_NOOP("Harvella", "Check for updates");
 QT_TRANSLATE_NOOP("Harvella", "Report a Problem");
 QT_TRANSLATE_NOOP("Harvella", "Send a Suggestion");
@@ -68,6 +69,7 @@ QT_TRANSLATE_NOOP("Harvella", "The sign-in page could not be opened, or it holds
 QT_TRANSLATE_NOOP("Harvella", "The sign-in did not reach the signed-in page; it ended on:");
 QT_TRANSLATE_NOOP("Harvella", "The sign-in page is not on the configured sign-in host; it ended on:");
 QT_TRANSLATE_NOOP("Harvella", "The list of your groups could not be read from:");
+QT_TRANSLATE_NOOP("Harvella", "Nothing answers at %s (%s). Is the service running? The address is set in Options, Service.");
 QT_TRANSLATE_NOOP("Harvella", "You have choosen to cancel the AutoLogin.");
 QT_TRANSLATE_NOOP("Harvella", "Please Note: If you dont provide the User Name and Password, ");
 QT_TRANSLATE_NOOP("Harvella", "you cannot login to the MSN Groups and download the photos.");
@@ -102,5 +104,6 @@ QT_TRANSLATE_NOOP("Harvella", "MSN Photos Download Status");
 QT_TRANSLATE_NOOP("Harvella", "General");
 QT_TRANSLATE_NOOP("Harvella", "Sound Events");
 QT_TRANSLATE_NOOP("Harvella", "IE Options");
+QT_TRANSLATE_NOOP("Harvella", "Service");
 QT_TRANSLATE_NOOP("Harvella", "Network");
 // clang-format on

@@ -27,4 +27,6 @@ public:
     // The "Options" command, which opens the settings dialog.
     virtual void RunOptionsCommand() = 0;
     virtual void OpenHelp() = 0;
+    // A line in the window's status bar.
+    virtual void ShowStatus(const QString& text) = 0;
 };

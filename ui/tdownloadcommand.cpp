@@ -3,14 +3,24 @@
 #include "core/ishell.h"
 #include "core/textutil.h"
 #include "core/tmsndownloadoptions.h"
+#include "core/translate.h"
 #include "download/tdownloadrun.h"
 #include "model/tgrouptreemodel.h"
 #include "ui/idownloadhost.h"
+#include "ui/tformstorage.h"
 #include "ui/tfrmmsnchooseoptions.h"
 #include "ui/tfrmmsnprogressxx.h"
 #include "ui/tfrmmsnreorder.h"
 
+#include <QDir>
+
 #include <memory>
+
+namespace {
+
+const QString kProgressPlacementKey = QStringLiteral("Software\\Corvane\\TfrmMSNProgressXX");
+
+} // namespace
 
 TDownloadCommand::TDownloadCommand(IDownloadHost& host, const Services& services)
     : m_host(host), m_services(services)
@@ -48,7 +58,12 @@ void TDownloadCommand::mnuItemStartDownloadClick()
     if (reorder && !TfrmMSNReorder::Reorder(m_host.DownloadList(), m_host.HostWindow()))
         return;
     RunDownload();
-    OpenOrSay(m_services.shell, m_services.prompts, WithTrailingSlash(options.strSaveDir));
+    // The run went well; a desktop without a file manager is no error after
+    // it, so the status line tells where the pictures are instead of a box.
+    const QString folder = WithTrailingSlash(options.strSaveDir);
+    if (!m_services.shell.Open(folder))
+        m_host.ShowStatus(
+            FormatText(Tr("The pictures are in %s"), {QDir::toNativeSeparators(folder)}));
 }
 
 void TDownloadCommand::RunDownload()
@@ -61,6 +76,9 @@ void TDownloadCommand::RunDownload()
     auto progress =
         std::make_unique<TfrmMSNProgressXX>(m_services.prompts, m_services.shell, window);
     m_progress = progress.get();
+    // The size the user gave the window last time comes back.
+    TFormStorage placement(m_services.store, kProgressPlacementKey, {progress.get()});
+    placement.RestoreFormPlacement();
     const QString caption = window ? window->windowTitle() : QString();
     if (window)
         window->hide();
@@ -68,6 +86,7 @@ void TDownloadCommand::RunDownload()
     tree.SaveGroupStates();
     tree.ClearGroupTree();
     progress->Execute(run, caption);
+    placement.SaveFormPlacement();
     tree.LoadGroupTree(m_host.CachedGroupNames());
     progress.reset();
     if (window) {

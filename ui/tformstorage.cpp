@@ -3,7 +3,9 @@
 #include "session/tregistrystore.h"
 
 #include <QAbstractButton>
+#include <QLayout>
 #include <QLineEdit>
+#include <QScreen>
 #include <QStackedWidget>
 
 namespace {
@@ -11,6 +13,8 @@ namespace {
 const QString kChecked = QStringLiteral(".Checked");
 const QString kText = QStringLiteral(".Text");
 const QString kPageIndex = QStringLiteral(".PageIndex");
+const QString kWidth = QStringLiteral(".Width");
+const QString kHeight = QStringLiteral(".Height");
 
 } // namespace
 
@@ -39,8 +43,25 @@ void TFormStorage::RestoreFormPlacement()
             if (const auto value = read(control, kPageIndex, TRegValue::rtDWord);
                 value && int(value->AsDWord()) < book->count())
                 book->setCurrentIndex(int(value->AsDWord()));
+        } else if (control->isWindow()) {
+            const auto width = read(control, kWidth, TRegValue::rtDWord);
+            const auto height = read(control, kHeight, TRegValue::rtDWord);
+            if (width && height)
+                RestoreSize(*control, QSize(int(width->AsDWord()), int(height->AsDWord())));
         }
     }
+}
+
+// A size from another screen or an older layout is brought within the
+// screen and never below what the window's contents need.
+void TFormStorage::RestoreSize(QWidget& window, QSize size)
+{
+    if (const QScreen* screen = window.screen())
+        size = size.boundedTo(screen->availableGeometry().size());
+    if (window.layout())
+        size = size.expandedTo(window.layout()->totalMinimumSize());
+    if (!size.isEmpty())
+        window.resize(size);
 }
 
 void TFormStorage::SaveFormPlacement()
@@ -57,6 +78,11 @@ void TFormStorage::SaveFormPlacement()
             else if (auto* book = qobject_cast<QStackedWidget*>(control))
                 ok &= m_store.WriteValue(m_key, name + kPageIndex,
                                          TRegValue::DWord(quint32(book->currentIndex())));
+            else if (control->isWindow())
+                ok &= m_store.WriteValue(m_key, name + kWidth,
+                                         TRegValue::DWord(quint32(control->width()))) &&
+                      m_store.WriteValue(m_key, name + kHeight,
+                                         TRegValue::DWord(quint32(control->height())));
         }
         return ok;
     });

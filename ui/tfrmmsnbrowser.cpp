@@ -1,6 +1,7 @@
 #include "ui/tfrmmsnbrowser.h"
 
 #include "core/ishell.h"
+#include "core/translate.h"
 #include "web/console/tbrowserconsole.h"
 
 #include <QAction>
@@ -36,7 +37,7 @@ TfrmMSNBrowser::TfrmMSNBrowser(TBrowserConsole& console, const TServiceConfig& c
                                IShell& shell, QWidget* parent)
     : QMainWindow(parent), m_console(console), m_config(config), m_shell(&shell)
 {
-    setWindowTitle(QStringLiteral("Console - Harvella"));
+    setWindowTitle(Tr("Console - Harvella"));
     m_view = new QWebEngineView(this);
     m_view->setPage(m_console.Page());
     BuildWindow();

@@ -7,7 +7,9 @@
 #include "core/tfileerror.h"
 #include "core/translate.h"
 #include "model/tgrouptreemodel.h"
+#include "session/tprofilestore.h"
 #include "session/tsessioncontroller.h"
+#include "ui/tformstorage.h"
 #include "ui/tfrmmsnabout.h"
 #include "ui/tfrmmsnprofiles.h"
 #include "ui/tgrouptreewidget.h"
@@ -31,6 +33,8 @@
 namespace {
 
 constexpr int kPanelWidths[3] = {20, 100, 50};
+// The share of the screen the window takes at its first start.
+constexpr QSizeF kScreenShare(0.45, 0.65);
 
 } // namespace
 
@@ -42,6 +46,8 @@ TfrmMSNMain::TfrmMSNMain(const TMainWindowServices& services, QWidget* parent)
     setWindowIcon(HarvellaIcon(icProgram));
     QApplication::setApplicationDisplayName(ProgramCaption());
     BuildWindow();
+    m_placement = std::make_unique<TFormStorage>(m_s.store.Registry(), FormStorageKey(),
+                                                 QList<QWidget*>{this});
     EnterSignedOutState();
     // A broken options file is no reason to stop: say so where it does not
     // block the start, and go on with the defaults.
@@ -52,6 +58,11 @@ TfrmMSNMain::TfrmMSNMain(const TMainWindowServices& services, QWidget* parent)
 }
 
 TfrmMSNMain::~TfrmMSNMain() = default;
+
+QString TfrmMSNMain::FormStorageKey()
+{
+    return QStringLiteral("Software\\Corvane\\TfrmMSNMain");
+}
 
 void TfrmMSNMain::BuildWindow()
 {
@@ -114,14 +125,26 @@ void TfrmMSNMain::BuildStatusBar()
     m_panels[0]->setFixedWidth(kPanelWidths[0]);
 }
 
-// Centred on the desktop with a client area of 401 by 331 pixels.
+// Centred on the desktop. The design's client area of 401 by 331 pixels is
+// a postage stamp on today's screens: the first start takes a share of the
+// screen instead (never less than the design's size, never so narrow that
+// the tool bar hides a button), later starts the size the user left it at.
 void TfrmMSNMain::PlaceWindow()
 {
-    const int frameHeight = menuBar()->sizeHint().height() +
-                            findChild<QToolBar*>(QStringLiteral("ToolBar1"))->sizeHint().height() +
+    const QToolBar* toolBar = findChild<QToolBar*>(QStringLiteral("ToolBar1"));
+    const int frameHeight = menuBar()->sizeHint().height() + toolBar->sizeHint().height() +
                             statusBar()->sizeHint().height();
-    resize(401, 331 + frameHeight);
-    if (const QScreen* screen = QGuiApplication::primaryScreen())
+    QSize size(qMax(401, toolBar->sizeHint().width()), 331 + frameHeight);
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    if (screen) {
+        const QSize available = screen->availableGeometry().size();
+        size = size.expandedTo(QSize(int(available.width() * kScreenShare.width()),
+                                     int(available.height() * kScreenShare.height())))
+                   .boundedTo(available);
+    }
+    resize(size);
+    m_placement->RestoreFormPlacement();
+    if (screen)
         move(screen->availableGeometry().center() - rect().center());
 }
 
@@ -282,6 +305,11 @@ void TfrmMSNMain::mnuItemHelpFAQClick()
                                    IPrompts::mkWarning, false);
 }
 
+void TfrmMSNMain::mnuItemHelpTryDemoClick()
+{
+    RunHook(m_hooks.tryDemo);
+}
+
 void TfrmMSNMain::mnuItemHelpCheckforUpdatesClick()
 {
     RunHook(m_hooks.checkForUpdates);
@@ -358,6 +386,7 @@ void TfrmMSNMain::closeEvent(QCloseEvent* event)
         return;
     }
     SaveGroupStates();
+    m_placement->SaveFormPlacement();
     if (FailedSignInCount() > 0)
         ShowClosingInformation();
     QMainWindow::closeEvent(event);

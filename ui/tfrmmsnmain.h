@@ -19,6 +19,7 @@ class QToolBar;
 class TGroupTreeModel;
 class TGroupTreeWidget;
 class TMainActions;
+class TFormStorage;
 class TProfileStore;
 class TSessionController;
 
@@ -46,6 +47,8 @@ struct TMainWindowHooks
     std::function<void()> exportConfiguration;
     std::function<void()> importConfiguration;
     std::function<void()> checkForUpdates;
+    // The sample community of the emulator package, in place of the service.
+    std::function<void()> tryDemo;
 };
 
 // Harvella's main window: the group tree under its small tool bar, framed by
@@ -100,6 +103,7 @@ public:
     void ExportConfigurationData1Click();
     void ImportConfigurationData1Click();
     void mnuItemHelpFAQClick();
+    void mnuItemHelpTryDemoClick();
     void mnuItemHelpCheckforUpdatesClick();
     void mnuItemHelpReportBugClick();
     void mnuItemHelpSendSuggestionClick();
@@ -108,6 +112,8 @@ public:
 
     // The help page shipped beside the program.
     static QString HelpFilePath();
+    // Where the window's size is kept between starts.
+    static QString FormStorageKey();
 
 Q_SIGNALS:
     // The main window has closed: the program ends.
@@ -131,6 +137,7 @@ private:
     TGroupTreeModel* m_tree = nullptr;
     TGroupTreeWidget* m_treeWidget = nullptr;
     TMainActions* m_actions = nullptr;
+    std::unique_ptr<TFormStorage> m_placement;
     QToolBar* m_groupToolBar = nullptr;
     QLabel* m_panels[3] = {};
     QTimer* m_tmrCheckUpdates = nullptr;

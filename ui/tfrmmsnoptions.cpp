@@ -1,8 +1,11 @@
 #include "ui/tfrmmsnoptions.h"
 
+#include "core/datafolders.h"
 #include "core/iprompts.h"
+#include "core/textutil.h"
 #include "core/tmsndownloadoptions.h"
 #include "core/translate.h"
+#include "maintenance/serviceaddresses.h"
 #include "ui/ifilechooser.h"
 #include "ui/namedcontrol.h"
 #include "ui/tformstorage.h"
@@ -20,6 +23,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QShowEvent>
 #include <QStackedWidget>
 #include <QStyle>
@@ -31,6 +35,7 @@ namespace {
 const QString kGeneral = QStringLiteral("General");
 const QString kSoundEvents = QStringLiteral("Sound Events");
 const QString kIEOptions = QStringLiteral("IE Options");
+const QString kService = QStringLiteral("Service");
 const QString kNetwork = QStringLiteral("Network");
 
 QLabel* Heading(const QString& text, QWidget* parent)
@@ -94,7 +99,8 @@ void TfrmMSNOptions::BuildWindow()
         {kGeneral, s->standardIcon(QStyle::SP_FileDialogDetailedView)},
         {kSoundEvents, s->standardIcon(QStyle::SP_MediaVolume)},
         {kIEOptions, s->standardIcon(QStyle::SP_BrowserReload)},
-        {kNetwork, s->standardIcon(QStyle::SP_DriveNetIcon)}};
+        {kService, s->standardIcon(QStyle::SP_DriveNetIcon)},
+        {kNetwork, s->standardIcon(QStyle::SP_ComputerIcon)}};
     for (const auto& [text, icon] : entries) {
         auto* item = new QTreeWidgetItem(m_tvOptionSelector, QStringList{Tr(text.toUtf8())});
         item->setIcon(0, icon);
@@ -108,6 +114,7 @@ void TfrmMSNOptions::BuildWindow()
     m_pages->addWidget(BuildGeneralPage());
     m_pages->addWidget(BuildSoundPage());
     m_pages->addWidget(BuildBrowserPage());
+    m_pages->addWidget(BuildServicePage());
     m_pages->addWidget(BuildNetworkPage());
 
     auto* btOk = Named(new QPushButton(Tr("Ok"), this), QStringLiteral("btOk"), Tr("Ok"));
@@ -227,6 +234,86 @@ QWidget* TfrmMSNOptions::BuildBrowserPage()
     return page;
 }
 
+// The addresses of section "Service", each with its default beside it, so
+// that a changed address can always be brought back.
+QWidget* TfrmMSNOptions::BuildServicePage()
+{
+    auto* page = new QWidget;
+    page->setObjectName(kService);
+    auto* layout = new QVBoxLayout(page);
+    layout->addWidget(Heading(Tr("Options - Service"), page));
+    auto* note = new QLabel(Tr("Where Harvella finds the web community. Changes are used from "
+                               "the next start of Harvella."),
+                            page);
+    note->setWordWrap(true);
+    layout->addWidget(note);
+
+    auto* fields = new QWidget;
+    auto* form = new QFormLayout(fields);
+    const TServiceConfig defaults;
+    const auto field = [&](const QString& name, const QString& label, const QString& fallback) {
+        auto* edit = Named(new QLineEdit(fields), name, label);
+        edit->setPlaceholderText(fallback);
+        edit->setToolTip(Tr("Default: %1").arg(fallback));
+        form->addRow(label, edit);
+        m_serviceFields << edit;
+    };
+    field(QStringLiteral("txtServiceBase"), Tr("Service"), defaults.strServiceBase);
+    field(QStringLiteral("txtSignInAddress"), Tr("Sign-in page"), defaults.strSignInAddress);
+    field(QStringLiteral("txtLogoutHost"), Tr("Sign-out host"), defaults.strLogoutHost);
+    field(QStringLiteral("txtHelpPage"), Tr("Help page"), defaults.strHelpPage);
+    field(QStringLiteral("txtWebSite"), Tr("Maker's web site"), defaults.strWebSite);
+    field(QStringLiteral("txtSupportMail"), Tr("Support mail"), defaults.strSupportMail);
+    field(QStringLiteral("txtProblemMail"), Tr("Problem mail"), defaults.strProblemMail);
+    for (qsizetype i = 0; i < defaults.strUpdateServers.size(); ++i)
+        field(QStringLiteral("txtUpdateServer%1").arg(i + 1), Tr("Update server %1").arg(i + 1),
+              defaults.strUpdateServers.at(i));
+    auto* scroll =
+        Named(new QScrollArea(page), QStringLiteral("sbServiceAddresses"), Tr("Service addresses"));
+    scroll->setWidget(fields);
+    scroll->setWidgetResizable(true);
+    scroll->setFrameShape(QFrame::NoFrame);
+    layout->addWidget(scroll, 1);
+
+    auto* defaultsButton = Named(new QPushButton(Tr("Use the Defaults"), page),
+                                 QStringLiteral("btServiceDefaults"), Tr("Use the Defaults"));
+    connect(defaultsButton, &QPushButton::clicked, this, &TfrmMSNOptions::btServiceDefaultsClick);
+    layout->addWidget(defaultsButton, 0, Qt::AlignLeft);
+    return page;
+}
+
+void TfrmMSNOptions::ShowServiceAddresses(const TServiceConfig& config)
+{
+    QStringList values{config.strServiceBase, config.strSignInAddress, config.strLogoutHost,
+                       config.strHelpPage,    config.strWebSite,       config.strSupportMail,
+                       config.strProblemMail};
+    values << config.strUpdateServers;
+    for (qsizetype i = 0; i < m_serviceFields.size(); ++i)
+        m_serviceFields.at(i)->setText(values.value(i));
+}
+
+TServiceConfig TfrmMSNOptions::ServiceAddresses() const
+{
+    // An emptied field stands for the default, as an empty value in the file does.
+    TServiceConfig config;
+    QList<QString*> targets{&config.strServiceBase, &config.strSignInAddress,
+                            &config.strLogoutHost,  &config.strHelpPage,
+                            &config.strWebSite,     &config.strSupportMail,
+                            &config.strProblemMail};
+    for (QString& server : config.strUpdateServers)
+        targets << &server;
+    for (qsizetype i = 0; i < targets.size() && i < m_serviceFields.size(); ++i)
+        if (const QString text = m_serviceFields.at(i)->text().trimmed(); !text.isEmpty())
+            *targets.at(i) = text;
+    config.strServiceBase = WithTrailingSlash(config.strServiceBase);
+    return config;
+}
+
+void TfrmMSNOptions::btServiceDefaultsClick()
+{
+    ShowServiceAddresses(TServiceConfig());
+}
+
 QWidget* TfrmMSNOptions::BuildNetworkPage()
 {
     auto* page = new QWidget;
@@ -259,7 +346,8 @@ QString TfrmMSNOptions::NetworkInputError() const
     const QString rate = m_txtLimitRate->text().trimmed();
     if (!rate.isEmpty() &&
         (TRequestPacer::ParseRate(rate) < 0 || TRequestPacer::ParseRate(rate) > 2147483647))
-        return Tr("The rate limit \"%1\" is no rate: give bytes a second, such as 200k or 1.5M.")
+        return Tr("The rate limit \"%1\" is no rate: give bytes a second, such as 200k or "
+                  "1.5M.")
             .arg(rate);
     if (!TMSNWinInet::IsProxyAddress(m_txtProxy->text()))
         return Tr("The proxy \"%1\" is no address: give one such as http://proxy.example:3128.")
@@ -273,7 +361,7 @@ void TfrmMSNOptions::btOkClick()
     if (const QString error = NetworkInputError(); !error.isEmpty()) {
         m_prompts.ShowMessageBox(error, IPrompts::mkError, false);
         m_pages->setCurrentIndex(
-            QStringList{kGeneral, kSoundEvents, kIEOptions, kNetwork}.indexOf(kNetwork));
+            QStringList{kGeneral, kSoundEvents, kIEOptions, kService, kNetwork}.indexOf(kNetwork));
         return;
     }
     accept();
@@ -289,7 +377,8 @@ void TfrmMSNOptions::tvOptionSelectorChange(QTreeWidgetItem* item)
     if (!item)
         return;
     const QString entry = item->data(0, Qt::UserRole).toString();
-    const int page = QStringList{kGeneral, kSoundEvents, kIEOptions, kNetwork}.indexOf(entry);
+    const int page =
+        QStringList{kGeneral, kSoundEvents, kIEOptions, kService, kNetwork}.indexOf(entry);
     if (page >= 0)
         m_pages->setCurrentIndex(page);
 }
@@ -304,6 +393,7 @@ void TfrmMSNOptions::LoadSettingsControls()
     m_txtSucessfulDownload->setText(options.strSucessWaveFile);
     m_txtErrorDownload->setText(options.strErrorWaveFile);
     m_cbDebugDownloads->setChecked(options.boolDebugDownloads);
+    ShowServiceAddresses(TServiceConfig::Load());
     m_txtWait->setValue(options.intWaitMs / 1000.0);
     m_txtLimitRate->setText(options.intLimitRate > 0 ? QString::number(options.intLimitRate)
                                                      : QString());
@@ -329,6 +419,9 @@ void TfrmMSNOptions::StoreSettingsControls()
         options.strProxy = m_txtProxy->text().trimmed();
     }
     options.Save();
+    QString error;
+    if (!serviceaddresses::Write(OptionsFilePath(), ServiceAddresses(), error))
+        m_prompts.ShowMessageBox(error, IPrompts::mkError, false);
 }
 
 // The controls follow the file when the dialog opens. Later activations (a

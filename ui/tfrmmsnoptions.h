@@ -1,6 +1,9 @@
 #pragma once
 
+#include "core/tserviceconfig.h"
+
 #include <QDialog>
+#include <QList>
 
 #include <memory>
 
@@ -18,8 +21,9 @@ class TFormStorage;
 class TNumEdit;
 class TRegistryStore;
 
-// The settings dialog: parallel transfers, time-out, debug switch, sounds, and
-// clearing the browser console's cache and history. It never touches the main
+// The settings dialog: parallel transfers, time-out, debug switch, sounds,
+// clearing the browser console's cache and history, and the service's
+// addresses (section "Service" of the options file) with their defaults. It never touches the main
 // window's options: it reads and writes the options file through short-lived
 // options records of its own. The controls are filled from the file when the
 // dialog opens and after a Reset; what the person typed stays until OK or
@@ -50,6 +54,8 @@ public:
     void btIEClearHistoryClick();
     void btOpenOnSuccessfulFileClick();
     void btErrorDownloadFileClick();
+    // Fills the service addresses with their defaults; stored on OK.
+    void btServiceDefaultsClick();
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -59,10 +65,13 @@ private:
     QWidget* BuildGeneralPage();
     QWidget* BuildSoundPage();
     QWidget* BuildBrowserPage();
+    QWidget* BuildServicePage();
     QWidget* BuildNetworkPage();
     // Why the network page's fields cannot be stored, or empty.
     QString NetworkInputError() const;
     void btOkClick();
+    void ShowServiceAddresses(const TServiceConfig& config);
+    TServiceConfig ServiceAddresses() const;
     void tvOptionSelectorChange(QTreeWidgetItem* item);
     void ChooseWaveFile(QLineEdit* field);
     void ClearBrowserData(const QString& title, const QString& caption, const QString& status,
@@ -81,6 +90,9 @@ private:
     QCheckBox* m_cbPlayWaveFiles = nullptr;
     QLineEdit* m_txtSucessfulDownload = nullptr;
     QLineEdit* m_txtErrorDownload = nullptr;
+    // In the order of the section: service, sign-in, sign-out host, help,
+    // web site, support and problem mail, update servers.
+    QList<QLineEdit*> m_serviceFields;
     QDoubleSpinBox* m_txtWait = nullptr;
     QLineEdit* m_txtLimitRate = nullptr;
     TNumEdit* m_txtRetries = nullptr;

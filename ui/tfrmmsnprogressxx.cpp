@@ -14,14 +14,17 @@
 #include <QCloseEvent>
 #include <QEventLoop>
 #include <QGroupBox>
+#include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
 #include <QMenu>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QStyle>
 #include <QSystemTrayIcon>
 #include <QTimer>
 #include <QTreeWidget>
+#include <QVBoxLayout>
 
 namespace {
 
@@ -30,9 +33,8 @@ const QString kGroupBoxCaption = QStringLiteral("MSN Photos Download Status");
 } // namespace
 
 TfrmMSNProgressXX::TfrmMSNProgressXX(IPrompts& prompts, IShell& shell, QWidget* owner)
-    : QWidget(owner, Qt::Window | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
-                         Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
-                         Qt::WindowCloseButtonHint),
+    : QWidget(owner, Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                         Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint),
       m_prompts(prompts), m_shell(shell), m_statusIcons(progresspictures::StatusIcons()),
       m_trayFrames(progresspictures::TrayFrames())
 {
@@ -43,7 +45,11 @@ TfrmMSNProgressXX::TfrmMSNProgressXX(IPrompts& prompts, IShell& shell, QWidget* 
     font.setPointSize(8);
     setFont(font);
     BuildWindow();
-    setFixedSize(kClientWidth, kStartHeight);
+    FitColumns();
+    // The design's size at least, wider where a column or a translated status
+    // would be cut off; from then on the size is the user's.
+    resize(qMax(kClientWidth, NeededWidth()),
+           qMax(kStartHeight, layout()->totalMinimumSize().height()));
     if (owner)
         move(owner->geometry().center() - rect().center());
 }
@@ -55,61 +61,64 @@ TfrmMSNProgressXX::~TfrmMSNProgressXX()
 }
 
 QPushButton* TfrmMSNProgressXX::Button(const QString& name, const QString& caption,
-                                       const QIcon& picture, const QRect& geometry)
+                                       const QIcon& picture)
 {
-    auto* button = Named(new QPushButton(picture, caption, this), name, caption);
-    button->setGeometry(geometry);
-    return button;
+    return Named(new QPushButton(picture, caption, this), name, caption);
 }
 
 void TfrmMSNProgressXX::BuildWindow()
 {
     m_grbxFiles = Named(new QGroupBox(Tr(kGroupBoxCaption.toUtf8()), this),
                         QStringLiteral("grbxFiles"), Tr(kGroupBoxCaption.toUtf8()));
-    m_grbxFiles->setGeometry(9, 4, 408, 121);
     QFont bold = m_grbxFiles->font();
     bold.setBold(true);
     m_grbxFiles->setFont(bold);
+    auto* status = new QVBoxLayout(m_grbxFiles);
     const QFont plain = font();
-    const auto label = [&](const QString& name, const QString& accessible, int y) {
+    const auto label = [&](const QString& name, const QString& accessible) {
         auto* line = Named(new QLabel(m_grbxFiles), name, accessible);
         line->setFont(plain);
-        line->setGeometry(17 - 9, y - 4, 393, 16);
+        // A long status line is cut at the window's edge instead of widening it.
+        line->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
         line->installEventFilter(this);
+        status->addWidget(line);
         return line;
     };
-    const auto bar = [&](const QString& name, const QString& accessible, int y) {
+    const auto bar = [&](const QString& name, const QString& accessible) {
         auto* progress = Named(new QProgressBar(m_grbxFiles), name, accessible);
         progress->setFont(plain);
-        progress->setGeometry(17 - 9, y - 4, 393, 17);
+        progress->setFixedHeight(17);
         progress->setTextVisible(false);
+        status->addWidget(progress);
         return progress;
     };
-    m_lbDownloadFilesStatus =
-        label(QStringLiteral("lbDownloadFilesStatus"), Tr("Group status"), 24);
-    m_pbFilesGroupCounts = bar(QStringLiteral("pbFilesGroupCounts"), Tr("Groups"), 48);
-    m_lbFilesStatus = label(QStringLiteral("lbFilesStatus"), Tr("File status"), 72);
-    m_pbFilesMessageCounts = bar(QStringLiteral("pbFilesMessageCounts"), Tr("Files"), 88);
+    m_lbDownloadFilesStatus = label(QStringLiteral("lbDownloadFilesStatus"), Tr("Group status"));
+    m_pbFilesGroupCounts = bar(QStringLiteral("pbFilesGroupCounts"), Tr("Groups"));
+    m_lbFilesStatus = label(QStringLiteral("lbFilesStatus"), Tr("File status"));
+    m_pbFilesMessageCounts = bar(QStringLiteral("pbFilesMessageCounts"), Tr("Files"));
     m_grbxFiles->installEventFilter(this);
 
-    m_btToTray = Button(QStringLiteral("btToTray"), Tr("To Tray"), progresspictures::TrayPicture(),
-                        QRect(10, 136, 72, 23));
-    m_btPreview = Button(QStringLiteral("btPreview"), Tr("Preview"),
-                         progresspictures::PreviewPicture(), QRect(90, 136, 72, 23));
+    m_btToTray = Button(QStringLiteral("btToTray"), Tr("To Tray"), progresspictures::TrayPicture());
+    m_btPreview =
+        Button(QStringLiteral("btPreview"), Tr("Preview"), progresspictures::PreviewPicture());
     m_btDetails = Button(QStringLiteral("btDetails"), Tr("Details <<"),
-                         progresspictures::CollapseDetailsPicture(), QRect(169, 136, 74, 23));
-    m_btCancellAll = Button(QStringLiteral("btCancellAll"), Tr("Stop All"),
-                            progresspictures::StopPicture(), QRect(265, 136, 74, 23));
-    m_btCancel = Button(QStringLiteral("btCancel"), Tr("Stop"), progresspictures::StopPicture(),
-                        QRect(344, 136, 75, 23));
+                         progresspictures::CollapseDetailsPicture());
+    m_btCancellAll =
+        Button(QStringLiteral("btCancellAll"), Tr("Stop All"), progresspictures::StopPicture());
+    m_btCancel = Button(QStringLiteral("btCancel"), Tr("Stop"), progresspictures::StopPicture());
     connect(m_btToTray, &QPushButton::clicked, this, &TfrmMSNProgressXX::btToTrayClick);
     connect(m_btPreview, &QPushButton::clicked, this, &TfrmMSNProgressXX::btPreviewClick);
     connect(m_btDetails, &QPushButton::clicked, this, &TfrmMSNProgressXX::btDetailsClick);
     connect(m_btCancellAll, &QPushButton::clicked, this, &TfrmMSNProgressXX::btCancellAllClick);
     connect(m_btCancel, &QPushButton::clicked, this, &TfrmMSNProgressXX::btCancelClick);
+    auto* buttons = new QHBoxLayout;
+    for (QPushButton* button : {m_btToTray, m_btPreview, m_btDetails})
+        buttons->addWidget(button);
+    buttons->addStretch(1);
+    buttons->addWidget(m_btCancellAll);
+    buttons->addWidget(m_btCancel);
 
     m_etFiles = Named(new QTreeWidget(this), QStringLiteral("etFiles"), Tr("Groups"));
-    m_etFiles->setGeometry(8, 176, 409, 153);
     m_etFiles->setRootIsDecorated(false);
     m_etFiles->setItemsExpandable(false);
     m_etFiles->setSelectionMode(QAbstractItemView::SingleSelection);
@@ -117,13 +126,13 @@ void TfrmMSNProgressXX::BuildWindow()
     // "Failed": pages and pictures that failed after their retries.
     m_etFiles->setHeaderLabels({Tr("Group Name"), Tr("Dirs Found"), Tr("Files Found"),
                                 Tr("Files D/L"), Tr("Status"), Tr("Failed")});
-    // A column is never narrower than its heading: translated headings and
-    // larger fonts widen it instead of cutting the heading off.
-    const int widths[] = {130, 60, 60, 60, 75, 50};
-    for (int column = 0; column < 6; ++column)
-        m_etFiles->setColumnWidth(
-            column, qMax(widths[column], m_etFiles->header()->sectionSizeHint(column)));
     connect(m_etFiles, &QTreeWidget::itemDoubleClicked, this, [this] { etFilesDblClick(); });
+
+    auto* window = new QVBoxLayout(this);
+    window->setContentsMargins(8, 4, 8, 8);
+    window->addWidget(m_grbxFiles);
+    window->addLayout(buttons);
+    window->addWidget(m_etFiles, 1);
 
     m_ctrayApps = new QSystemTrayIcon(m_trayFrames.value(3), this);
     m_ctrayApps->setObjectName(QStringLiteral("ctrayApps"));
@@ -144,6 +153,46 @@ void TfrmMSNProgressXX::BuildWindow()
             [this] { StopperTick(m_tmrStopper, &TStopRequests::StopAllRequested); });
     connect(m_tmrStopperOnce, &QTimer::timeout, this,
             [this] { StopperTick(m_tmrStopperOnce, &TStopRequests::StopCurrentRequested); });
+}
+
+// A column is never narrower than the design's width, its heading or the
+// longest text it can show in the language in use ("OK. No Dups" and its
+// translations in "Status", "unknown" in the counts).
+void TfrmMSNProgressXX::FitColumns()
+{
+    const QFontMetrics metrics(m_etFiles->font());
+    const int margin =
+        2 * (m_etFiles->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, m_etFiles) +
+             1) +
+        kColumnSlack;
+    const auto textWidth = [&](const QString& text) {
+        return metrics.horizontalAdvance(text) + margin;
+    };
+    int longestStatus = 0;
+    for (int code = dsWaiting; code <= dsIncomplete; ++code)
+        longestStatus = qMax(longestStatus, textWidth(DownloadStatusText(code)));
+    const int count = qMax(textWidth(Tr("unknown")), textWidth(QStringLiteral("000000")));
+    const int widths[] = {130,
+                          qMax(60, count),
+                          qMax(60, count),
+                          qMax(60, count),
+                          qMax(75, longestStatus),
+                          qMax(50, count)};
+    for (int column = 0; column < m_etFiles->columnCount(); ++column)
+        m_etFiles->setColumnWidth(
+            column, qMax(widths[column], m_etFiles->header()->sectionSizeHint(column)));
+}
+
+// The window's width that shows every column beside a vertical scroll bar.
+int TfrmMSNProgressXX::NeededWidth() const
+{
+    int columns = 0;
+    for (int column = 0; column < m_etFiles->columnCount(); ++column)
+        columns += m_etFiles->columnWidth(column);
+    const QMargins outer = layout()->contentsMargins();
+    return columns + 2 * m_etFiles->frameWidth() +
+           m_etFiles->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, m_etFiles) +
+           outer.left() + outer.right();
 }
 
 void TfrmMSNProgressXX::ShowRun(TDownloadRun& run, const QString& mainCaption)
@@ -279,6 +328,9 @@ void TfrmMSNProgressXX::closeEvent(QCloseEvent* event)
         return;
     }
     event->accept();
+    // The size kept for the next run is the one with the list in view.
+    if (m_etFiles->isHidden())
+        resize(width(), m_detailsHeight);
     m_ctrayApps->hide();
     m_trayAnimation->stop();
     QWidget::closeEvent(event);
@@ -354,19 +406,19 @@ void TfrmMSNProgressXX::AnimateTray()
     m_ctrayApps->setIcon(m_trayFrames.at(m_trayFrame));
 }
 
-void TfrmMSNProgressXX::SetClientHeight(int height)
-{
-    setFixedSize(kClientWidth, height);
-}
-
+// The list goes out of view and comes back at the height the window had,
+// which the user may have changed; the width stays the user's.
 void TfrmMSNProgressXX::btDetailsClick()
 {
     if (m_btDetails->text().compare(Tr("Details <<"), Qt::CaseInsensitive) != 0) {
-        SetClientHeight(kDetailsHeight);
+        m_etFiles->show();
+        resize(width(), qMax(m_detailsHeight, layout()->totalMinimumSize().height()));
         m_btDetails->setText(Tr("Details <<"));
         m_btDetails->setIcon(progresspictures::CollapseDetailsPicture());
     } else {
-        SetClientHeight(kCollapsedHeight);
+        m_detailsHeight = height();
+        m_etFiles->hide();
+        resize(width(), qMax(kCollapsedHeight, layout()->totalMinimumSize().height()));
         m_btDetails->setText(Tr("Details >>"));
         m_btDetails->setIcon(progresspictures::ExpandDetailsPicture());
     }

@@ -30,9 +30,10 @@ class TfrmMSNProgressXX : public QWidget, public IProgressSink
 {
     Q_OBJECT
 public:
+    // The size at the first start, unless the columns need more width; the
+    // height with the list out of view.
     static constexpr int kClientWidth = 426;
     static constexpr int kStartHeight = 344;
-    static constexpr int kDetailsHeight = 339;
     static constexpr int kCollapsedHeight = 167;
 
     enum Column
@@ -96,9 +97,9 @@ protected:
 
 private:
     void BuildWindow();
-    QPushButton* Button(const QString& name, const QString& caption, const QIcon& picture,
-                        const QRect& geometry);
-    void SetClientHeight(int height);
+    QPushButton* Button(const QString& name, const QString& caption, const QIcon& picture);
+    void FitColumns();
+    int NeededWidth() const;
     using StopFlag = std::atomic<bool> TStopRequests::*;
     void StopperTick(QTimer* timer, StopFlag request);
     void MinimizeApplication();
@@ -115,6 +116,9 @@ private:
     QList<QIcon> m_statusIcons;
     QList<QIcon> m_trayFrames;
     int m_trayFrame = 0;
+    int m_detailsHeight = kStartHeight;
+    // Room beside a column's text, so that a style's wider margins do not cut it.
+    static constexpr int kColumnSlack = 6;
 
     QGroupBox* m_grbxFiles = nullptr;
     QLabel* m_lbDownloadFilesStatus = nullptr;

@@ -6,7 +6,7 @@ QString IconFileName(TIcon icon)
 {
     switch (icon) {
     case icProgram:
-        return QStringLiteral("emblem-photos");
+        return QStringLiteral("harvella");
     case icLogin:
         return QStringLiteral("dialog-password");
     case icLogout:
@@ -54,6 +54,7 @@ QIcon HarvellaIcon(TIcon icon)
     // The resources live in a static library: make sure they are registered.
     static const bool registered = [] {
         Q_INIT_RESOURCE(icons);
+        Q_INIT_RESOURCE(programicon);
         return true;
     }();
     Q_UNUSED(registered);

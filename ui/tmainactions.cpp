@@ -22,7 +22,10 @@ QAction* TMainActions::MakeAction(const TMainCommand& command, const QString& na
     if (command.icon)
         action->setIcon(HarvellaIcon(*command.icon));
     if (shortcut) {
-        action->setShortcut(QKeySequence(QString::fromLatin1(shortcut)));
+        // The table's keys are written in English: read as the user's
+        // language ("Strg+F" in German) they would come out empty.
+        action->setShortcut(
+            QKeySequence::fromString(QString::fromLatin1(shortcut), QKeySequence::PortableText));
         action->setShortcutContext(Qt::WindowShortcut);
     }
     auto handler = command.handler;

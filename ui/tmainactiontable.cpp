@@ -131,6 +131,7 @@ const QList<TMainMenu>& MainMenuTable()
          "Help",
          {
              Entry("mnuItemHelpFAQ", "Help Contents", &W::mnuItemHelpFAQClick),
+             Entry("mnuItemHelpTryDemo", "Try the Sample Community", &W::mnuItemHelpTryDemoClick),
              Separator(),
              Entry("mnuItemHelpCheckforUpdates", "Check for updates",
                    &W::mnuItemHelpCheckforUpdatesClick),

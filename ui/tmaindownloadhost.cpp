@@ -52,3 +52,8 @@ void TMainDownloadHost::OpenHelp()
 {
     m_main.mnuItemHelpFAQClick();
 }
+
+void TMainDownloadHost::ShowStatus(const QString& text)
+{
+    m_main.ShowStatus(text);
+}

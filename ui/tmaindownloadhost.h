@@ -21,6 +21,7 @@ public:
     QStringList CachedGroupNames() override;
     void RunOptionsCommand() override;
     void OpenHelp() override;
+    void ShowStatus(const QString& text) override;
 
 private:
     TfrmMSNMain& m_main;

@@ -32,13 +32,24 @@ QWidget* TWindowPrompts::DialogOwner() const
     return m_owner;
 }
 
+// The small progress window stays on top of every window: a box shown while
+// it is up would sit under it with its text and buttons covered. It goes
+// first, and the window it disabled is usable again for the answer.
+void TWindowPrompts::HideProgressForBox()
+{
+    if (m_progress && m_progress->isVisible())
+        m_progress->HideProgress();
+}
+
 bool TWindowPrompts::ShowMessageBox(const QString& text, MessageKind kind, bool ask)
 {
+    HideProgressForBox();
     return ::ShowMessageBox(DialogOwner(), text, kind, ask);
 }
 
 bool TWindowPrompts::ShowInputBox(const QString& caption, const QString& prompt, QString& text)
 {
+    HideProgressForBox();
     return ::ShowInputBox(DialogOwner(), caption, prompt, text);
 }
 

@@ -36,6 +36,7 @@ public:
 
 private:
     QWidget* DialogOwner() const;
+    void HideProgressForBox();
 
     TProfileStore& m_store;
     QPointer<QWidget> m_owner;

@@ -9,6 +9,7 @@
 #include "tools/groupsim/groupsimserver.h"
 #include "ui/harvellaapplication.h"
 #include "ui/tfrmmsnmain.h"
+#include "ui/tfrmpageview.h"
 #include "ui/tfrmprogress.h"
 #include "ui/tgrouptreewidget.h"
 #include "ui/tmainactions.h"
@@ -20,6 +21,7 @@
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QSignalSpy>
+#include <QTcpServer>
 #include <QToolBar>
 
 using namespace uitest;
@@ -91,24 +93,42 @@ class TestMainWindowSignIn : public QObject
     }
 
 private Q_SLOTS:
-    void initTestCase()
+    // The program on the emulator, or with the sign-in address given.
+    void startProgram(const QString& signInAddress = QString())
     {
-        testsupport::SandboxRoot();
-        PrepareHarvellaApplication();
-        m_sim = std::make_unique<GroupSimServer>(Community());
-        QVERIFY2(m_sim->start(), qPrintable(m_sim->errorString()));
+        m_start.reset();
         THarvellaStart::Settings settings;
         settings.service.strServiceBase = m_sim->serviceBase();
-        settings.service.strSignInAddress = m_sim->signInAddress();
+        settings.service.strSignInAddress =
+            signInAddress.isEmpty() ? m_sim->signInAddress() : signInAddress;
         settings.service.strLogoutHost = m_sim->logoutHost();
         settings.pauses.settleMs = 300;
         settings.pauses.stopMs = 50;
         settings.pauses.waitLimitMs = 10000;
         settings.shell = &m_shell;
         m_start = std::make_unique<THarvellaStart>(settings);
-        m_answers = std::make_unique<ModalAnswers>();
         main().show();
         QVERIFY(QTest::qWaitForWindowExposed(&main()));
+    }
+
+    // A box that the small progress window covers cannot be read or answered.
+    ModalAnswers::Action Uncovered(ModalAnswers::Action action)
+    {
+        return [this, action](QDialog* dialog) {
+            QVERIFY(!m_start->Progress().isVisible());
+            QVERIFY(dialog->isEnabled());
+            action(dialog);
+        };
+    }
+
+    void initTestCase()
+    {
+        testsupport::SandboxRoot();
+        PrepareHarvellaApplication();
+        m_sim = std::make_unique<GroupSimServer>(Community());
+        QVERIFY2(m_sim->start(), qPrintable(m_sim->errorString()));
+        m_answers = std::make_unique<ModalAnswers>();
+        startProgram();
     }
 
     // Every case starts signed out, as a person finds the program.
@@ -210,24 +230,21 @@ private Q_SLOTS:
         QVERIFY(main().Actions().Action(QStringLiteral("tbLogin"))->isEnabled());
     }
 
-    // A refused sign-in: the error box (its offer of the help page declined),
-    // "Login Failed" in the status bar and in a box; closing then mentions the
-    // sign-in problem.
+    // A refused sign-in: one error box, not covered by the small progress
+    // window (its offer of the help page declined), "Login Failed" in the
+    // status bar; closing then mentions the sign-in problem.
     void refusedSignInAndTheClosingBox()
     {
         m_answers->Expect(QStringLiteral("TfrmCommonDlg"), TypeLogin(QStringLiteral("wrong")));
-        m_answers->Expect(QStringLiteral("TfrmCommonDlg"), [](QDialog* dialog) {
-            QCOMPARE(dialog->windowTitle(), QStringLiteral("Error"));
-            QVERIFY(
-                LabelText(dialog, "lbMessageBoxLabel").startsWith(QStringLiteral("Login Error")));
-            Click(dialog, "btCancel");
-        });
-        m_answers->Expect(QStringLiteral("TfrmCommonDlg"), [](QDialog* dialog) {
-            QCOMPARE(LabelText(dialog, "lbMessageBoxLabel"), QStringLiteral("Login Failed"));
-            Click(dialog, "btCenterOk");
-        });
+        m_answers->Expect(QStringLiteral("TfrmCommonDlg"), Uncovered([](QDialog* dialog) {
+                              QCOMPARE(dialog->windowTitle(), QStringLiteral("Error"));
+                              QVERIFY(LabelText(dialog, "lbMessageBoxLabel")
+                                          .startsWith(QStringLiteral("Login Error")));
+                              Click(dialog, "btCancel");
+                          }));
         trigger("mnuItemLogin");
         waitForAnswers();
+        QCOMPARE(m_answers->Seen().size(), 2);
         QCOMPARE(main().StatusPanelText(ISignInHost::spThird), QStringLiteral("Login Failed"));
         QCOMPARE(main().StatusPanelText(ISignInHost::spSecond), QStringLiteral("Not logged in."));
         QCOMPARE(main().FailedSignInCount(), 1);
@@ -246,6 +263,55 @@ private Q_SLOTS:
         main().close();
         waitForAnswers();
         QCOMPARE(closed.count(), 1);
+        startProgram();
+    }
+
+    // Where the desktop has no web browser, the help page offered after a
+    // refusal opens in the program's own browser, not in a second box.
+    void helpPageInTheOwnBrowser()
+    {
+        m_shell.answer = false;
+        m_answers->Expect(QStringLiteral("TfrmCommonDlg"), TypeLogin(QStringLiteral("wrong")));
+        m_answers->Expect(QStringLiteral("TfrmCommonDlg"),
+                          Uncovered([](QDialog* dialog) { Click(dialog, "btOk"); }));
+        trigger("mnuItemLogin");
+        waitForAnswers();
+        m_shell.answer = true;
+        QCOMPARE(m_answers->Seen().size(), 2);
+        QCOMPARE(m_shell.opened, QStringList{TServiceConfig().strHelpPage});
+        QVERIFY(m_start->PageView());
+        QVERIFY(m_start->PageView()->isVisible());
+        QCOMPARE(m_start->PageView()->Address().toString(), TServiceConfig().strHelpPage);
+        m_start->PageView()->close();
+        m_shell.opened.clear();
+    }
+
+    // Nothing listens at the sign-in address: one box names the address, the
+    // reason and where the address is set, once the small progress window
+    // has gone.
+    void signInAgainstAClosedPort()
+    {
+        QTcpServer closed;
+        QVERIFY(closed.listen(QHostAddress(QStringLiteral("127.0.0.1"))));
+        const QString address =
+            QStringLiteral("http://127.0.0.1:%1/login.srf").arg(closed.serverPort());
+        closed.close();
+        startProgram(address);
+        m_answers->Expect(QStringLiteral("TfrmCommonDlg"), TypeLogin(kPassword));
+        m_answers->Expect(QStringLiteral("TfrmCommonDlg"), Uncovered([address](QDialog* dialog) {
+                              QCOMPARE(LabelText(dialog, "lbMessageBoxLabel"),
+                                       QStringLiteral("Nothing answers at ") + address +
+                                           QStringLiteral(" (connection refused). Is the service "
+                                                          "running? The address is set in "
+                                                          "Options, Service."));
+                              Click(dialog, "btCenterOk");
+                          }));
+        trigger("mnuItemLogin");
+        waitForAnswers();
+        QCOMPARE(m_answers->Seen().size(), 2);
+        QCOMPARE(main().StatusPanelText(ISignInHost::spThird), QStringLiteral("Login Failed"));
+        QVERIFY(main().isEnabled());
+        startProgram();
     }
 };
 

@@ -1,3 +1,4 @@
+#include "app/tharvellaprogram.h"
 #include "app/tharvellastart.h"
 #include "core/datafolders.h"
 #include "session/tprofilestore.h"
@@ -51,6 +52,37 @@ private Q_SLOTS:
         QCOMPARE(qApp->exec(), 0);
         QVERIFY(answers.Done());
         QVERIFY(!start.MainWindow().isVisible());
+    }
+
+    // Without the emulator package the sample community is not tried: one
+    // box names the package, at start (--demo) and from the Help menu, and
+    // the program goes on with its own addresses.
+    void theSampleCommunityWithoutTheEmulator_data()
+    {
+        QTest::addColumn<bool>("atStart");
+        QTest::newRow("harvella --demo") << true;
+        QTest::newRow("Try the Sample Community") << false;
+    }
+
+    void theSampleCommunityWithoutTheEmulator()
+    {
+        QFETCH(bool, atStart);
+        QVERIFY(!QFileInfo::exists(QCoreApplication::applicationDirPath() +
+                                   QStringLiteral("/groupsim")));
+        uitest::ModalAnswers answers;
+        answers.Expect(QStringLiteral("TfrmCommonDlg"), [](QDialog* dialog) {
+            QVERIFY(uitest::LabelText(dialog, "lbMessageBoxLabel")
+                        .contains(QStringLiteral("harvella-groupsim")));
+            uitest::Click(dialog, "btCenterOk");
+        });
+        THarvellaProgram program(atStart);
+        program.Start().MainWindow().show();
+        if (!atStart)
+            program.Start().MainWindow().mnuItemHelpTryDemoClick();
+        QTRY_VERIFY2(answers.Done(), qPrintable(answers.Seen().join(u'\n')));
+        QVERIFY(answers.Unexpected().isEmpty());
+        QVERIFY(!program.DemoRunning());
+        QCOMPARE(program.Start().MainWindow().isVisible(), true);
     }
 
     // A profile store that cannot be created is reported once, and the

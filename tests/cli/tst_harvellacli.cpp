@@ -246,7 +246,14 @@ private Q_SLOTS:
         const Run refused = run(arguments << QStringLiteral("groups"),
                                 reachable ? QStringLiteral("wrong") : kPassword);
         QCOMPARE(refused.exitCode, 2);
-        QVERIFY2(refused.err.startsWith(QStringLiteral("Login Failed")), qPrintable(refused.err));
+        const QString expected =
+            reachable ? QStringLiteral("Login Failed: the service refused the password for ") +
+                            kUser + QLatin1Char('.')
+                      : QStringLiteral("Login Failed: Nothing answers at ");
+        QVERIFY2(refused.err.startsWith(expected), qPrintable(refused.err));
+        if (!reachable)
+            QVERIFY2(refused.err.contains(QStringLiteral("(connection refused)")),
+                     qPrintable(refused.err));
         QCOMPARE(refused.err.count(u'\n'), 1);
         QCOMPARE(refused.out, QString());
     }
@@ -287,6 +294,20 @@ private Q_SLOTS:
             << QStringList{QStringLiteral("--save-dir"), file + QStringLiteral("/save"),
                            QStringLiteral("download")}
             << 1 << QStringLiteral("Cannot create the save folder");
+        QTest::newRow("no account")
+            << QStringList{QStringLiteral("groups")} << 2
+            << QStringLiteral("No account to sign in with: name one with --user EMAIL and give "
+                              "its password on standard input with --password-stdin.");
+        QTest::newRow("no password")
+            << QStringList{QStringLiteral("--user"), QStringLiteral("nobody@example.com"),
+                           QStringLiteral("groups")}
+            << 2 << QStringLiteral("No password is stored for nobody@example.com");
+        QTest::newRow("nothing cached")
+            << QStringList{QStringLiteral("--user"), QStringLiteral("nobody@example.com"),
+                           QStringLiteral("--cached"), QStringLiteral("groups")}
+            << 1
+            << QStringLiteral("No group list is cached for nobody@example.com: \"harvella-cli "
+                              "--user nobody@example.com groups\" signs in and fills it.");
     }
 
     void badCommandLine()
@@ -298,8 +319,9 @@ private Q_SLOTS:
         QCOMPARE(bad.exitStatus, QProcess::NormalExit);
         QCOMPARE(bad.exitCode, exitCode);
         QVERIFY2(bad.err.startsWith(message), qPrintable(bad.err));
-        if (exitCode == 1)
+        if (!bad.err.startsWith(QLatin1String("harvella-cli: ")))
             QCOMPARE(bad.err.count(u'\n'), 1);
+        QCOMPARE(bad.out, QString());
     }
 
     // SIGTERM acts as "Stop All": the files under way finish, nothing is left
@@ -565,7 +587,8 @@ private Q_SLOTS:
         const Run stopped = finish(process);
         m_sim->setFaults({});
         QCOMPARE(stopped.exitCode, 1);
-        QVERIFY2(stopped.err.contains(QStringLiteral("Interrupted.")), qPrintable(stopped.err));
+        QVERIFY2(stopped.err.split(u'\n').contains(QStringLiteral("Interrupted.")),
+                 qPrintable(stopped.err));
         QCOMPARE(partFiles(), QStringList());
     }
 

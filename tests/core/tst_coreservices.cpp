@@ -3,9 +3,11 @@
 #include "core/isoundplayer.h"
 #include "core/tinidocument.h"
 #include "core/tmsndownloadoptions.h"
+#include "core/tpagefallbackshell.h"
 #include "core/tserviceconfig.h"
 #include "core/tsoundplayback.h"
 #include "core/tsoundplayer.h"
+#include "tests/support/recordingshell.h"
 #include "tests/support/sandbox.h"
 
 #include <QElapsedTimer>
@@ -51,6 +53,50 @@ class TestCoreServices : public QObject
 
 private Q_SLOTS:
     void initTestCase() { testsupport::SandboxRoot(); }
+
+    // A page the desktop cannot open goes to the program's own browser;
+    // what is no page (a folder, a mail link) stays with the desktop's answer.
+    void pagesTheDesktopCannotOpenGoToTheOwnBrowser_data()
+    {
+        QTest::addColumn<QString>("target");
+        QTest::addColumn<bool>("desktopOpens");
+        QTest::addColumn<bool>("shownInOwnBrowser");
+        QTest::addColumn<bool>("opened");
+        const QString help = QStringLiteral("/usr/share/harvella/help/msnhelp.html");
+        const QString web = QStringLiteral("http://127.0.0.2:8380/help/signin.html");
+        QTest::newRow("web page, desktop opens it") << web << true << false << true;
+        QTest::newRow("web page, no browser") << web << false << true << true;
+        QTest::newRow("secure page, no browser")
+            << QStringLiteral("HTTPS://example.test/") << false << true << true;
+        QTest::newRow("help file, no browser") << help << false << true << true;
+        QTest::newRow("help file address, no browser")
+            << QStringLiteral("file://") + help << false << true << true;
+        QTest::newRow("folder, no file manager")
+            << QStringLiteral("/home/someone/MSN Groups Pictures/") << false << false << false;
+        QTest::newRow("mail, no mail program")
+            << QStringLiteral("mailto:support@tarnwick.example?body=a.html") << false << false
+            << false;
+        QTest::newRow("web address without a host")
+            << QStringLiteral("http:///index.html") << false << false << false;
+    }
+
+    void pagesTheDesktopCannotOpenGoToTheOwnBrowser()
+    {
+        QFETCH(QString, target);
+        QFETCH(bool, desktopOpens);
+        QFETCH(bool, shownInOwnBrowser);
+        QFETCH(bool, opened);
+        testsupport::RecordingShell desktop;
+        desktop.answer = desktopOpens;
+        QStringList shown;
+        TPageFallbackShell shell(desktop, [&shown](const QString& page) {
+            shown << page;
+            return true;
+        });
+        QCOMPARE(shell.Open(target), opened);
+        QCOMPARE(desktop.opened, QStringList{target});
+        QCOMPARE(shown, shownInOwnBrowser ? QStringList{target} : QStringList());
+    }
 
     void dataFoldersLieUnderTheDataHome()
     {

@@ -11,7 +11,7 @@ import subprocess
 import sys
 from pathlib import Path
 
-PROGRAMS = ["harvella", "harvella-cli", "vistelle"]
+PROGRAMS = ["harvella", "harvella-cli", "vistelle", "groupsim"]
 OPTION = re.compile(r"(?:^|[\s,])(--?[a-zA-Z][a-zA-Z-]*)")
 
 

@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Installs what the build made into a temporary prefix (cmake --install, no
-# rebuild) and runs the installed programs as a user would: harvella-cli signs
-# in to the emulator and downloads one group, its shell completion offers the
-# cached group names, Vistelle opens a picture offscreen. The installed desktop
+# rebuild) and runs the installed programs as a user would: harvella-cli tries
+# the sample community of the installed emulator (--demo), signs in to the
+# emulator and downloads one group, its shell completion offers the cached
+# group names, Vistelle opens a picture offscreen. The installed desktop
 # entries, AppStream files and manual pages must validate.
 #
 # Usage: run-install-test.sh BUILD-DIR SOURCE-DIR VERSION
@@ -32,7 +33,7 @@ PREFIX=$WORK/prefix
 cmake --install "$BUILD" --prefix "$PREFIX" >"$WORK/install.log" || { cat "$WORK/install.log"; fail "cmake --install"; }
 
 echo "== the installed files"
-[ "$(ls "$PREFIX/bin" | sort | tr '\n' ' ')" = "harvella harvella-cli vistelle " ] ||
+[ "$(ls "$PREFIX/bin" | sort | tr '\n' ' ')" = "groupsim harvella harvella-cli vistelle " ] ||
   fail "bin/ holds: $(ls "$PREFIX/bin" | tr '\n' ' ')"
 for f in share/harvella/ok.wav share/harvella/error.wav share/harvella/help/msnhelp.html \
     share/harvella/translations/harvella_de.qm share/vistelle/translations/vistelle_de.qm \
@@ -43,13 +44,20 @@ for f in share/harvella/ok.wav share/harvella/error.wav share/harvella/help/msnh
     share/icons/hicolor/scalable/apps/harvella.svg share/icons/hicolor/48x48/apps/harvella.png \
     share/icons/hicolor/scalable/apps/vistelle.svg \
     share/man/man1/harvella.1.gz share/man/man1/harvella-cli.1.gz share/man/man1/vistelle.1.gz \
+    share/man/man1/groupsim.1.gz share/harvella-groupsim/sample.json \
     share/bash-completion/completions/harvella-cli \
-    share/doc/harvella/copyright share/doc/harvella/README.md share/doc/harvella/help/msnhelp.html \
-    share/doc/vistelle/copyright; do
+    share/doc/harvella/copyright share/doc/harvella/README share/doc/harvella/help/msnhelp.html \
+    share/doc/vistelle/copyright share/doc/harvella-groupsim/copyright; do
   [ -s "$PREFIX/$f" ] || fail "missing: $f"
 done
 for sound in ok error; do
   [ "$(head -c 4 "$PREFIX/share/harvella/$sound.wav")" = RIFF ] || fail "$sound.wav is no WAVE file"
+done
+
+# The small icons are the scalable picture drawn at their sizes.
+for size in 24 48; do
+  dims=$(od -An -tu1 -j16 -N8 "$PREFIX/share/icons/hicolor/${size}x${size}/apps/harvella.png" | awk '{print $3 * 256 + $4, $7 * 256 + $8}')
+  [ "$dims" = "$size $size" ] || fail "the ${size}x${size} icon is $dims"
 done
 
 echo "== one version everywhere"
@@ -68,9 +76,27 @@ for page in "$PREFIX"/share/man/man1/*.1.gz; do
   [ -z "$warnings" ] || fail "$(basename "$page"): $warnings"
 done
 
+echo "== the user's README, not the developer's"
+grep -q 'Removing the programs' "$PREFIX/share/doc/harvella/README" || fail "share/doc/harvella/README is not the user's"
+! grep -q '\./run\|build/bin' "$PREFIX/share/doc/harvella/README" || fail "share/doc/harvella/README speaks of the build"
+
+echo "== the installed harvella-cli on the sample community (--demo)"
+QT_QPA_PLATFORM=offscreen "$PREFIX/bin/harvella-cli" --demo --save-dir "$WORK/demo" download \
+  >"$WORK/demo.out" 2>"$WORK/demo.err" || { cat "$WORK/demo.out" "$WORK/demo.err"; fail "harvella-cli --demo download"; }
+[ "$(grep -c 'Completed' "$WORK/demo.out")" -eq 4 ] || { cat "$WORK/demo.out"; fail "not every sample group completed"; }
+[ ! -s "$WORK/demo.err" ] || { cat "$WORK/demo.err"; fail "harvella-cli --demo wrote to standard error"; }
+echo "sample community: $(find "$WORK/demo" -type f | wc -l) pictures"
+# Without the emulator the program names the package that brings it.
+mv "$PREFIX/bin/groupsim" "$WORK/groupsim.away"
+status=0
+QT_QPA_PLATFORM=offscreen "$PREFIX/bin/harvella-cli" --demo groups >"$WORK/nodemo.out" 2>"$WORK/nodemo.err" || status=$?
+mv "$WORK/groupsim.away" "$PREFIX/bin/groupsim"
+[ "$status" -eq 2 ] && grep -q 'harvella-groupsim' "$WORK/nodemo.err" ||
+  { cat "$WORK/nodemo.err"; fail "--demo without the emulator ended $status without naming its package"; }
+
 echo "== the installed harvella-cli against the emulator"
 SIM_LOG=$WORK/groupsim.log
-"$BUILD/bin/groupsim" --community "$SRC/tools/demo-community/sample.json" \
+"$PREFIX/bin/groupsim" --community "$PREFIX/share/harvella-groupsim/sample.json" \
   --service-port 0 --passport-port 0 >"$SIM_LOG" 2>&1 &
 PIDS+=($!)
 wait_for 30 grep -q '^logout-host ' "$SIM_LOG" || { cat "$SIM_LOG"; fail "groupsim did not start"; }

@@ -9,6 +9,7 @@
 #include "tests/support/scriptedprompts.h"
 #include "tests/support/webenginetest.h"
 #include "tools/groupsim/groupsimserver.h"
+#include "web/reachability.h"
 #include "web/tcookiestore.h"
 #include "web/tgeneralutils.h"
 #include "web/tmsnwininet.h"
@@ -127,6 +128,9 @@ private Q_SLOTS:
     void cleanup()
     {
         QVERIFY2(m_prompts.Unexpected().isEmpty(), qPrintable(m_prompts.Unexpected().join(u'|')));
+        // A box under the small progress window would be covered by it.
+        for (const auto& message : m_prompts.Messages())
+            QVERIFY2(!message.underProgress, qPrintable(message.text));
     }
 
     // Paths that stop before the service is reached: the stored credentials
@@ -188,36 +192,53 @@ private Q_SLOTS:
             QVERIFY(!signIn(QStringLiteral("wrong"), false));
             QCOMPARE(m_session->Result(), TSessionController::srRefused);
             QCOMPARE(m_session->FailedSignInCount(), failed + 1);
+            // One box says it; "Login Failed" is the status line's.
             QCOMPARE(FirstLines(m_prompts),
-                     (QStringList{QStringLiteral("Login Error : Please check your Login and "
-                                                 "password.Please click Ok to check the correct "
-                                                 "Login parameters from the Help Website."),
-                                  QStringLiteral("Login Failed")}));
+                     QStringList{QStringLiteral("Login Error : Please check your Login and "
+                                                "password.Please click Ok to check the correct "
+                                                "Login parameters from the Help Website.")});
             QCOMPARE(m_shell.opened, help ? QStringList{m_config.strHelpPage} : QStringList());
         }
         QCOMPARE(requestsFor(QStringLiteral("mygroups")), 0);
     }
 
+    // A closed port: asked first, the address and the reason are named at
+    // once, before the browser loads anything; without the question the
+    // sign-in page's missing form is what is known.
+    void unreachableSignInPageFails_data()
+    {
+        QTest::addColumn<bool>("asked");
+        QTest::newRow("reachability asked") << true;
+        QTest::newRow("browser only") << false;
+    }
+
     void unreachableSignInPageFails()
     {
-        // A closed port: the sign-in page never shows its form.
+        QFETCH(bool, asked);
         QTcpServer probe;
         QVERIFY(probe.listen(QHostAddress(QStringLiteral("127.0.0.1"))));
         TServiceConfig config = m_config;
         config.strSignInAddress =
             QStringLiteral("http://127.0.0.1:%1/login.srf").arg(probe.serverPort());
         probe.close();
-        TSessionController session(TSessionController::Services{*m_console, *m_sequences, *m_store,
-                                                                *m_pages, m_prompts, m_shell,
-                                                                m_host, &EndBrowserSession},
-                                   config);
+        TSessionController::Services services{*m_console, *m_sequences,      *m_store,
+                                              *m_pages,   m_prompts,         m_shell,
+                                              m_host,     &EndBrowserSession};
+        if (asked)
+            services.unreachableReason = [](const QString& address) {
+                return reachability::UnreachableReason(address, 10);
+            };
+        TSessionController session(services, config);
         m_prompts.QueueLoginAnswer({true, kUser, kPassword, false});
         QVERIFY(!session.Login());
         QCOMPARE(session.Result(), TSessionController::srRefused);
         QCOMPARE(session.FailedSignInCount(), 0);
-        QCOMPARE(FirstLines(m_prompts),
-                 (QStringList{QLatin1String(TSessionController::kSignInPageMissing),
-                              QStringLiteral("Login Failed")}));
+        const QStringList expected{
+            asked ? QStringLiteral("Nothing answers at ") + config.strSignInAddress +
+                        QStringLiteral(" (connection refused). Is the service running? The "
+                                       "address is set in Options, Service.")
+                  : QString::fromLatin1(TSessionController::kSignInPageMissing)};
+        QCOMPARE(FirstLines(m_prompts), expected);
         QCOMPARE(requestsFor(QStringLiteral("mygroups")), 0);
     }
 
@@ -314,7 +335,7 @@ private Q_SLOTS:
         }
         QCOMPARE(session.GroupListError().isEmpty(), message != NoListMessage());
         if (!signedIn)
-            QCOMPARE(lines.last(), QStringLiteral("Login Failed"));
+            QCOMPARE(lines.size(), 1);
     }
 
     // The console's fill checks the page's origin inside the page, where the

@@ -27,11 +27,12 @@ void ScriptedPrompts::Clear()
     m_logins.clear();
     m_progress.clear();
     m_unexpected.clear();
+    m_progressShown = false;
 }
 
 bool ScriptedPrompts::ShowMessageBox(const QString& text, MessageKind kind, bool ask)
 {
-    m_messages.append({kind, text, ask});
+    m_messages.append({kind, text, ask, m_progressShown});
     if (!ask)
         return true;
     if (m_messageAnswers.isEmpty()) {
@@ -70,6 +71,7 @@ IPrompts::LoginAnswer ScriptedPrompts::ShowPasswordBox(const QString& caption,
 void ScriptedPrompts::ShowProgress(const QString& title, int)
 {
     m_progress << QStringLiteral("show:") + title;
+    m_progressShown = true;
 }
 
 void ScriptedPrompts::SetProgressStatus(const QString& text)
@@ -85,6 +87,7 @@ void ScriptedPrompts::SetProgressCaption(const QString& text)
 void ScriptedPrompts::ResetProgressWindow()
 {
     m_progress << QStringLiteral("reset");
+    m_progressShown = false;
 }
 
 } // namespace testsupport

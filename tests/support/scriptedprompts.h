@@ -22,6 +22,8 @@ public:
         MessageKind kind;
         QString text;
         bool ask;
+        // The small progress window was up: the box would have sat under it.
+        bool underProgress = false;
     };
     struct Input
     {
@@ -71,6 +73,7 @@ private:
     QList<Login> m_logins;
     QStringList m_progress;
     QStringList m_unexpected;
+    bool m_progressShown = false;
 };
 
 } // namespace testsupport

@@ -17,6 +17,7 @@ public:
     QStringList list;
     bool debug = false;
     QStringList cached;
+    QStringList statuses; // every status line shown, in order
 
     TestDownloadHost(TMSNDownloadOptions& o, TGroupTreeModel& t) : options(o), tree(t)
     {
@@ -32,6 +33,7 @@ public:
     QStringList CachedGroupNames() override { return cached; }
     void RunOptionsCommand() override {}
     void OpenHelp() override {}
+    void ShowStatus(const QString& text) override { statuses << text; }
 };
 
 // A chooser that is never answered.

@@ -85,6 +85,7 @@ private Q_SLOTS:
         QFile::remove(OptionsFilePath());
         m_prompts.Clear();
         m_shell.opened.clear();
+        m_shell.answer = true;
         m_world = std::make_unique<RunWorld>();
         m_tree = std::make_unique<TGroupTreeModel>(m_groups, m_prompts, m_shell,
                                                    TServiceConfig{}.strServiceBase);
@@ -129,8 +130,19 @@ private Q_SLOTS:
         QVERIFY(m_host->window.isVisible());
     }
 
+    // Where the desktop has no file manager the save folder is named in the
+    // status line: a run that went well ends without an error box.
+    void aWholeCommand_data()
+    {
+        QTest::addColumn<bool>("fileManager");
+        QTest::newRow("with a file manager") << true;
+        QTest::newRow("without a file manager") << false;
+    }
+
     void aWholeCommand()
     {
+        QFETCH(bool, fileManager);
+        m_shell.answer = fileManager;
         SignedIn({QStringLiteral("a=C:N"), QStringLiteral("b=U:F"), QStringLiteral("c=C:F")});
         m_host->cached << QStringLiteral("d");
         Choose(dmAllCheckedGroups, true, true);
@@ -153,6 +165,12 @@ private Q_SLOTS:
         QVERIFY(m_host->list.isEmpty());
         QCOMPARE(m_shell.opened, QStringList{m_host->options.strSaveDir});
         QVERIFY(!m_command->ProgressWindow());
+        QVERIFY(m_prompts.Messages().isEmpty());
+        const QStringList said =
+            fileManager ? QStringList()
+                        : QStringList{QStringLiteral("The pictures are in ") +
+                                      QDir::toNativeSeparators(m_host->options.strSaveDir)};
+        QCOMPARE(m_host->statuses, said);
     }
 
     void aListOfOneNameSkipsTheReorderDialog()

@@ -98,6 +98,7 @@ private Q_SLOTS:
                                           "ExportConfigurationData1",
                                           "ImportConfigurationData1",
                                           "mnuItemHelpFAQ",
+                                          "mnuItemHelpTryDemo",
                                           "mnuItemHelpCheckforUpdates",
                                           "mnuItemHelpReportBug",
                                           "mnuItemHelpSendSuggestion",
@@ -393,6 +394,29 @@ private Q_SLOTS:
         QVERIFY(m_f->shell.opened.isEmpty());
     }
 
+    // The first start takes a share of the screen, not the design's postage
+    // stamp; the size the user leaves the window at comes back next time.
+    void opensProportionalToTheScreenAndKeepsItsSize()
+    {
+        TfrmMSNMain& main = *m_f->main;
+        const QSize available = main.screen()->availableGeometry().size();
+        QVERIFY2(main.width() >= available.width() * 2 / 5,
+                 qPrintable(QString::number(main.width())));
+        QVERIFY(main.height() >= available.height() * 3 / 5);
+        QVERIFY(main.width() <= available.width() && main.height() <= available.height());
+        main.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&main));
+        const QSize users = main.size() - QSize(30, 20);
+        main.resize(users);
+        QTRY_COMPARE(main.size(), users);
+        m_f->answers->ExpectMessage(true);
+        QVERIFY(main.close());
+        m_f->WaitForAnswers();
+        TfrmMSNMain again(TMainWindowServices{*m_f->store, *m_f->prompts, m_f->shell, m_f->service,
+                                              m_f->options});
+        QCOMPARE(again.size(), users);
+    }
+
     // The help page ships beside the program; where it is missing the user is told.
     void helpContents()
     {
@@ -421,14 +445,15 @@ private Q_SLOTS:
     void commandsWithoutTheirWindow()
     {
         m_f->main->EnterSignedInState();
-        for (const char* name : {"mnuItemStartDownload", "mnuItemViewOptions",
-                                 "ExportConfigurationData1", "mnuItemHelpCheckforUpdates"}) {
+        for (const char* name :
+             {"mnuItemStartDownload", "mnuItemViewOptions", "ExportConfigurationData1",
+              "mnuItemHelpCheckforUpdates", "mnuItemHelpTryDemo"}) {
             m_f->answers->ExpectMessage();
             m_f->main->Actions().Action(QString::fromLatin1(name))->trigger();
             m_f->WaitForAnswers();
         }
         bool opened = false;
-        m_f->main->SetHooks({{}, [&](QWidget*) { return opened = true; }, {}, {}, {}});
+        m_f->main->SetHooks({{}, [&](QWidget*) { return opened = true; }, {}, {}, {}, {}});
         m_f->main->Options().intThreadCount = 7;
         m_f->main->mnuItemViewOptionsClick();
         QVERIFY(opened);

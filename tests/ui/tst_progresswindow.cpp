@@ -88,7 +88,9 @@ private Q_SLOTS:
         QCOMPARE(Control<QPushButton>("btCancel")->text(), QStringLiteral("Stop"));
         QVERIFY(Control<QPushButton>("btCancellAll")->isEnabled());
         QVERIFY(Control<QPushButton>("btToTray")->isEnabled());
-        QCOMPARE(m_window->size(), QSize(426, 344));
+        // The design's size at least; wider where the columns need it.
+        QVERIFY(m_window->width() >= 426);
+        QCOMPARE(m_window->height(), 344);
         QVERIFY(m_window->DownloadInProgress());
         QCOMPARE(m_prompts.ProgressLog(), QStringList{QStringLiteral("reset")});
         for (const char* name : {"grbxFiles", "lbDownloadFilesStatus", "pbFilesGroupCounts",
@@ -234,22 +236,35 @@ private Q_SLOTS:
         QVERIFY(!m_window->InTray());
     }
 
-    void detailsToggle()
+    // Details puts the list out of view and back; the size the user gave
+    // the window stays through it.
+    void detailsToggleKeepsTheUsersSize()
     {
         Prepare({});
+        m_window->show();
+        QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
+        const QSize users = m_window->size() + QSize(120, 90);
+        m_window->resize(users);
+        QTRY_COMPARE(m_window->size(), users);
         auto* details = Control<QPushButton>("btDetails");
+        auto* list = Rows();
         QCOMPARE(details->text(), QStringLiteral("Details <<"));
         details->click();
-        QCOMPARE(m_window->size(), QSize(426, 167));
         QCOMPARE(details->text(), QStringLiteral("Details >>"));
+        QVERIFY(!list->isVisible());
+        QVERIFY(Control<QPushButton>("btCancel")->isVisible());
+        QCOMPARE(m_window->width(), users.width());
+        QVERIFY(m_window->height() < users.height());
         details->click();
-        QCOMPARE(m_window->size(), QSize(426, 339));
         QCOMPARE(details->text(), QStringLiteral("Details <<"));
+        QVERIFY(list->isVisible());
+        QCOMPARE(m_window->size(), users);
         // A double click on the status area does the same.
         QTest::mouseDClick(Control<QGroupBox>("grbxFiles"), Qt::LeftButton);
-        QCOMPARE(m_window->size(), QSize(426, 167));
+        QVERIFY(!list->isVisible());
         QTest::mouseDClick(Control<QLabel>("lbFilesStatus"), Qt::LeftButton);
-        QCOMPARE(m_window->size(), QSize(426, 339));
+        QVERIFY(list->isVisible());
+        QCOMPARE(m_window->size(), users);
         Start();
         WaitForTheEnd();
     }

@@ -1,5 +1,6 @@
 #include "core/datafolders.h"
 #include "core/tmsndownloadoptions.h"
+#include "core/tserviceconfig.h"
 #include "session/tregistrystore.h"
 #include "tests/support/sandbox.h"
 #include "tests/support/scriptedprompts.h"
@@ -12,6 +13,7 @@
 #include <QCheckBox>
 #include <QFile>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QTreeWidget>
 #include <QtTest>
 
@@ -85,6 +87,7 @@ private Q_SLOTS:
     void init()
     {
         QFile::remove(OptionsFilePath());
+        m_store->DeleteKey(TfrmMSNOptions::FormStorageKey());
         m_prompts.Clear();
         m_browser.calls.clear();
     }
@@ -119,11 +122,26 @@ private Q_SLOTS:
     void everyControlIsNamedForAssistiveTechnology()
     {
         const auto dialog = Dialog();
-        for (const char* name :
-             {"tvOptionSelector", "txtDownloadThreads", "txtDownloadTimeOut", "cbDebugDownloads",
-              "cbPlayWaveFiles", "txtSucessfulDownload", "btOpenOnSuccessfulFile",
-              "txtErrorDownload", "btErrorDownloadFile", "btIEClearCache", "btIEClearHistory",
-              "btOk", "btReset", "btCancel"})
+        for (const char* name : {"tvOptionSelector",
+                                 "txtDownloadThreads",
+                                 "txtDownloadTimeOut",
+                                 "cbDebugDownloads",
+                                 "cbPlayWaveFiles",
+                                 "txtSucessfulDownload",
+                                 "btOpenOnSuccessfulFile",
+                                 "txtErrorDownload",
+                                 "btErrorDownloadFile",
+                                 "btIEClearCache",
+                                 "btIEClearHistory",
+                                 "btOk",
+                                 "btReset",
+                                 "btCancel",
+                                 "txtServiceBase",
+                                 "txtSignInAddress",
+                                 "txtLogoutHost",
+                                 "txtHelpPage",
+                                 "txtUpdateServer1",
+                                 "btServiceDefaults"})
             QVERIFY2(!testsupport::Control<QWidget>(*dialog, name)->accessibleName().isEmpty(),
                      name);
     }
@@ -283,6 +301,50 @@ private Q_SLOTS:
         dialog->btErrorDownloadFileClick();
         dialog->StoreSettingsControls();
         QCOMPARE(StoredOptions().strErrorWaveFile, QStringLiteral("/sounds/new.wav"));
+    }
+
+    // The service's addresses: shown from the file, changed and stored on
+    // OK beside the download options, and brought back to their defaults.
+    void serviceAddresses()
+    {
+        testsupport::WriteFile(OptionsFilePath(),
+                               "[Download]\nintThreadCount=4\n[Service]\n"
+                               "strSignInAddress=http://127.0.0.1:9000/login.srf\n"
+                               "strUpdateServer2=http://updates.test/two/\n");
+        const auto dialog = Dialog();
+        auto* selector = testsupport::Control<QTreeWidget>(*dialog, "tvOptionSelector");
+        QCOMPARE(selector->topLevelItemCount(), 4);
+        selector->setCurrentItem(selector->topLevelItem(3));
+        QCOMPARE(dialog->CurrentPage(), 3);
+        const auto field = [&](const char* name) {
+            return testsupport::Control<QLineEdit>(*dialog, name);
+        };
+        const TServiceConfig defaults;
+        QCOMPARE(field("txtSignInAddress")->text(),
+                 QStringLiteral("http://127.0.0.1:9000/login.srf"));
+        QCOMPARE(field("txtUpdateServer2")->text(), QStringLiteral("http://updates.test/two/"));
+        QCOMPARE(field("txtServiceBase")->text(), defaults.strServiceBase);
+
+        field("txtServiceBase")->setText(QStringLiteral("  http://groups.test  "));
+        field("txtHelpPage")->clear(); // an emptied field is the default
+        dialog->StoreSettingsControls();
+        TServiceConfig stored = TServiceConfig::Load();
+        QCOMPARE(stored.strServiceBase, QStringLiteral("http://groups.test/"));
+        QCOMPARE(stored.strSignInAddress, QStringLiteral("http://127.0.0.1:9000/login.srf"));
+        QCOMPARE(stored.strHelpPage, defaults.strHelpPage);
+        QCOMPARE(stored.strUpdateServers.at(1), QStringLiteral("http://updates.test/two/"));
+        QCOMPARE(StoredOptions().intThreadCount, 4);
+
+        testsupport::Control<QPushButton>(*dialog, "btServiceDefaults")->click();
+        QCOMPARE(field("txtSignInAddress")->text(), defaults.strSignInAddress);
+        // Nothing is stored before OK.
+        QCOMPARE(TServiceConfig::Load().strServiceBase, QStringLiteral("http://groups.test/"));
+        dialog->StoreSettingsControls();
+        stored = TServiceConfig::Load();
+        QCOMPARE(stored.strServiceBase, defaults.strServiceBase);
+        QCOMPARE(stored.strSignInAddress, defaults.strSignInAddress);
+        QCOMPARE(stored.strUpdateServers, defaults.strUpdateServers);
+        QVERIFY(m_prompts.Messages().isEmpty());
     }
 
     void theLastPageShownComesBack()

@@ -1,12 +1,19 @@
+#include "core/installedfiles.h"
+#include "core/translate.h"
+#include "download/tdownloadstatus.h"
 #include "model/tgrouptreemodel.h"
 #include "tests/support/recordingshell.h"
 #include "tests/support/scriptedprompts.h"
 #include "tests/ui/windowfixture.h"
 #include "ui/tfrmmsnprogressxx.h"
+#include "ui/tmainactions.h"
 
 #include <QHeaderView>
 #include <QScrollBar>
 #include <QStyle>
+#include <QStyleOptionViewItem>
+#include <QToolBar>
+#include <QTranslator>
 #include <QTreeWidget>
 #include <QtTest>
 
@@ -23,7 +30,120 @@ class TestWindowTexts : public QObject
                2 * header.style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, &header);
     }
 
+    // The width the widest cell of a column needs, as the list's delegate
+    // measures it: a narrower column cuts the text short.
+    static int ContentWidth(const QTreeWidget& list, int column)
+    {
+        QStyleOptionViewItem option;
+        option.initFrom(list.viewport());
+        option.font = list.font();
+        option.fontMetrics = QFontMetrics(list.font());
+        option.decorationSize = list.iconSize().isValid() ? list.iconSize() : QSize(16, 16);
+        int widest = 0;
+        for (int row = 0; row < list.topLevelItemCount(); ++row) {
+            const QModelIndex index = list.model()->index(row, column);
+            widest =
+                qMax(widest, list.itemDelegateForIndex(index)->sizeHint(option, index).width());
+        }
+        return widest;
+    }
+
+    static void RemoveCatalogues()
+    {
+        for (QTranslator* translator : QCoreApplication::instance()->findChildren<QTranslator*>()) {
+            QCoreApplication::removeTranslator(translator);
+            delete translator;
+        }
+    }
+
 private Q_SLOTS:
+    void cleanup() { RemoveCatalogues(); }
+
+    // At its first size the progress window shows every column whole, each
+    // wide enough for its heading and for the longest text it can hold, in
+    // every shipped language: no column is off to the right, no status cut.
+    void progressShowsEveryColumnAtItsFirstSize_data()
+    {
+        QTest::addColumn<QString>("locale");
+        QTest::addColumn<QString>("stopAll"); // proves the catalogue is in use
+        QTest::newRow("English") << "en_GB"
+                                 << "Stop All";
+        QTest::newRow("German") << "de_DE"
+                                << "Stopp alle";
+    }
+
+    void progressShowsEveryColumnAtItsFirstSize()
+    {
+        QFETCH(QString, locale);
+        QFETCH(QString, stopAll);
+        installedfiles::LoadTranslations(QStringLiteral("harvella"), QStringLiteral("harvella"),
+                                         QLocale(locale), qEnvironmentVariable("HARVELLA_BIN_DIR"));
+        QCOMPARE(Tr("Stop All"), stopAll);
+        testsupport::ScriptedPrompts prompts;
+        testsupport::RecordingShell shell;
+        TfrmMSNProgressXX window(prompts, shell, nullptr);
+        auto* list = window.findChild<QTreeWidget*>(QStringLiteral("etFiles"));
+        QVERIFY(list);
+        // A row for every status, the counts as long as a large group's.
+        for (int code = dsWaiting; code <= dsIncomplete; ++code) {
+            auto* row = new QTreeWidgetItem(list);
+            row->setText(TfrmMSNProgressXX::colGroupName, QStringLiteral("Group%1").arg(code));
+            row->setText(TfrmMSNProgressXX::colDirsFound, Tr("unknown"));
+            row->setText(TfrmMSNProgressXX::colFilesFound, QStringLiteral("12345"));
+            row->setText(TfrmMSNProgressXX::colFilesDownloaded, QStringLiteral("12345"));
+            row->setText(TfrmMSNProgressXX::colStatus, DownloadStatusText(code));
+            row->setText(TfrmMSNProgressXX::colFailed, QStringLiteral("12345"));
+        }
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        const QHeaderView& header = *list->header();
+        for (int column = 0; column < list->columnCount(); ++column) {
+            const QString heading = list->headerItem()->text(column);
+            QVERIFY2(header.sectionSize(column) >= NeededWidth(header, heading),
+                     qPrintable(heading));
+            QVERIFY2(header.sectionSize(column) >= ContentWidth(*list, column),
+                     qPrintable(heading));
+        }
+        QTRY_COMPARE(list->horizontalScrollBar()->maximum(), 0);
+        QVERIFY(header.length() <= list->viewport()->width());
+    }
+
+    // The menus' shortcuts are there, and shown, in every shipped language;
+    // the tool bar shows every button at the window's first width.
+    void mainWindowInEveryLanguage_data()
+    {
+        QTest::addColumn<QString>("locale");
+        QTest::newRow("English") << "en_GB";
+        QTest::newRow("German") << "de_DE";
+    }
+
+    void mainWindowInEveryLanguage()
+    {
+        QFETCH(QString, locale);
+        installedfiles::LoadTranslations(QStringLiteral("harvella"), QStringLiteral("harvella"),
+                                         QLocale(locale), qEnvironmentVariable("HARVELLA_BIN_DIR"));
+        uitest::MainWindowFixture f;
+        const QList<std::pair<const char*, QKeySequence>> keys = {
+            {"mnuItemLogin", QKeySequence(Qt::CTRL | Qt::Key_L)},
+            {"mnuItemUtilsFindaGroup", QKeySequence(Qt::CTRL | Qt::Key_F)},
+            {"mnuItemUtilsFindNext", QKeySequence(Qt::Key_F3)},
+            {"pmnuItemUtilsCheckallGroups", QKeySequence(Qt::CTRL | Qt::Key_A)}};
+        for (const auto& [name, key] : keys)
+            QCOMPARE(f.main->Actions().Action(QString::fromLatin1(name))->shortcut(), key);
+        f.main->show();
+        QVERIFY(QTest::qWaitForWindowExposed(f.main.get()));
+        auto* toolBar = f.main->findChild<QToolBar*>(QStringLiteral("ToolBar1"));
+        QVERIFY(toolBar);
+        for (QAction* action : toolBar->actions()) {
+            if (action->isSeparator())
+                continue;
+            QWidget* button = toolBar->widgetForAction(action);
+            QVERIFY2(button && button->isVisible(), qPrintable(action->objectName()));
+            QVERIFY2(toolBar->rect().contains(button->geometry()),
+                     qPrintable(action->objectName()));
+        }
+    }
+
     void progressHeadingsFit()
     {
         testsupport::ScriptedPrompts prompts;

@@ -6,3 +6,5 @@ foreach(t tst_commondialogs tst_profileeditor tst_mainwindow tst_grouptreewidget
   harvella_add_test(${t} GUI SOURCES ${CMAKE_CURRENT_LIST_DIR}/${t}.cpp
     LIBS harvella_ui harvella_uitestsupport)
 endforeach()
+# The window texts are also checked in German, from the built catalogue.
+add_dependencies(tst_windowtexts harvella_translations)

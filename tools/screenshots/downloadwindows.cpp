@@ -102,5 +102,5 @@ bool DrawDownloadWindows(const QString& folder, const QString& home)
     TfrmMSNOptions settings(store, prompts, chooser, nullptr);
     settings.LoadSettingsControls();
     ok &= SaveWindowPicture(settings, folder + QStringLiteral("/settings-dialog.png"));
-    return ok ? 0 : 1;
+    return ok;
 }

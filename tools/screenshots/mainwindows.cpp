@@ -64,5 +64,5 @@ bool DrawMainWindows(const QString& folder, const QString& home)
 
     TfrmMSNProfiles editor(&main, store, prompts);
     ok = SaveWindowPicture(editor, folder + QStringLiteral("/profile-editor.png")) && ok;
-    return ok ? 0 : 1;
+    return ok;
 }

@@ -1,0 +1,16 @@
+#pragma once
+
+#include <QString>
+
+// Whether anything answers at an address, asked before a long sequence of
+// page loads so that a service that is not running is reported at once with
+// the reason the connection failed, instead of after every retry of the
+// browser. Blocks the calling thread for at most timeoutSeconds.
+namespace reachability {
+
+// Empty when a connection to the address's host and port opens (for https
+// also its secure handshake); otherwise why not, as a short translated text
+// such as "connection refused".
+QString UnreachableReason(const QString& address, int timeoutSeconds);
+
+} // namespace reachability
