@@ -13,6 +13,7 @@ struct TCliArguments
     {
         cmGroups,
         cmDownload,
+        cmCheck,
     };
 
     Command command = cmGroups;
@@ -27,6 +28,10 @@ struct TCliArguments
     std::optional<int> timeout;
     bool redownload = false;
     bool debug = false;
+    bool noRemoteTime = false;
+    bool dryRun = false;
+    bool refetch = false;
+    bool index = false;
     bool cached = false;
     bool json = false;
 };

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QDateTime>
 #include <QString>
 #include <QStringList>
 
@@ -26,6 +27,11 @@ struct TFetchResult
     // larger than the client takes (a page, a picture): asking again would
     // not help
     bool tooLarge = false;
+    // files only, when ok: the SHA-256 and size of the bytes written, and
+    // the answer's valid Last-Modified (invalid when none)
+    QByteArray sha256;
+    qint64 size = 0;
+    QDateTime lastModified;
 };
 
 // Judges a downloaded file before it takes its name: its first bytes (at

@@ -369,6 +369,8 @@ void TMSNWinInet::Reset()
     m_failed = 0;
     m_bytesTotal = 0;
     m_savedPath.clear();
+    m_savedSha256.clear();
+    m_savedSize = 0;
 }
 
 bool TMSNWinInet::Get()
@@ -619,6 +621,9 @@ bool TMSNWinInet::TakeResult(Transfer& t, CURLcode rc)
             m_errorText = kDenied;
             return false;
         }
+        if (KeepRemoteTime)
+            if (const QDateTime date = LastModified(); date.isValid())
+                t.file->SetModificationTime(date.toMSecsSinceEpoch());
         if (!t.file->Commit()) {
             if (!t.file->NameTaken())
                 throw TFileError(t.file->ErrorString());
@@ -628,8 +633,25 @@ bool TMSNWinInet::TakeResult(Transfer& t, CURLcode rc)
             return false;
         }
         m_savedPath = t.file->FinalPath();
+        m_savedSha256 = t.file->Sha256();
+        m_savedSize = t.file->Size();
     }
     return true;
+}
+
+QDateTime TMSNWinInet::LastModified() const
+{
+    for (const QStringView line : QStringView(m_responseHeaders).split(QLatin1Char('\n'))) {
+        if (!line.startsWith(QLatin1String("last-modified:"), Qt::CaseInsensitive))
+            continue;
+        // libcurl reads every date form HTTP has known.
+        const time_t seconds = curl_getdate(line.mid(14).trimmed().toLatin1().constData(), nullptr);
+        if (seconds <= 0)
+            return {};
+        const QDateTime date = QDateTime::fromSecsSinceEpoch(qint64(seconds), Qt::UTC);
+        return date > QDateTime::currentDateTimeUtc().addDays(1) ? QDateTime() : date;
+    }
+    return {};
 }
 
 void EndBrowserSession()

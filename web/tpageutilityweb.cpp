@@ -35,7 +35,7 @@ TFetchResult TPageUtilityWeb::FetchFile(const QString& address, const QString& r
     TFetchResult result;
     result.ok =
         Utility().FetchFile(address, referer, result.status, localPath, check, &result.rejected,
-                            &result.nameTaken, adoptable, &result.savedPath);
+                            &result.nameTaken, adoptable, &result.savedPath, &result);
     result.tooLarge = !result.ok && result.status == CURLE_FILESIZE_EXCEEDED;
     return result;
 }

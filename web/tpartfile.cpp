@@ -200,6 +200,7 @@ bool TPartFile::Write(const char* data, qint64 size)
         if (m_tail.size() > kTailBytes)
             m_tail.remove(0, m_tail.size() - kTailBytes);
     }
+    m_hash.addData(QByteArrayView(data, qsizetype(size)));
     while (size > 0) {
         const ssize_t written = ::write(m_fd, data, size_t(size));
         if (written < 0) {
@@ -255,6 +256,13 @@ bool TPartFile::Commit()
 {
     const int fd = m_fd;
     m_fd = -1;
+    if (fd >= 0 && m_mtimeMs) {
+        // A time the file system refuses leaves the time of saving: the
+        // picture matters, its date does not.
+        const timespec times[2] = {{0, UTIME_OMIT},
+                                   {time_t(*m_mtimeMs / 1000), long(*m_mtimeMs % 1000) * 1000000}};
+        ::futimens(fd, times);
+    }
     // The data reaches the disk before the name does.
     if (fd < 0 || !FlushToDisk(fd)) {
         if (fd >= 0)

@@ -104,7 +104,8 @@ private Q_SLOTS:
         QCOMPARE(fresh.size(), QSize(496, 330));
 
         WriteOptions("intThreadCount=4\nintTimeOut=30\nboolEnableSoundEvents=0\n"
-                     "strSucessWaveFile=/w/ok.wav\nboolDebugDownloads=1\n");
+                     "strSucessWaveFile=/w/ok.wav\nboolDebugDownloads=1\n"
+                     "boolRemoteTime=0\nboolIndexPage=1\n");
         const auto dialog = Dialog();
         QCOMPARE(testsupport::Control<TNumEdit>(*dialog, "txtDownloadThreads")->text(),
                  QStringLiteral("4"));
@@ -112,6 +113,8 @@ private Q_SLOTS:
                  QStringLiteral("30"));
         QVERIFY(!testsupport::Control<QCheckBox>(*dialog, "cbPlayWaveFiles")->isChecked());
         QVERIFY(testsupport::Control<QCheckBox>(*dialog, "cbDebugDownloads")->isChecked());
+        QVERIFY(!testsupport::Control<QCheckBox>(*dialog, "cbRemoteTime")->isChecked());
+        QVERIFY(testsupport::Control<QCheckBox>(*dialog, "cbIndexPage")->isChecked());
         QCOMPARE(testsupport::Control<QLineEdit>(*dialog, "txtSucessfulDownload")->text(),
                  QStringLiteral("/w/ok.wav"));
     }
@@ -121,9 +124,9 @@ private Q_SLOTS:
         const auto dialog = Dialog();
         for (const char* name :
              {"tvOptionSelector", "txtDownloadThreads", "txtDownloadTimeOut", "cbDebugDownloads",
-              "cbPlayWaveFiles", "txtSucessfulDownload", "btOpenOnSuccessfulFile",
-              "txtErrorDownload", "btErrorDownloadFile", "btIEClearCache", "btIEClearHistory",
-              "btOk", "btReset", "btCancel"})
+              "cbRemoteTime", "cbIndexPage", "cbPlayWaveFiles", "txtSucessfulDownload",
+              "btOpenOnSuccessfulFile", "txtErrorDownload", "btErrorDownloadFile", "btIEClearCache",
+              "btIEClearHistory", "btOk", "btReset", "btCancel"})
             QVERIFY2(!testsupport::Control<QWidget>(*dialog, name)->accessibleName().isEmpty(),
                      name);
     }
