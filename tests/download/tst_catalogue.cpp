@@ -1,5 +1,6 @@
 #include "core/tfileerror.h"
 #include "download/recordpictures.h"
+#include "download/tarchivecheck.h"
 #include "download/tcatalogue.h"
 #include "download/tdownloadhistory.h"
 #include "tests/support/sandbox.h"
@@ -217,6 +218,16 @@ private Q_SLOTS:
         }
         QVERIFY(described.size() >= kBatchSize);
         QVERIFY2(recordedNowhere <= kBatchSize, qPrintable(QString::number(recordedNowhere)));
+
+        // The archive check agrees: nothing recorded is missing or damaged,
+        // no picture is known to the history alone, and only the batch in
+        // flight is on the disk unrecorded.
+        const TArchiveReport report =
+            TArchiveCheck(m_folder + QStringLiteral("/save"), history, kUser).Run({kGroup});
+        QVERIFY(report.missing.isEmpty());
+        QVERIFY(report.damaged.isEmpty());
+        QVERIFY(report.historyOnly.isEmpty());
+        QCOMPARE(report.foreign.size(), recordedNowhere);
     }
 };
 
