@@ -1,6 +1,7 @@
 #include "cli/tcliapp.h"
 
 #include "cli/printabletext.h"
+#include "cli/tclicheck.h"
 #include "cli/tcliprogress.h"
 #include "cli/tcliprompts.h"
 #include "cli/tclisigninhost.h"
@@ -174,7 +175,7 @@ int TCliApp::Run()
         service = demo.Service(service);
         ApplyAddressArguments(service);
     }
-    if (m_args.command == TCliArguments::cmDownload) {
+    if (m_args.command == TCliArguments::cmDownload && !m_args.dryRun) {
         QString error;
         if (!MakeWritableFolder(options.strSaveDir, &error)) {
             PrintLine(m_err, error);
@@ -185,6 +186,13 @@ int TCliApp::Run()
     TRegistryStore registry(TRegistryStore::DefaultPath(),
                             [this](const QString& message) { PrintLine(m_err, message); });
     TProfileStore store(registry);
+    if (m_args.command == TCliArguments::cmCheck) {
+        // The archive is on this machine: no sign-in, no network.
+        TDownloadHistory history;
+        const QString user = m_args.user.value_or(store.ReadCredentials().userName).trimmed();
+        return TCliCheck(options.strSaveDir, history, user, m_args.json, m_out, m_err)
+            .Run(m_args.groups, m_args.refetch);
+    }
     if (m_args.command == TCliArguments::cmGroups && m_args.cached) {
         // The cached list needs no sign-in; shell completion reads it this
         // way, without the network and without a password.
@@ -241,6 +249,8 @@ int TCliApp::Run()
     const QStringList crawlGroups = KnownGroups(wanted, accountGroups, progress);
     const QDateTime started = QDateTime::currentDateTimeUtc();
     const QString runError = Crawl(options, wiring, crawlGroups, progress, state);
+    if (options.dryRun)
+        progress.PrintDryRunSummary();
     return Report(progress, runError, state.interrupted, wiring.session.UserName(), started);
 }
 
@@ -271,6 +281,11 @@ void TCliApp::LoadSettings(TMSNDownloadOptions& options, TServiceConfig& service
         options.boolIgnoreDuplicated = false;
     if (m_args.debug)
         options.boolDebugDownloads = true;
+    if (m_args.noRemoteTime)
+        options.boolRemoteTime = false;
+    options.dryRun = m_args.dryRun;
+    if (m_args.index)
+        options.boolIndexPage = true;
 }
 
 void TCliApp::ApplyAddressArguments(TServiceConfig& service) const

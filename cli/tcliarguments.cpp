@@ -78,6 +78,14 @@ void DescribeProgram(QCommandLineParser& parser)
         {QStringLiteral("redownload"),
          QStringLiteral("Fetch pictures again even when the history knows them.")},
         {QStringLiteral("debug"), QStringLiteral("Store a copy of every page read.")},
+        {QStringLiteral("dry-run"),
+         QStringLiteral("download: list the pictures a run would fetch; fetch and write nothing.")},
+        {QStringLiteral("refetch"),
+         QStringLiteral("check: make the next run fetch the missing and damaged pictures again.")},
+        {QStringLiteral("index"),
+         QStringLiteral("Write index.html into each group's folder when the group ends.")},
+        {QStringLiteral("no-remote-time"),
+         QStringLiteral("Date saved pictures by the time of saving, not the server's date.")},
         {QStringLiteral("cached"), QStringLiteral("Use the profile's cached group list.")},
         {QStringLiteral("json"),
          QStringLiteral("Print one JSON object per ended group instead of a table line.")},
@@ -85,8 +93,10 @@ void DescribeProgram(QCommandLineParser& parser)
          QStringLiteral("Use the sample community of the package harvella-groupsim, started "
                         "for this run, and its account.")},
     });
-    parser.addPositionalArgument(QStringLiteral("command"), QStringLiteral("groups or download"));
-    parser.addPositionalArgument(QStringLiteral("GROUP"), QStringLiteral("groups to download"),
+    parser.addPositionalArgument(QStringLiteral("command"),
+                                 QStringLiteral("groups, download or check"));
+    parser.addPositionalArgument(QStringLiteral("GROUP"),
+                                 QStringLiteral("groups to download or check"),
                                  QStringLiteral("[GROUP...]"));
 }
 
@@ -95,7 +105,7 @@ QString HelpText(const QCommandLineParser& parser)
     QString text = parser.helpText();
     text.replace(QStringLiteral("<executable_name>"), QStringLiteral("harvella-cli"));
     text.replace(QStringLiteral("[options] command [GROUP...]"),
-                 QStringLiteral("[options] groups|download [GROUP...]"));
+                 QStringLiteral("[options] groups|download|check [GROUP...]"));
     return text;
 }
 
@@ -103,7 +113,7 @@ QString HelpText(const QCommandLineParser& parser)
 bool ReadCommand(QStringList positional, TCliArguments& args, QString& error)
 {
     if (positional.isEmpty()) {
-        error = QStringLiteral("no command given: use \"groups\" or \"download\"");
+        error = QStringLiteral("no command given: use \"groups\", \"download\" or \"check\"");
         return false;
     }
     const QString command = positional.takeFirst();
@@ -116,9 +126,12 @@ bool ReadCommand(QStringList positional, TCliArguments& args, QString& error)
     } else if (command == QLatin1String("download")) {
         args.command = TCliArguments::cmDownload;
         args.groups = positional;
+    } else if (command == QLatin1String("check")) {
+        args.command = TCliArguments::cmCheck;
+        args.groups = positional;
     } else {
-        error =
-            QStringLiteral("unknown command \"%1\": use \"groups\" or \"download\"").arg(command);
+        error = QStringLiteral("unknown command \"%1\": use \"groups\", \"download\" or \"check\"")
+                    .arg(command);
         return false;
     }
     return true;
@@ -157,9 +170,17 @@ void ReadOptions(const QCommandLineParser& parser, TCliArguments& args, QString&
     args.fullWalk = parser.isSet(QStringLiteral("full-walk"));
     args.redownload = parser.isSet(QStringLiteral("redownload"));
     args.debug = parser.isSet(QStringLiteral("debug"));
+    args.noRemoteTime = parser.isSet(QStringLiteral("no-remote-time"));
+    args.dryRun = parser.isSet(QStringLiteral("dry-run"));
+    args.refetch = parser.isSet(QStringLiteral("refetch"));
+    args.index = parser.isSet(QStringLiteral("index"));
     args.cached = parser.isSet(QStringLiteral("cached"));
     args.json = parser.isSet(QStringLiteral("json"));
     args.demo = parser.isSet(QStringLiteral("demo"));
+    if (args.dryRun && args.command != TCliArguments::cmDownload)
+        error = QStringLiteral("--dry-run goes with \"download\" only");
+    if (args.refetch && args.command != TCliArguments::cmCheck)
+        error = QStringLiteral("--refetch goes with \"check\" only");
 }
 
 } // namespace

@@ -13,6 +13,7 @@ struct TCliArguments
     {
         cmGroups,
         cmDownload,
+        cmCheck,
     };
 
     Command command = cmGroups;
@@ -32,6 +33,10 @@ struct TCliArguments
     bool fullWalk = false;
     bool redownload = false;
     bool debug = false;
+    bool noRemoteTime = false;
+    bool dryRun = false;
+    bool refetch = false;
+    bool index = false;
     bool cached = false;
     bool json = false;
     // The sample community of the emulator package, started for this run;

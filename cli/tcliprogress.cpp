@@ -46,23 +46,25 @@ bool TCliProgress::AllSucceeded() const
 
 QString TCliProgress::TableHeader()
 {
-    return QStringLiteral("%1 %2 %3 %4 %5  %6")
+    return QStringLiteral("%1 %2 %3 %4 %5 %6  %7")
         .arg(QStringLiteral("Group"), -32)
         .arg(QStringLiteral("Dirs Found"), 10)
         .arg(QStringLiteral("Files Found"), 11)
         .arg(QStringLiteral("Files D/L"), 9)
         .arg(QStringLiteral("Failed"), 6)
+        .arg(QStringLiteral("Gone"), 4)
         .arg(QStringLiteral("Status"));
 }
 
 QString TCliProgress::TableLine(const GroupResult& result)
 {
-    return QStringLiteral("%1 %2 %3 %4 %5  %6")
+    return QStringLiteral("%1 %2 %3 %4 %5 %6  %7")
         .arg(PrintableText(result.group), -32)
         .arg(result.dirs, 10)
         .arg(result.found, 11)
         .arg(result.downloaded, 9)
         .arg(result.failed, 6)
+        .arg(result.gone, 4)
         .arg(DownloadStatusText(result.code));
 }
 
@@ -74,6 +76,7 @@ QString TCliProgress::JsonLine(const GroupResult& result)
         {QStringLiteral("found"), result.found},
         {QStringLiteral("downloaded"), result.downloaded},
         {QStringLiteral("failed"), result.failed},
+        {QStringLiteral("gone"), result.gone},
         {QStringLiteral("status"), DownloadStatusText(result.code)},
         {QStringLiteral("code"), result.code},
     };
@@ -152,6 +155,45 @@ void TCliProgress::UpdateGroupFailed(int row, int filesFailed)
     row = ResultRow(row);
     if (row >= 0 && row < m_results.size())
         m_results[row].failed = filesFailed;
+}
+
+void TCliProgress::UpdateGroupGone(int row, int gone)
+{
+    row = ResultRow(row);
+    if (row >= 0 && row < m_results.size())
+        m_results[row].gone = gone;
+}
+
+void TCliProgress::DryRunPicture(const QString& path, const QString& address, bool known)
+{
+    if (known) {
+        ++m_wouldSkip;
+        return;
+    }
+    ++m_wouldFetch;
+    ClearLiveLine();
+    if (m_json) {
+        const QJsonObject object{{QStringLiteral("path"), PrintableText(path)},
+                                 {QStringLiteral("address"), PrintableText(address)}};
+        WriteLine(m_out, QString::fromUtf8(QJsonDocument(object).toJson(QJsonDocument::Compact)));
+    } else {
+        WriteLine(m_out, PrintableText(path) + QLatin1Char('\t') + PrintableText(address));
+    }
+}
+
+void TCliProgress::PrintDryRunSummary()
+{
+    ClearLiveLine();
+    if (m_json) {
+        const QJsonObject object{{QStringLiteral("wouldFetch"), m_wouldFetch},
+                                 {QStringLiteral("wouldSkip"), m_wouldSkip}};
+        WriteLine(m_out, QString::fromUtf8(QJsonDocument(object).toJson(QJsonDocument::Compact)));
+    } else {
+        WriteLine(m_out, QStringLiteral("Dry run: %1 pictures would be fetched, %2 known would be "
+                                        "skipped.")
+                             .arg(m_wouldFetch)
+                             .arg(m_wouldSkip));
+    }
 }
 
 void TCliProgress::UpdateResult(int row, int dirsFound, int status, int filesDownloaded,

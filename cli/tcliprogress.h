@@ -21,6 +21,7 @@ public:
         int found = 0;
         int downloaded = 0;
         int failed = 0;
+        int gone = 0; // catalogue entries the walk no longer found
         int code = 0;
         bool ended = false;
     };
@@ -46,6 +47,11 @@ public:
     void UpdateGroupRow(int row, int dirsFound, int status, int filesDownloaded,
                         int filesFound) override;
     void UpdateGroupFailed(int row, int filesFailed) override;
+    void UpdateGroupGone(int row, int gone) override;
+    // A dry run prints each picture it would fetch at once, and counts the
+    // known ones for PrintDryRunSummary.
+    void DryRunPicture(const QString& path, const QString& address, bool known) override;
+    void PrintDryRunSummary();
 
     static QString JsonLine(const GroupResult& result);
     static QString TableLine(const GroupResult& result);
@@ -65,4 +71,6 @@ private:
     std::FILE* m_live; // null when not a terminal
     QString m_groupStatus;
     QString m_fileStatus;
+    int m_wouldFetch = 0;
+    int m_wouldSkip = 0;
 };

@@ -32,6 +32,8 @@ QList<TIniKey> TMSNDownloadOptions::Keys()
         TIniKey::Text(QStringLiteral("strSaveDir"), strSaveDir),
         TIniKey::Switch(QStringLiteral("boolDebugDownloads"), boolDebugDownloads),
         TIniKey::Switch(QStringLiteral("boolIgnoreDuplicated"), boolIgnoreDuplicated),
+        TIniKey::Switch(QStringLiteral("boolRemoteTime"), boolRemoteTime),
+        TIniKey::Switch(QStringLiteral("boolIndexPage"), boolIndexPage),
         TIniKey::Number(QStringLiteral("intThreadCount"), intThreadCount, 1, 9),
         TIniKey::Number(QStringLiteral("intTimeOut"), intTimeOut, 10, 120),
         TIniKey::Number(QStringLiteral("intMaxPictureMB"), intMaxPictureMB, 1, 1024 * 1024),

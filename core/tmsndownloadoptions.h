@@ -20,6 +20,10 @@ public:
     QString strSaveDir;
     bool boolDebugDownloads = false;
     bool boolIgnoreDuplicated = true;
+    // A saved picture keeps its answer's Last-Modified as its date.
+    bool boolRemoteTime = true;
+    // A run that ends a group writes index.html into the group's folder.
+    bool boolIndexPage = false;
     int intThreadCount = 1;
     int intTimeOut = 60;
     // Bounds of one transfer that a hostile or broken server cannot pass: the
@@ -43,6 +47,9 @@ public:
     bool boolEnableSoundEvents = true;
     QString strSucessWaveFile;
     QString strErrorWaveFile;
+    // This run only, never stored: walk as a run does, but fetch no picture
+    // and write nothing (no file, history, catalogue or failed list).
+    bool dryRun = false;
 
     void ResetSoundDefaults();
 

@@ -23,4 +23,19 @@ public:
     // The row's count of pages and pictures that failed after their retries;
     // sent whenever it grows, and before the row's last status.
     virtual void UpdateGroupFailed(int row, int filesFailed) = 0;
+    // A dry run's picture: where it would be saved and its address; known
+    // when the history has it, so that a run would skip it.
+    virtual void DryRunPicture(const QString& path, const QString& address, bool known)
+    {
+        static_cast<void>(path);
+        static_cast<void>(address);
+        static_cast<void>(known);
+    }
+    // The catalogue entries of the row's group that its complete walk no
+    // longer found on the service; sent before the row's last status.
+    virtual void UpdateGroupGone(int row, int gone)
+    {
+        static_cast<void>(row);
+        static_cast<void>(gone);
+    }
 };

@@ -9,9 +9,12 @@
 #include "core/translate.h"
 #include "core/tstoprequests.h"
 #include "download/iprogresssink.h"
+#include "download/recordpictures.h"
+#include "download/tcatalogue.h"
 #include "download/tdownloadhistory.h"
 #include "download/tdownloadservices.h"
 #include "download/tdownloadstatus.h"
+#include "download/tindexpage.h"
 #include "download/tmsndlmanager.h"
 #include "download/tmsnintlist.h"
 #include "download/ttransferslots.h"
@@ -238,10 +241,19 @@ int TAlbumWalker::WalkGroupPictures(int groupIndex, const QString& groupName)
 {
     CurrentGroup = groupName.trimmed();
     m_groupSaved = 0;
+    PicturesGone = 0;
+    m_walkStart = QDateTime::currentDateTimeUtc();
+    m_albumOrder.clear();
     m_slots = std::make_unique<TTransferSlots>(std::clamp(m_options.intThreadCount, 1, 9));
     try {
         const int result = WalkListPages(groupIndex);
         FinishBatches(groupIndex);
+        // Only a walk that saw every page and every picture can tell what is
+        // no longer there; the files stay whatever it finds.
+        if (result == dsCompleted && FilesFailed == 0 && !m_options.dryRun)
+            PicturesGone =
+                Catalogue().MarkGone(CurrentGroup, m_walkStart, QDateTime::currentDateTimeUtc());
+        WriteIndexPage();
         return result;
     } catch (...) {
         // The run ends: what still loads finishes, nothing new starts.
@@ -302,12 +314,15 @@ int TAlbumWalker::WalkAlbum(int groupIndex, const QString& albumLink)
     const QString segment = AlbumSegmentFromUrl(albumLink);
     if (m_stop.AnyRequested())
         return dsSkipped;
+    if (!m_albumOrder.contains(album.trimmed()))
+        m_albumOrder << album.trimmed();
     m_sink.SetFileStatus(
         FormatText(Tr("Downloading From Album %s - Page %d"), {album, QStringLiteral("1")}), 0);
     // What a killed run left in the album's folder goes before new files come.
-    TPartFile::RemoveLeftovers(
-        QFileInfo(LocalPicturePath(m_options.strSaveDir, CurrentGroup, album, QStringLiteral("_")))
-            .absolutePath());
+    if (!m_options.dryRun)
+        TPartFile::RemoveLeftovers(QFileInfo(LocalPicturePath(m_options.strSaveDir, CurrentGroup,
+                                                              album, QStringLiteral("_")))
+                                       .absolutePath());
     QString pageText = FetchCountingFailure(groupIndex, albumLink, QString());
     m_web.SaveDebugText(DebugName(CurrentGroup, album, QStringLiteral("Album_1.html")), pageText);
 
@@ -445,11 +460,50 @@ QString TAlbumWalker::RecordBatch(int groupIndex, PendingBatch& batch)
     FilesDownloaded += manager.SavedCount();
     DuplicateSkipped = manager.LastSkippedDuplicate();
     AddFailures(groupIndex, manager.FailedAddresses());
+    if (m_options.dryRun) {
+        for (const auto& [path, address] : manager.WouldFetch())
+            m_sink.DryRunPicture(path, address, false);
+        for (const QString& path : manager.KnownPaths())
+            m_sink.DryRunPicture(path, QString(), true);
+        return manager.LocalFileError();
+    }
+    RecordPictures(Catalogue(), m_history, UserName, batch.groupName, batch.albumName,
+                   manager.SavedPictures(), manager.KnownPaths());
+    // Entries of earlier versions get the source of the picture that was
+    // found under them.
     m_history.RecordDownloadedFiles(UserName, batch.groupName, batch.albumName.trimmed(),
-                                    manager.SavedPaths() + manager.SourcelessPaths());
+                                    manager.SourcelessPaths());
     m_groupSaved += manager.SavedCount();
     Trace(QStringLiteral("Total Files are : ") + QString::number(m_groupSaved));
     return manager.LocalFileError();
+}
+
+TCatalogue& TAlbumWalker::Catalogue()
+{
+    if (!m_catalogue || m_catalogueUser != UserName) {
+        auto catalogue =
+            std::make_unique<TCatalogue>(TCatalogue::PathFor(m_history.AccountFolder(UserName)));
+        catalogue->Open();
+        if (!catalogue->MovedAside().isEmpty())
+            qWarning("%s", qPrintable(Tr("The file in the catalogue's place was not a catalogue; "
+                                         "it was kept as %1.")
+                                          .arg(catalogue->MovedAside())));
+        m_catalogue = std::move(catalogue);
+        m_catalogueUser = UserName;
+    }
+    return *m_catalogue;
+}
+
+void TAlbumWalker::WriteIndexPage()
+{
+    if (!m_options.boolIndexPage || m_options.dryRun)
+        return;
+    try {
+        TIndexPage::Write(CurrentGroup, GroupFolderPath(m_options.strSaveDir, CurrentGroup),
+                          m_albumOrder, Catalogue().Pictures(CurrentGroup));
+    } catch (const TFileError& error) {
+        qWarning("%s", qPrintable(error.Message()));
+    }
 }
 
 void TAlbumWalker::TerminateBatches()

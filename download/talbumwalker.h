@@ -2,6 +2,7 @@
 
 #include "core/tserviceconfig.h"
 
+#include <QDateTime>
 #include <QString>
 #include <QStringList>
 
@@ -11,6 +12,7 @@
 class IProgressSink;
 class IViewerHandoff;
 class IWebAccess;
+class TCatalogue;
 class TDownloadHistory;
 class TMSNDLManager;
 class TMSNDownloadOptions;
@@ -51,6 +53,9 @@ public:
     // transfers off on purpose; those are not counted.
     int FilesFailed = 0;
     QStringList FailedAddresses;
+    // Catalogue entries of the group that its last complete walk no longer
+    // found on the service.
+    int PicturesGone = 0;
 
     // Counters to 0, the failures forgotten and DuplicateSkipped false, as at a group's start.
     void ResetGroupCounters();
@@ -122,6 +127,11 @@ private:
     // the page asked for (see RecognisePageFault) is counted against the group.
     QString FetchCountingFailure(int groupIndex, const QString& address, const QString& referer);
     void AddFailures(int groupIndex, const QStringList& addresses);
+    // The catalogue of UserName; raises TFileError when it cannot be opened.
+    TCatalogue& Catalogue();
+    // The group's index page, when it is wanted; a page that cannot be
+    // written is said on standard error and ends nothing.
+    void WriteIndexPage();
 
     const TMSNDownloadOptions& m_options;
     const TServiceConfig m_service;
@@ -134,4 +144,10 @@ private:
     int m_groupSaved = 0;
     std::unique_ptr<TTransferSlots> m_slots;
     std::deque<PendingBatch> m_pending;
+    // The account's catalogue, opened at its first use by a walk.
+    std::unique_ptr<TCatalogue> m_catalogue;
+    QString m_catalogueUser;
+    QDateTime m_walkStart;
+    // The group's albums in the service's order, for its index page.
+    QStringList m_albumOrder;
 };

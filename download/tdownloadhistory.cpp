@@ -133,6 +133,11 @@ QString TDownloadHistory::HistoryFilePath(const QString& userName, const QString
            SafeFileName(groupName, QStringLiteral(".ini"));
 }
 
+QString TDownloadHistory::AccountFolder(const QString& userName) const
+{
+    return m_root + QLatin1Char('/') + SafePathSegment(userName);
+}
+
 QString TDownloadHistory::FailedListPath(const QString& userName, const QString& groupName) const
 {
     return m_root + QLatin1Char('/') + SafePathSegment(userName) + QLatin1Char('/') +
@@ -288,6 +293,59 @@ void TDownloadHistory::RecordDownloadedFiles(const QString& userName, const QStr
     QString error;
     if (!cached.document.Save(file, &error)) {
         // The copy in memory no longer matches the file; read it again next time.
+        m_cache.remove(file);
+        throw TFileError(error);
+    }
+    cached.stamp = StampOf(file);
+    cached.readAtNs = NowNs();
+    cached.writtenHere = true;
+}
+
+QList<TDownloadHistory::Entry> TDownloadHistory::RecordedPictures(const QString& userName,
+                                                                  const QString& groupName)
+{
+    const QString file = HistoryFilePath(userName, groupName);
+    std::lock_guard lock(m_mutex);
+    const TIniDocument& document = Current(file).document;
+    QList<Entry> entries;
+    for (const QString& section : document.Sections()) {
+        if (section.isEmpty() || section == kSourceSection)
+            continue;
+        for (const QString& key : document.Keys(section)) {
+            const std::optional<QString> value = document.Value(section, key);
+            if (value && !value->isEmpty())
+                entries.append({UnescapeIniName(section), UnescapeIniName(key)});
+        }
+    }
+    return entries;
+}
+
+void TDownloadHistory::ForgetDownloadedFiles(const QString& userName, const QString& groupName,
+                                             const QStringList& paths)
+{
+    if (paths.isEmpty())
+        return;
+    const QString file = HistoryFilePath(userName, groupName);
+    std::lock_guard lock(m_mutex);
+    const FolderLock folderLock(QFileInfo(file).absolutePath());
+    CachedFile& cached = Current(file);
+    bool changed = false;
+    for (const QString& section : cached.document.Sections()) {
+        if (section == kSourceSection)
+            continue;
+        for (const QString& path : paths) {
+            const QString key = EscapeIniName(path);
+            const std::optional<QString> value = cached.document.Value(section, key);
+            if (value && !value->isEmpty()) {
+                cached.document.SetValue(section, key, QString());
+                changed = true;
+            }
+        }
+    }
+    if (!changed)
+        return;
+    QString error;
+    if (!cached.document.Save(file, &error)) {
         m_cache.remove(file);
         throw TFileError(error);
     }

@@ -45,6 +45,20 @@ public:
     // The same for several paths of one album, with one write of the file.
     void RecordDownloadedFiles(const QString& userName, const QString& groupName,
                                const QString& albumName, const QStringList& paths);
+    // The pictures the group's history knows: album section and path, in
+    // the file's order. A missing file knows none. Raises TFileError when
+    // the file cannot be read.
+    struct Entry
+    {
+        QString album;
+        QString path;
+    };
+    QList<Entry> RecordedPictures(const QString& userName, const QString& groupName);
+    // A check's refetch: the paths are known no more, so the next run
+    // fetches them again under the same names. Their lines stay, with the
+    // empty value that no version counts as known. Raises TFileError.
+    void ForgetDownloadedFiles(const QString& userName, const QString& groupName,
+                               const QStringList& paths);
     // A missing file answers false and is not created.
     bool IsAlreadyDownloaded(const QString& userName, const QString& groupName,
                              const QString& albumName, const QString& path);
@@ -90,6 +104,8 @@ public:
     // with its suffix is cut and told apart by a hash of the whole name
     // (SafeFileName).
     QString HistoryFilePath(const QString& userName, const QString& groupName) const;
+    // The folder of an account's history files.
+    QString AccountFolder(const QString& userName) const;
 
     // The addresses that failed in the group's last walk, one per line, in
     // "<group>.failed.txt" beside the history file, where the user finds

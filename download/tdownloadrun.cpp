@@ -104,3 +104,15 @@ void TDownloadRun::UpdateGroupFailed(int row, int filesFailed)
     if (m_sink)
         m_sink->UpdateGroupFailed(row, filesFailed);
 }
+
+void TDownloadRun::DryRunPicture(const QString& path, const QString& address, bool known)
+{
+    if (m_sink)
+        m_sink->DryRunPicture(path, address, known);
+}
+
+void TDownloadRun::UpdateGroupGone(int row, int gone)
+{
+    if (m_sink)
+        m_sink->UpdateGroupGone(row, gone);
+}

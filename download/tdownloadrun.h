@@ -67,6 +67,8 @@ private:
     void UpdateGroupRow(int row, int dirsFound, int status, int filesDownloaded,
                         int filesFound) override;
     void UpdateGroupFailed(int row, int filesFailed) override;
+    void DryRunPicture(const QString& path, const QString& address, bool known) override;
+    void UpdateGroupGone(int row, int gone) override;
     // Waits for the crawl job's end while serving its hand-offs to this thread.
     void WaitForTheJob();
 

@@ -107,6 +107,8 @@ void TFileThread::RunGroup(int index)
         result = dsOkNoDups;
     KeepFailedAddresses(group, result);
     UpdateGroupFailed(index, walker.FilesFailed);
+    if (walker.PicturesGone > 0)
+        UpdateGroupGone(index, walker.PicturesGone);
     UpdateGroupRow(index, walker.DirsFound, result, walker.FilesDownloaded, walker.FilesFound);
 }
 
@@ -197,8 +199,9 @@ bool TFileThread::ShowsAdultWarning(const QString& location) const
 void TFileThread::KeepFailedAddresses(const QString& group, int result)
 {
     const TAlbumWalker& walker = *m_walker;
-    // A stopped walk did not try everything: the list of the last full walk stays.
-    if (walker.FailedAddresses.isEmpty() && result == dsSkipped)
+    // A stopped walk did not try everything: the list of the last full walk
+    // stays. A dry run leaves every file as it was.
+    if ((walker.FailedAddresses.isEmpty() && result == dsSkipped) || m_options.dryRun)
         return;
     m_services.history->WriteFailedAddresses(m_userName, group, walker.FailedAddresses);
 }
@@ -257,6 +260,16 @@ void TFileThread::ResetFileBar()
 void TFileThread::UpdateGroupFailed(int row, int filesFailed)
 {
     OnMainThread([&] { m_window.UpdateGroupFailed(row, filesFailed); });
+}
+
+void TFileThread::DryRunPicture(const QString& path, const QString& address, bool known)
+{
+    OnMainThread([&] { m_window.DryRunPicture(path, address, known); });
+}
+
+void TFileThread::UpdateGroupGone(int row, int gone)
+{
+    OnMainThread([&] { m_window.UpdateGroupGone(row, gone); });
 }
 
 void TFileThread::UpdateGroupRow(int row, int dirsFound, int status, int filesDownloaded,

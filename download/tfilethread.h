@@ -99,6 +99,8 @@ private:
     void UpdateGroupRow(int row, int dirsFound, int status, int filesDownloaded,
                         int filesFound) override;
     void UpdateGroupFailed(int row, int filesFailed) override;
+    void DryRunPicture(const QString& path, const QString& address, bool known) override;
+    void UpdateGroupGone(int row, int gone) override;
 
     const QString m_userName;
     const TMSNDownloadOptions& m_options;

@@ -91,7 +91,7 @@ void TMSNDLItem::Run()
             m_lastError = kErrorLocalFile;
     }
     const bool stopped = m_services.stop && m_services.stop->AnyRequested();
-    if (!m_saved && !m_skippedDuplicate && !stopped)
+    if (!m_saved && !m_skippedDuplicate && !m_wouldFetch && !stopped)
         m_failedAddress = TDownloadHistory::FailedLine(
             m_imageUrl.isEmpty() ? m_photoPage : m_imageUrl, m_failureReason);
 }
@@ -157,6 +157,10 @@ void TMSNDLItem::RunSteps()
     if (!claim.known && FileOrLinkExists(m_savedPath)) {
         taken = NamesOnDisk(plainPath, QString());
         m_savedPath = ClaimInstead(plainPath, source, taken);
+    }
+    if (m_options.dryRun) {
+        m_wouldFetch = true;
+        return;
     }
     while (!(m_saved = DownloadPicture(imageUrl, adoptable)) && m_nameTaken) {
         // A different file holds the name (the user's, a renamed picture,
@@ -249,6 +253,7 @@ bool TMSNDLItem::DownloadPicture(const QString& imageUrl, const TAdoptableFiles&
         [](const QByteArray& head, const QString& type) { return !IsNotAPicture(head, type); },
         adoptable);
     m_nameTaken = result.nameTaken;
+    m_savedFacts = result;
     if (result.rejected) {
         m_lastError = kErrorNotAPicture;
         return false;

@@ -53,6 +53,12 @@ public:
     // Why the picture could not be written to the disk (full disk, no
     // rights), or empty.
     const QString& LocalFileError() const { return m_localFileError; }
+    // What the web told of the saved picture (its address, the bytes
+    // written, the answer's date), for the catalogue.
+    const QString& ImageAddress() const { return m_imageUrl; }
+    const TFetchResult& SavedFacts() const { return m_savedFacts; }
+    // A dry run found a picture that a run would fetch (to SavedPath).
+    bool WouldFetch() const { return m_wouldFetch; }
 
     static constexpr int kErrorNoImage = -1;
     static constexpr int kErrorNotAPicture = -2;
@@ -101,6 +107,8 @@ private:
     QString m_failedAddress;
     QString m_failureReason; // for the failed list, when a later run would fail alike
     QString m_imageUrl;
+    TFetchResult m_savedFacts;
+    bool m_wouldFetch = false;
 
     std::thread m_thread;
 };

@@ -142,8 +142,13 @@ void TMSNDLManager::ItemDone(TMSNDLItem& item)
     if (item.Saved()) {
         ++m_savedCount;
         m_savedPaths << item.SavedPath();
-    } else if (item.SkippedDuplicate() && item.KnownWithoutSource()) {
-        m_sourcelessPaths << item.SavedPath();
+        m_savedPictures << SavedPicture(item);
+    } else if (item.SkippedDuplicate()) {
+        m_knownPaths << item.SavedPath();
+        if (item.KnownWithoutSource())
+            m_sourcelessPaths << item.SavedPath();
+    } else if (item.WouldFetch()) {
+        m_wouldFetch.append({item.SavedPath(), item.ImageAddress()});
     }
     if (!item.FailedAddress().isEmpty())
         m_failedAddresses << item.FailedAddress();
@@ -179,6 +184,38 @@ int TMSNDLManager::SavedCount() const
 {
     std::lock_guard lock(m_mutex);
     return m_savedCount;
+}
+
+QList<TCataloguePicture> TMSNDLManager::SavedPictures() const
+{
+    std::lock_guard lock(m_mutex);
+    return m_savedPictures;
+}
+
+QList<std::pair<QString, QString>> TMSNDLManager::WouldFetch() const
+{
+    std::lock_guard lock(m_mutex);
+    return m_wouldFetch;
+}
+
+QStringList TMSNDLManager::KnownPaths() const
+{
+    std::lock_guard lock(m_mutex);
+    return m_knownPaths;
+}
+
+TCataloguePicture TMSNDLManager::SavedPicture(const TMSNDLItem& item) const
+{
+    TCataloguePicture picture;
+    picture.group = m_groupName;
+    picture.album = m_albumName.trimmed();
+    picture.path = item.SavedPath();
+    picture.source = item.PhotoPageAddress();
+    picture.address = item.ImageAddress();
+    picture.size = item.SavedFacts().size;
+    picture.sha256 = item.SavedFacts().sha256;
+    picture.lastModified = item.SavedFacts().lastModified;
+    return picture;
 }
 
 QStringList TMSNDLManager::SavedPaths() const

@@ -1,7 +1,9 @@
 #pragma once
 
+#include "download/tcatalogue.h"
 #include "download/tdownloadservices.h"
 
+#include <QList>
 #include <QString>
 #include <QStringList>
 
@@ -9,6 +11,7 @@
 #include <memory>
 #include <mutex>
 #include <thread>
+#include <utility>
 #include <vector>
 
 class QObject;
@@ -47,6 +50,12 @@ public:
     // Known pictures whose history entries, written by an earlier version,
     // lack their source: recorded again, they get it.
     QStringList SourcelessPaths() const;
+    // The saved pictures as the catalogue keeps them, in the order they ended.
+    QList<TCataloguePicture> SavedPictures() const;
+    // The paths of the pictures skipped as known: the walk saw them.
+    QStringList KnownPaths() const;
+    // A dry run's pictures that a run would fetch: saved path and address.
+    QList<std::pair<QString, QString>> WouldFetch() const;
     bool LastSkippedDuplicate() const;
     // The first error of a worker that could not write its picture to the
     // disk, or of a worker thread that could not be started, or empty. Such
@@ -78,6 +87,7 @@ private:
     // False when none was free within the wait.
     bool TakeSharedSlot(std::unique_lock<std::mutex>& lock);
     bool AllStarted() const; // caller holds m_mutex
+    TCataloguePicture SavedPicture(const TMSNDLItem& item) const;
 
     const QString m_userName;
     const QString m_groupName;
@@ -97,6 +107,9 @@ private:
     int m_savedCount = 0;
     QStringList m_savedPaths;
     QStringList m_sourcelessPaths;
+    QList<TCataloguePicture> m_savedPictures;
+    QStringList m_knownPaths;
+    QList<std::pair<QString, QString>> m_wouldFetch;
     QStringList m_failedAddresses;
     QString m_localFileError;
     bool m_finished = false;

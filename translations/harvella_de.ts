@@ -1347,6 +1347,114 @@
         <source>The proxy &quot;%1&quot; is no address: give one such as http://proxy.example:3128.</source>
         <translation>Der Proxy &quot;%1&quot; ist keine Adresse: Geben Sie eine an wie http://proxy.example:3128.</translation>
     </message>
+    <message>
+        <source>The file in the catalogue&apos;s place was not a catalogue; it was kept as %1.</source>
+        <translation>Die Datei an der Stelle des Katalogs war kein Katalog; sie wurde als %1 aufbewahrt.</translation>
+    </message>
+    <message>
+        <source>Source page</source>
+        <translation>Quellseite</translation>
+    </message>
+    <message>
+        <source>Gone from the service since %1</source>
+        <translation>Seit %1 nicht mehr beim Dienst</translation>
+    </message>
+    <message>
+        <source>Check Archive...</source>
+        <translation>Archiv prüfen...</translation>
+    </message>
+    <message>
+        <source>Missing</source>
+        <translation>Fehlt</translation>
+    </message>
+    <message>
+        <source>Damaged</source>
+        <translation>Beschädigt</translation>
+    </message>
+    <message>
+        <source>Renamed</source>
+        <translation>Umbenannt</translation>
+    </message>
+    <message>
+        <source>Not recorded</source>
+        <translation>Nicht verzeichnet</translation>
+    </message>
+    <message>
+        <source>Temporary file</source>
+        <translation>Temporäre Datei</translation>
+    </message>
+    <message>
+        <source>Only in the history</source>
+        <translation>Nur im Verlauf</translation>
+    </message>
+    <message>
+        <source>Gone from the service</source>
+        <translation>Nicht mehr beim Dienst</translation>
+    </message>
+    <message>
+        <source>Check Archive</source>
+        <translation>Archiv prüfen</translation>
+    </message>
+    <message>
+        <source>Checking the archive...</source>
+        <translation>Das Archiv wird geprüft...</translation>
+    </message>
+    <message>
+        <source>Summary</source>
+        <translation>Zusammenfassung</translation>
+    </message>
+    <message>
+        <source>Findings</source>
+        <translation>Befunde</translation>
+    </message>
+    <message>
+        <source>Kind</source>
+        <translation>Art</translation>
+    </message>
+    <message>
+        <source>File</source>
+        <translation>Datei</translation>
+    </message>
+    <message>
+        <source>Detail</source>
+        <translation>Einzelheiten</translation>
+    </message>
+    <message>
+        <source>Fetch Again on Next Run</source>
+        <translation>Beim nächsten Lauf erneut holen</translation>
+    </message>
+    <message>
+        <source>The check stopped: %1</source>
+        <translation>Die Prüfung wurde abgebrochen: %1</translation>
+    </message>
+    <message>
+        <source>Unknown group</source>
+        <translation>Unbekannte Gruppe</translation>
+    </message>
+    <message>
+        <source>The check was cancelled.</source>
+        <translation>Die Prüfung wurde abgebrochen.</translation>
+    </message>
+    <message>
+        <source>The archive is whole.</source>
+        <translation>Das Archiv ist vollständig.</translation>
+    </message>
+    <message>
+        <source>The archive is not whole.</source>
+        <translation>Das Archiv ist nicht vollständig.</translation>
+    </message>
+    <message>
+        <source>The next run fetches %1 pictures again; %2 damaged files are kept with &quot;.damaged&quot; added to their names.</source>
+        <translation>Der nächste Lauf holt %1 Bilder erneut; %2 beschädigte Dateien bleiben mit angehängtem &quot;.damaged&quot; erhalten.</translation>
+    </message>
+    <message>
+        <source>Keep the Server&apos;s Date of Each Picture.</source>
+        <translation>Das Datum des Servers für jedes Bild übernehmen.</translation>
+    </message>
+    <message>
+        <source>Write an Index Page in Each Group&apos;s Folder.</source>
+        <translation>Eine Übersichtsseite in den Ordner jeder Gruppe schreiben.</translation>
+    </message>
 </context>
 <context>
     <name>TfrmMSNBrowser</name>

@@ -33,6 +33,7 @@ QT_TRANSLATE_NOOP("Harvella", "Mark As Favourite");
 QT_TRANSLATE_NOOP("Harvella", "UnMark As Favourite");
 QT_TRANSLATE_NOOP("Harvella", "Export Configuration Data");
 QT_TRANSLATE_NOOP("Harvella", "Import Configuration Data");
+QT_TRANSLATE_NOOP("Harvella", "Check Archive...");
 QT_TRANSLATE_NOOP("Harvella", "Help Contents");
 QT_TRANSLATE_NOOP("Harvella", "Try the Sample Community");
 QT_TRANSLATE_NOOP("Harvella", "Check for updates");
@@ -106,4 +107,15 @@ QT_TRANSLATE_NOOP("Harvella", "Sound Events");
 QT_TRANSLATE_NOOP("Harvella", "IE Options");
 QT_TRANSLATE_NOOP("Harvella", "Service");
 QT_TRANSLATE_NOOP("Harvella", "Network");
+// clang-format on
+
+// clang-format off
+// ui/tfrmcheckarchive.cpp: the kinds of findings of an archive check
+QT_TRANSLATE_NOOP("Harvella", "Missing");
+QT_TRANSLATE_NOOP("Harvella", "Damaged");
+QT_TRANSLATE_NOOP("Harvella", "Renamed");
+QT_TRANSLATE_NOOP("Harvella", "Not recorded");
+QT_TRANSLATE_NOOP("Harvella", "Temporary file");
+QT_TRANSLATE_NOOP("Harvella", "Only in the history");
+QT_TRANSLATE_NOOP("Harvella", "Gone from the service");
 // clang-format on

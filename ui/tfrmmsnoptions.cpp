@@ -170,8 +170,20 @@ QWidget* TfrmMSNOptions::BuildGeneralPage()
               QStringLiteral("cbDebugDownloads"), Tr("Save the Download Debug Information."));
     (new QVBoxLayout(debug))->addWidget(m_cbDebugDownloads);
 
+    // The picture's own date is worth more to an archive than the day it
+    // was fetched.
+    m_cbRemoteTime =
+        Named(new QCheckBox(Tr("Keep the Server's Date of Each Picture."), page),
+              QStringLiteral("cbRemoteTime"), Tr("Keep the Server's Date of Each Picture."));
+    m_cbRemoteTime->setChecked(true);
+    m_cbIndexPage =
+        Named(new QCheckBox(Tr("Write an Index Page in Each Group's Folder."), page),
+              QStringLiteral("cbIndexPage"), Tr("Write an Index Page in Each Group's Folder."));
+
     layout->addWidget(threads);
     layout->addWidget(timeout);
+    layout->addWidget(m_cbRemoteTime);
+    layout->addWidget(m_cbIndexPage);
     layout->addWidget(debug);
     layout->addStretch();
     return page;
@@ -399,6 +411,8 @@ void TfrmMSNOptions::LoadSettingsControls()
                                                      : QString());
     m_txtRetries->SetValue(options.intRetries);
     m_txtProxy->setText(options.strProxy);
+    m_cbRemoteTime->setChecked(options.boolRemoteTime);
+    m_cbIndexPage->setChecked(options.boolIndexPage);
 }
 
 void TfrmMSNOptions::StoreSettingsControls()
@@ -418,6 +432,8 @@ void TfrmMSNOptions::StoreSettingsControls()
         options.intRetries = m_txtRetries->Value();
         options.strProxy = m_txtProxy->text().trimmed();
     }
+    options.boolRemoteTime = m_cbRemoteTime->isChecked();
+    options.boolIndexPage = m_cbIndexPage->isChecked();
     options.Save();
     QString error;
     if (!serviceaddresses::Write(OptionsFilePath(), ServiceAddresses(), error))

@@ -87,6 +87,8 @@ private:
     TNumEdit* m_txtDownloadThreads = nullptr;
     TNumEdit* m_txtDownloadTimeOut = nullptr;
     QCheckBox* m_cbDebugDownloads = nullptr;
+    QCheckBox* m_cbRemoteTime = nullptr;
+    QCheckBox* m_cbIndexPage = nullptr;
     QCheckBox* m_cbPlayWaveFiles = nullptr;
     QLineEdit* m_txtSucessfulDownload = nullptr;
     QLineEdit* m_txtErrorDownload = nullptr;

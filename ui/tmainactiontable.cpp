@@ -1,4 +1,5 @@
 #include "model/tgrouptreemodel.h"
+#include "ui/tfrmcheckarchive.h"
 #include "ui/tfrmmsnmain.h"
 #include "ui/tmainactions.h"
 
@@ -126,6 +127,16 @@ const QList<TMainMenu>& MainMenuTable()
                    &W::ExportConfigurationData1Click),
              Entry("ImportConfigurationData1", "Import Configuration Data",
                    &W::ImportConfigurationData1Click),
+             Separator(),
+             // The archive of the signed-in account; the check needs no network.
+             Entry(
+                 "mnuItemCheckArchive", "Check Archive...",
+                 [](W& w) {
+                     auto* window = new TfrmCheckArchive(w.Options().strSaveDir, w.UserName(), &w);
+                     window->setAttribute(Qt::WA_DeleteOnClose);
+                     window->show();
+                 },
+                 csSignedIn),
          }},
         {"mnuHelp",
          "Help",

@@ -10,11 +10,13 @@
 namespace {
 
 // The probed extension, unless the file's own already names that format in
-// another letter case: a camera's "IMG_0001.JPG" keeps its name, since on a
-// file system that tells cases apart the rename would make it another file.
-QString Unless(const QString& own, const QString& probed)
+// any spelling: a camera's "IMG_0001.JPG" and a saved "tree.jpeg" keep their
+// names. A file of the archive renamed would leave its record naming a file
+// that is gone, and on a file system that tells cases apart the rename would
+// make it another file.
+QString Unless(const QString& own, const QStringList& spellings)
 {
-    return own.compare(probed, Qt::CaseInsensitive) == 0 ? own : probed;
+    return spellings.contains(own, Qt::CaseInsensitive) ? own : spellings.constFirst();
 }
 
 } // namespace
@@ -23,9 +25,10 @@ QString ProbeFileType(const QString& path)
 {
     const QString own = intake::FileExtension(path);
     if (jpegcodec::IsJpeg(path))
-        return Unless(own, QStringLiteral(".jpg"));
+        return Unless(own, {QStringLiteral(".jpg"), QStringLiteral(".jpeg"), QStringLiteral(".jpe"),
+                            QStringLiteral(".jfif")});
     if (pngcheck::IsPng(path))
-        return Unless(own, QStringLiteral(".png"));
+        return Unless(own, {QStringLiteral(".png")});
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         return own;

@@ -273,7 +273,7 @@ void TfrmIEEPreview::AddPreviewFile(const QString& text)
     const QString extension = intake::FileExtension(text);
     if (!intake::IsAccepted(extension))
         return;
-    List(text, ProbeFileType(text));
+    List(text, ProbeFileType(text), true);
 }
 
 void TfrmIEEPreview::AddChosenFiles(const QStringList& files)
@@ -289,26 +289,30 @@ void TfrmIEEPreview::AddChosenFiles(const QStringList& files)
             refused << QDir::toNativeSeparators(file);
             continue;
         }
-        List(file, probed);
+        List(file, probed, false);
     }
     if (!refused.isEmpty())
         m_desktop.Inform(tr("Vistelle cannot show these files:") + u'\n' + refused.join(u'\n'));
 }
 
-void TfrmIEEPreview::List(const QString& text, const QString& probedExtension)
+void TfrmIEEPreview::List(const QString& text, const QString& probedExtension, bool handedOver)
 {
     if (m_list->topLevelItemCount() > kMaxItems - 1)
         delete m_list->takeTopLevelItem(0);
-    QString path = intake::WithExtension(text, probedExtension);
-    // The item keeps the old name when the rename fails (the new name is
-    // taken, say): it must never point at a different file.
-    if (path != text && RenameNoReplace(text, path) != 0)
-        path = text;
+    QString path = text;
+    if (handedOver) {
+        path = intake::WithExtension(text, probedExtension);
+        // The item keeps the old name when the rename fails (the new name is
+        // taken, say): it must never point at a different file.
+        if (path != text && RenameNoReplace(text, path) != 0)
+            path = text;
+    }
     auto* item = new QTreeWidgetItem;
     item->setText(0, QFileInfo(path).fileName());
     item->setText(kPathColumn, path);
+    item->setData(kPathColumn, Qt::UserRole, probedExtension);
     item->setToolTip(0, path);
-    item->setIcon(0, viewericons::FileKind(intake::ClassifyIcon(intake::FileExtension(path))));
+    item->setIcon(0, viewericons::FileKind(intake::ClassifyIcon(probedExtension)));
     m_list->addTopLevelItem(item);
     VistelleTrace(QStringLiteral("Listed ") + path);
     if (m_list->topLevelItemCount() == 1)
@@ -343,8 +347,10 @@ void TfrmIEEPreview::PreviewSelected()
     try {
         // A file the panel cannot show empties it and says so: the picture
         // before must not stay on view under this file's caption.
-        const bool showable = TViewer::CanShow(path);
-        if (ShowInViewer(showable ? path : QString()) && !(showable && m_viewer->Showing()))
+        const QString kind = item->data(kPathColumn, Qt::UserRole).toString();
+        const bool showable =
+            TViewer::CanShow(kind.isEmpty() ? path : intake::WithExtension(path, kind));
+        if (ShowInViewer(showable ? path : QString(), kind) && !(showable && m_viewer->Showing()))
             m_statusFile->setText(tr(" Cannot Show - ") + path);
     } catch (...) {
         // A failed preview ends without a message; the list goes on.
@@ -355,7 +361,7 @@ void TfrmIEEPreview::PreviewSelected()
         m_tmrSlideShow.start();
 }
 
-bool TfrmIEEPreview::ShowInViewer(const QString& path)
+bool TfrmIEEPreview::ShowInViewer(const QString& path, const QString& kind)
 {
     if (m_openingInProgress) {
         VistelleTrace(QStringLiteral("Media is still being opened."));
@@ -363,7 +369,7 @@ bool TfrmIEEPreview::ShowInViewer(const QString& path)
     }
     m_openingInProgress = true;
     const auto clear = qScopeGuard([this] { m_openingInProgress = false; });
-    m_viewer->SetFileName(path);
+    m_viewer->SetFileName(path, kind);
     return true;
 }
 

@@ -36,10 +36,13 @@ public:
     void AddPreviewFile(const QString& text);
     // Files a person chose (the file dialog, the command line): each is
     // listed when the viewer can show it; the others are named in one
-    // message instead of being dropped without a word.
+    // message instead of being dropped without a word. They are the
+    // person's files: shown as the format they are, never renamed.
     void AddChosenFiles(const QStringList& files);
     void PreviewSelected();
-    bool ShowInViewer(const QString& path);
+    // kind: the extension of the format to show the file as (its probed
+    // one); empty goes by the file's own.
+    bool ShowInViewer(const QString& path, const QString& kind = QString());
     void MinimiseToTray();
     // The file dialog's type filter: the pictures the panel shows.
     static QString PictureFilter();
@@ -82,8 +85,10 @@ private:
     void BuildToolBar();
     void BuildBody();
     QToolButton* AddToolButton(const char* name, const QString& hint, int standardIcon);
-    // Appends the file under the name its probed extension gives it.
-    void List(const QString& text, const QString& probedExtension);
+    // Appends the file. A file Harvella handed over whose extension names
+    // another format than its content is renamed to the probed extension
+    // first (never over a file); any other file keeps its name.
+    void List(const QString& text, const QString& probedExtension, bool handedOver);
     QTreeWidgetItem* SelectedItem() const;
     void SelectItem(QTreeWidgetItem* item);
     void FirstActivation();

@@ -1,6 +1,5 @@
 #include "viewer/tviewer.h"
 
-#include "core/renamenoreplace.h"
 #include "viewer/anicursor.h"
 #include "viewer/intakerules.h"
 #include "viewer/jpegcodec.h"
@@ -73,6 +72,14 @@ bool IsSupported(const QString& extension)
 
 // The Qt image format that decodes a picture of that extension; empty when
 // the panel decodes it without Qt's readers or it is no picture.
+// The extension that names a format in the panel's terms: JPEG's other
+// spellings are ".jpg".
+QString KindOf(const QString& extension)
+{
+    const QString e = extension.toLower();
+    return OneOf(e, {".jpeg", ".jpe", ".jfif"}) ? QStringLiteral(".jpg") : e;
+}
+
 QByteArray QtFormat(const QString& e)
 {
     if (e == QLatin1String(".jpg") ||
@@ -141,7 +148,7 @@ TViewer::~TViewer()
 
 bool TViewer::CanShow(const QString& path)
 {
-    const QString extension = intake::FileExtension(path).toLower();
+    const QString extension = KindOf(intake::FileExtension(path));
     if (!IsSupported(extension))
         return false;
     const QByteArray format = QtFormat(extension);
@@ -150,6 +157,11 @@ bool TViewer::CanShow(const QString& path)
 
 void TViewer::SetFileName(const QString& value)
 {
+    SetFileName(value, QString());
+}
+
+void TViewer::SetFileName(const QString& value, const QString& kind)
+{
     if (value.isEmpty()) {
         HideAll();
         ClosePlayer();
@@ -157,10 +169,11 @@ void TViewer::SetFileName(const QString& value)
     }
     // Paths compare exactly: a file named in other letter case is another
     // file. The file on view is not loaded again; one that was hidden is.
-    if ((value == m_fileName && m_onView) || !QFileInfo::exists(value) ||
-        !IsSupported(intake::FileExtension(value).toLower()))
+    const QString shownAs = KindOf(kind.isEmpty() ? intake::FileExtension(value) : kind);
+    if ((value == m_fileName && m_onView) || !QFileInfo::exists(value) || !IsSupported(shownAs))
         return;
     m_fileName = value;
+    m_kind = shownAs;
     Load();
 }
 
@@ -171,7 +184,7 @@ bool TViewer::PlayerBusy() const
 
 void TViewer::Load()
 {
-    const QString extension = intake::FileExtension(m_fileName).toLower();
+    const QString extension = m_kind;
     bool loaded = false;
     try {
         if (IsStillPicture(extension)) {
@@ -227,7 +240,7 @@ QSize TViewer::DrawingArea() const
 
 bool TViewer::LoadPicture()
 {
-    const QString extension = intake::FileExtension(m_fileName).toLower();
+    const QString extension = m_kind;
     QImage image;
     QSize natural;
     m_pictureScaled = false;
@@ -256,16 +269,20 @@ bool TViewer::LoadPicture()
 }
 
 // A ".bmp" that no bitmap decoder reads may be a JPEG picture under a wrong
-// name: when libjpeg agrees, it becomes ".jpg" on disk (never replacing a
-// file) and loads as such. Anything else keeps its name and the panel stays
-// empty.
+// name: when libjpeg agrees, it is shown as the JPEG it is, under its own
+// name. The panel renames nothing: the name may be the user's, or one an
+// archive's record holds. Anything else leaves the panel empty.
 void TViewer::RecoverBitmap()
 {
-    const QString recovered = intake::WithExtension(m_fileName, QStringLiteral(".jpg"));
-    if (jpegcodec::IsJpeg(m_fileName) && RenameNoReplace(m_fileName, recovered) == 0)
-        SetFileName(recovered);
-    else
-        Q_EMIT OnLoad();
+    bool loaded = false;
+    if (jpegcodec::IsJpeg(m_fileName)) {
+        m_kind = QStringLiteral(".jpg");
+        loaded = LoadPicture();
+    }
+    if (!loaded)
+        HideAll();
+    m_onView = loaded;
+    Q_EMIT OnLoad();
 }
 
 void TViewer::RedecodeIfTooSmall()

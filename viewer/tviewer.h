@@ -50,6 +50,9 @@ public:
     // missing file or an unsupported extension changes nothing; anything
     // else is loaded.
     void SetFileName(const QString& value);
+    // The same, shown as the format the extension kind names (the probed
+    // one, ".png" for a PNG under ".gif"), whatever the file's own name.
+    void SetFileName(const QString& value, const QString& kind);
     // Whether the panel has an extension for the file and a decoder for its
     // kind (no metafile decoder exists here, say).
     static bool CanShow(const QString& path);
@@ -95,6 +98,7 @@ private:
     QSize DrawingArea() const;
 
     QString m_fileName;
+    QString m_kind; // the extension whose format the file is shown as, lower case
     MediaType m_mediaType = mtNone;
     QSize m_naturalSize;
     TController m_controller;

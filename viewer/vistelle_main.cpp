@@ -24,6 +24,11 @@ namespace {
 // How long a second start waits for the running viewer to listen.
 constexpr int kHandOverWaitMs = 3000;
 
+// Marks a file a second start hands over: the user opened it (a file
+// manager, the command line), so the running viewer treats it as chosen and
+// never renames it. Harvella hands over absolute paths, which never start so.
+const QString kOpenedMark = QStringLiteral("opened:");
+
 // Files named on the command line (the desktop's "open with"), as absolute paths.
 QStringList FileArguments(const QStringList& arguments)
 {
@@ -83,7 +88,9 @@ int main(int argc, char* argv[])
     if (!instance.BecomePrimary()) {
         // Another viewer runs: it gets our files, or comes forward when we
         // were started plainly; this process ends without a word.
-        QStringList texts = files;
+        QStringList texts;
+        for (const QString& file : files)
+            texts << kOpenedMark + file;
         if (texts.isEmpty() && !TfrmIEEPreview::HasMinimizeSwitch(arguments))
             texts << QStringLiteral("wakeup");
         instance.HandOver(texts, kHandOverWaitMs);
@@ -93,7 +100,12 @@ int main(int argc, char* argv[])
     TDesktopDialogs desktop;
     TfrmIEEPreview window(desktop, arguments);
     desktop.SetOwner(&window);
-    THandoffReceiver receiver([&window](const QString& text) { window.AddPreviewFile(text); });
+    THandoffReceiver receiver([&window](const QString& text) {
+        if (text.startsWith(kOpenedMark))
+            window.AddChosenFiles({text.mid(kOpenedMark.size())});
+        else
+            window.AddPreviewFile(text);
+    });
     if (!receiver.Listen(socketPath))
         VistelleTrace(QStringLiteral("No hand-off: no private folder for the socket"));
     QObject::connect(&window, &TfrmIEEPreview::Closed, &app, &QApplication::quit);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QDateTime>
 #include <QString>
 #include <QStringList>
 
@@ -29,6 +30,11 @@ struct TFetchResult
     // why a failure would happen again on a later run, for the failed list
     // (a server's demand to wait longer than a run waits); may be empty
     QString reason;
+    // files only, when ok: the SHA-256 and size of the bytes written, and
+    // the answer's valid Last-Modified (invalid when none)
+    QByteArray sha256;
+    qint64 size = 0;
+    QDateTime lastModified;
 };
 
 // Judges a downloaded file before it takes its name: its first bytes (at

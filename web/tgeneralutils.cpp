@@ -1,5 +1,7 @@
 #include "web/tgeneralutils.h"
 
+#include "web/iwebaccess.h"
+
 #include "core/datafolders.h"
 #include "core/safename.h"
 #include "core/tfileerror.h"
@@ -165,8 +167,8 @@ bool TGeneralUtils::FetchFile(const QString& address, const QString& referer, in
                               const QString& path,
                               const std::function<bool(const QByteArray&, const QString&)>& check,
                               bool* rejected, bool* nameTaken,
-                              const std::function<QStringList()>& adoptable,
-                              QString* savedPath) const
+                              const std::function<QStringList()>& adoptable, QString* savedPath,
+                              TFetchResult* facts) const
 {
     const QString folder = QFileInfo(path).absolutePath();
     if (!QDir().mkpath(folder))
@@ -179,7 +181,13 @@ bool TGeneralUtils::FetchFile(const QString& address, const QString& referer, in
             client.SetMaxContentSize(qint64(m_options.intMaxPictureMB) * 1024 * 1024);
             client.OnFileCheck = check;
             client.AdoptableFiles = adoptable;
+            client.KeepRemoteTime = m_options.boolRemoteTime;
             const bool ok = client.GetToFile(path);
+            if (ok && facts) {
+                facts->sha256 = client.SavedSha256();
+                facts->size = client.SavedSize();
+                facts->lastModified = client.LastModified();
+            }
             if (ok && savedPath)
                 *savedPath = client.SavedPath();
             attempt.status = client.ErrorCode();

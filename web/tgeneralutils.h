@@ -7,6 +7,8 @@
 
 #include <functional>
 
+struct TFetchResult;
+
 class TMSNDownloadOptions;
 class TMSNWinInet;
 class TRequestPacer;
@@ -71,8 +73,8 @@ public:
     bool FetchFile(const QString& address, const QString& referer, int& status, const QString& path,
                    const std::function<bool(const QByteArray&, const QString&)>& check = {},
                    bool* rejected = nullptr, bool* nameTaken = nullptr,
-                   const std::function<QStringList()>& adoptable = {},
-                   QString* savedPath = nullptr) const;
+                   const std::function<QStringList()>& adoptable = {}, QString* savedPath = nullptr,
+                   TFetchResult* facts = nullptr) const;
 
     // The href of every A tag, in document order, as written in the page.
     void ExtractLinks(const QString& text, QStringList& list) const;

@@ -365,6 +365,8 @@ void TMSNWinInet::Reset()
     m_failed = 0;
     m_bytesTotal = 0;
     m_savedPath.clear();
+    m_savedSha256.clear();
+    m_savedSize = 0;
 }
 
 bool TMSNWinInet::Get()
@@ -620,6 +622,9 @@ bool TMSNWinInet::TakeResult(Transfer& t, CURLcode rc)
             m_errorText = kDenied;
             return false;
         }
+        if (KeepRemoteTime)
+            if (const QDateTime date = LastModified(); date.isValid())
+                t.file->SetModificationTime(date.toMSecsSinceEpoch());
         if (!t.file->Commit()) {
             if (!t.file->NameTaken())
                 throw TFileError(t.file->ErrorString());
@@ -629,6 +634,8 @@ bool TMSNWinInet::TakeResult(Transfer& t, CURLcode rc)
             return false;
         }
         m_savedPath = t.file->FinalPath();
+        m_savedSha256 = t.file->Sha256();
+        m_savedSize = t.file->Size();
     }
     return true;
 }
@@ -644,6 +651,21 @@ bool TMSNWinInet::IsProxyAddress(const QString& text)
                                          QStringLiteral("socks5h")};
     return url.isValid() && kSchemes.contains(url.scheme().toLower()) && !url.host().isEmpty() &&
            url.path().length() <= 1 && !url.hasQuery() && !url.hasFragment();
+}
+
+QDateTime TMSNWinInet::LastModified() const
+{
+    for (const QStringView line : QStringView(m_responseHeaders).split(QLatin1Char('\n'))) {
+        if (!line.startsWith(QLatin1String("last-modified:"), Qt::CaseInsensitive))
+            continue;
+        // libcurl reads every date form HTTP has known.
+        const time_t seconds = curl_getdate(line.mid(14).trimmed().toLatin1().constData(), nullptr);
+        if (seconds <= 0)
+            return {};
+        const QDateTime date = QDateTime::fromSecsSinceEpoch(qint64(seconds), Qt::UTC);
+        return date > QDateTime::currentDateTimeUtc().addDays(1) ? QDateTime() : date;
+    }
+    return {};
 }
 
 void EndBrowserSession()

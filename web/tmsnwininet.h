@@ -3,6 +3,7 @@
 #include "web/curlslist.h"
 
 #include <QByteArray>
+#include <QDateTime>
 #include <QDeadlineTimer>
 #include <QFlags>
 #include <QObject>
@@ -112,6 +113,9 @@ public:
     // with the same bytes stands for the download (see TPartFile).
     // Asked once the body is complete.
     std::function<QStringList()> AdoptableFiles;
+    // GetToFile: a valid Last-Modified of the answer becomes the file's
+    // modification time, as the picture's own date.
+    bool KeepRemoteTime = false;
 
     // Request inputs.
     const QString& Referer() const { return m_referer; }
@@ -166,6 +170,12 @@ public:
     // Where the last successful GetToFile left the bytes: the file's name,
     // or one of AdoptableFiles that held them already.
     const QString& SavedPath() const { return m_savedPath; }
+    // The SHA-256 and size of the bytes the last successful GetToFile wrote.
+    const QByteArray& SavedSha256() const { return m_savedSha256; }
+    qint64 SavedSize() const { return m_savedSize; }
+    // The last answer's valid Last-Modified, or invalid: a date that cannot
+    // be read, or one more than a day ahead of the clock, is no picture's.
+    QDateTime LastModified() const;
     // The last GetToFile was complete but OnFileCheck refused it.
     bool FileRejected() const { return m_fileRejected; }
     // The last GetToFile was complete, but a different file holds its name.
@@ -219,6 +229,8 @@ private:
     QString m_errorText;
     qint64 m_bytesTotal = 0;
     QString m_savedPath;
+    QByteArray m_savedSha256;
+    qint64 m_savedSize = 0;
 };
 
 Q_DECLARE_OPERATORS_FOR_FLAGS(TMSNWinInet::TOpenURLOptions)

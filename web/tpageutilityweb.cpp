@@ -41,7 +41,7 @@ TFetchResult TPageUtilityWeb::FetchFile(const QString& address, const QString& r
     const TGeneralUtils utility = Utility();
     result.ok =
         utility.FetchFile(address, referer, result.status, localPath, check, &result.rejected,
-                          &result.nameTaken, adoptable, &result.savedPath);
+                          &result.nameTaken, adoptable, &result.savedPath, &result);
     result.tooLarge = !result.ok && result.status == CURLE_FILESIZE_EXCEEDED;
     result.reason = utility.FailureReason();
     return result;

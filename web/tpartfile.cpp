@@ -200,6 +200,7 @@ bool TPartFile::Write(const char* data, qint64 size)
         if (m_tail.size() > kTailBytes)
             m_tail.remove(0, m_tail.size() - kTailBytes);
     }
+    m_hash.addData(QByteArrayView(data, qsizetype(size)));
     while (size > 0) {
         const ssize_t written = ::write(m_fd, data, size_t(size));
         if (written < 0) {
@@ -216,6 +217,11 @@ bool TPartFile::Write(const char* data, qint64 size)
 
 bool TPartFile::HoldsSameBytes(const QString& path) const
 {
+    return SameBytes(m_temporary, path);
+}
+
+bool TPartFile::SameBytes(const QString& mine, const QString& path) const
+{
     Fd target{::open(QFile::encodeName(path).constData(),
                      O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC)};
     struct stat st
@@ -224,14 +230,14 @@ bool TPartFile::HoldsSameBytes(const QString& path) const
     if (target.fd < 0 || ::fstat(target.fd, &st) != 0 || !S_ISREG(st.st_mode) ||
         st.st_size != m_size)
         return false;
-    Fd mine{::open(QFile::encodeName(m_temporary).constData(), O_RDONLY | O_CLOEXEC)};
-    if (mine.fd < 0)
+    Fd ours{::open(QFile::encodeName(mine).constData(), O_RDONLY | O_CLOEXEC)};
+    if (ours.fd < 0)
         return false;
     constexpr qint64 kChunk = 64 * 1024;
     QByteArray a(kChunk, Qt::Uninitialized);
     QByteArray b(kChunk, Qt::Uninitialized);
     for (;;) {
-        const qint64 got = ReadFully(mine.fd, a.data(), kChunk);
+        const qint64 got = ReadFully(ours.fd, a.data(), kChunk);
         if (got < 0 || ReadFully(target.fd, b.data(), kChunk) != got)
             return false;
         if (std::memcmp(a.constData(), b.constData(), size_t(got)) != 0)
@@ -255,6 +261,13 @@ bool TPartFile::Commit()
 {
     const int fd = m_fd;
     m_fd = -1;
+    if (fd >= 0 && m_mtimeMs) {
+        // A time the file system refuses leaves the time of saving: the
+        // picture matters, its date does not.
+        const timespec times[2] = {{0, UTIME_OMIT},
+                                   {time_t(*m_mtimeMs / 1000), long(*m_mtimeMs % 1000) * 1000000}};
+        ::futimens(fd, times);
+    }
     // The data reaches the disk before the name does.
     if (fd < 0 || !FlushToDisk(fd)) {
         if (fd >= 0)
@@ -286,6 +299,22 @@ bool TPartFile::Commit()
         LiveTemporaries& live = Live();
         std::lock_guard lock(live.mutex);
         live.names.erase(QFile::encodeName(m_temporary));
+    }
+    if (m_adoptable) {
+        // Another process may have put the same bytes under an earlier name
+        // while this one wrote: of two copies, the earlier name stays (each
+        // writer keeps that one), and the file just made goes.
+        const QStringList names = m_adoptable();
+        for (const QString& other : names) {
+            if (other == m_target)
+                break;
+            if (SameBytes(m_target, other)) {
+                ::unlink(QFile::encodeName(m_target).constData());
+                m_adopted = true;
+                m_final = other;
+                break;
+            }
+        }
     }
     // The picture is in place; a folder whose file system cannot flush its
     // entries is no failure, as for every file written whole.

@@ -1,10 +1,12 @@
 #pragma once
 
 #include <QByteArray>
+#include <QCryptographicHash>
 #include <QString>
 #include <QStringList>
 
 #include <functional>
+#include <optional>
 
 // A download written under a temporary name in its target's folder and given
 // the target's name only once complete, so a failed or interrupted transfer
@@ -64,6 +66,13 @@ public:
     // The last bytes written (at most 1024), for a look at how it ends.
     const QByteArray& Tail() const { return m_tail; }
     qint64 Size() const { return m_size; }
+    // The SHA-256 of every byte written, taken as they pass: reading the
+    // file again would double the disk's work and could see other bytes.
+    QByteArray Sha256() const { return m_hash.result(); }
+    // The modification time Commit gives the file before it takes its name,
+    // so the name never shows the time of saving first (milliseconds since
+    // the epoch; unset keeps the time of saving).
+    void SetModificationTime(qint64 msecsSinceEpoch) { m_mtimeMs = msecsSinceEpoch; }
     // Why the last step failed.
     const QString& ErrorString() const { return m_error; }
 
@@ -73,6 +82,8 @@ private:
     void Discard();
     // The file at path is a plain file with the download's bytes.
     bool HoldsSameBytes(const QString& path) const;
+    // The files at mine and path are plain files with the same bytes.
+    bool SameBytes(const QString& mine, const QString& path) const;
     // Drops the temporary file in favour of the file at path.
     bool Adopt(const QString& path);
 
@@ -88,4 +99,6 @@ private:
     QString m_error;
     QByteArray m_head;
     QByteArray m_tail;
+    QCryptographicHash m_hash{QCryptographicHash::Sha256};
+    std::optional<qint64> m_mtimeMs;
 };

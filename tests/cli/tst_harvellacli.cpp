@@ -177,7 +177,7 @@ private Q_SLOTS:
         // One table line per group.
         for (const GroupSimGroup& group : sim->community().groups)
             QVERIFY2(first.out.contains(
-                         QRegularExpression(QStringLiteral("(^|\\n)%1 +%2 +12 +12 +0 +Completed")
+                         QRegularExpression(QStringLiteral("(^|\\n)%1 +%2 +12 +12 +0 +0 +Completed")
                                                 .arg(group.name, QString::number(dirs)))),
                      qPrintable(first.out));
 
@@ -193,8 +193,8 @@ private Q_SLOTS:
             QCOMPARE(QStringList(line.keys()),
                      (QStringList{QStringLiteral("code"), QStringLiteral("dirs"),
                                   QStringLiteral("downloaded"), QStringLiteral("failed"),
-                                  QStringLiteral("found"), QStringLiteral("group"),
-                                  QStringLiteral("status")}));
+                                  QStringLiteral("found"), QStringLiteral("gone"),
+                                  QStringLiteral("group"), QStringLiteral("status")}));
             QCOMPARE(line[u"group"].toString(), sim->community().groups[i].name);
             QCOMPARE(line[u"status"].toString(), QStringLiteral("OK. No Dups"));
             QCOMPARE(line[u"downloaded"].toInt(-1), 0);

@@ -42,6 +42,7 @@ private Q_SLOTS:
         QCOMPARE(options.strSaveDir, QDir::homePath() + QStringLiteral("/MSN Groups Pictures/"));
         QCOMPARE(options.boolDebugDownloads, false);
         QCOMPARE(options.boolIgnoreDuplicated, true);
+        QCOMPARE(options.boolRemoteTime, true);
         QCOMPARE(options.intThreadCount, 1);
         QCOMPARE(options.intTimeOut, 60);
         QCOMPARE(options.boolEnableSoundEvents, true);
@@ -102,6 +103,30 @@ private Q_SLOTS:
         QCOMPARE(options.intTimeOut, timeout);
         QCOMPARE(options.boolIgnoreDuplicated, ignoreDuplicated);
         QCOMPARE(options.strSaveDir, saveDir);
+    }
+
+    // The archive's switches: a picture's own date is kept and no index
+    // page is written unless the file says otherwise.
+    void archiveSwitches_data()
+    {
+        QTest::addColumn<QByteArray>("lines");
+        QTest::addColumn<bool>("remoteTime");
+        QTest::addColumn<bool>("indexPage");
+        QTest::newRow("defaults") << QByteArray() << true << false;
+        QTest::newRow("turned") << QByteArray("boolRemoteTime=0\nboolIndexPage=1\n") << false
+                                << true;
+        QTest::newRow("as default")
+            << QByteArray("boolRemoteTime=1\nboolIndexPage=0\n") << true << false;
+    }
+
+    void archiveSwitches()
+    {
+        QFETCH(QByteArray, lines);
+        WriteFile(path(), "[Download]\n" + lines);
+        TMSNDownloadOptions options;
+        options.Load();
+        QTEST(options.boolRemoteTime, "remoteTime");
+        QTEST(options.boolIndexPage, "indexPage");
     }
 
     // The bounds of one transfer: generous by default, never zero.
@@ -174,6 +199,8 @@ private Q_SLOTS:
             "strSaveDir=/data/pics/",
             "boolDebugDownloads=0",
             "boolIgnoreDuplicated=1",
+            "boolRemoteTime=1",
+            "boolIndexPage=0",
             "intThreadCount=1",
             "intTimeOut=60",
             "intMaxPictureMB=512",

@@ -16,3 +16,11 @@ harvella_add_test(tst_downloadengine SOURCES ${CMAKE_CURRENT_LIST_DIR}/tst_downl
 # The bounds of one transfer against hostile servers on loopback.
 harvella_add_test(tst_transferbounds SOURCES ${CMAKE_CURRENT_LIST_DIR}/tst_transferbounds.cpp
   LIBS harvella_download harvella_httptestsupport)
+# The account's catalogue, and its recording beside the history.
+find_package(SQLite3 REQUIRED)
+harvella_add_test(tst_catalogue SOURCES ${CMAKE_CURRENT_LIST_DIR}/tst_catalogue.cpp
+  LIBS harvella_download SQLite::SQLite3)
+harvella_add_test(tst_archivecheck SOURCES ${CMAKE_CURRENT_LIST_DIR}/tst_archivecheck.cpp
+  LIBS harvella_download)
+harvella_add_test(tst_indexpage SOURCES ${CMAKE_CURRENT_LIST_DIR}/tst_indexpage.cpp
+  LIBS harvella_download)

@@ -129,13 +129,17 @@ grep -qx "$group" <<<"$offered" || fail "cached groups not offered: $offered"
 [ "$(wc -l <<<"$offered")" -gt 1 ] || fail "only one cached group offered: $offered"
 
 echo "== the installed vistelle with a picture"
-# A JPEG picture saved under another extension: the viewer takes it in and
-# gives it its real extension, which shows that it started and read the file.
+# A JPEG picture saved under another extension and opened on the command
+# line: the viewer probes and lists it (its trace says so), and leaves the
+# user's file under its own name.
 picture=$(find "$WORK/pictures/$group" -name '*.jpg' | head -n 1)
 [ -n "$picture" ] || fail "no JPEG picture downloaded"
 cp "$picture" "$WORK/probe.bmp"
-QT_QPA_PLATFORM=offscreen "$PREFIX/bin/vistelle" "$WORK/probe.bmp" >"$WORK/vistelle.log" 2>&1 &
+QT_QPA_PLATFORM=offscreen QT_LOGGING_RULES="vistelle.trace.debug=true" \
+  "$PREFIX/bin/vistelle" "$WORK/probe.bmp" >"$WORK/vistelle.log" 2>&1 &
 PIDS+=($!)
-wait_for 60 test -f "$WORK/probe.jpg" || { cat "$WORK/vistelle.log"; fail "vistelle did not take the picture in"; }
-echo "vistelle renamed probe.bmp to probe.jpg"
+wait_for 60 grep -qF "Listed $WORK/probe.bmp" "$WORK/vistelle.log" ||
+  { cat "$WORK/vistelle.log"; fail "vistelle did not take the picture in"; }
+[ -f "$WORK/probe.bmp" ] && [ ! -e "$WORK/probe.jpg" ] || fail "vistelle renamed the user's file"
+echo "vistelle listed probe.bmp under its own name"
 echo "PASS"

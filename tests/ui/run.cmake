@@ -12,3 +12,5 @@ harvella_add_test(tst_downloadcommand GUI SOURCES ${CMAKE_CURRENT_LIST_DIR}/tst_
 harvella_add_test(tst_downloadrunendtoend GUI BROWSER
   SOURCES ${CMAKE_CURRENT_LIST_DIR}/tst_downloadrunendtoend.cpp
   LIBS harvella_ui harvella_console harvella_simtestsupport)
+harvella_add_test(tst_checkarchive GUI SOURCES ${CMAKE_CURRENT_LIST_DIR}/tst_checkarchive.cpp
+  LIBS harvella_ui harvella_download)

@@ -88,6 +88,7 @@ private Q_SLOTS:
         QTest::newRow("Start Download")
             << Names({"mnuItemStartDownload", "tbDownload"}) << false << true;
         QTest::newRow("Login Profiles") << Names({"mnuItemLoginProfiles"}) << true << false;
+        QTest::newRow("Check Archive") << Names({"mnuItemCheckArchive"}) << false << true;
         QTest::newRow("always") << Names({"pmnuExit",
                                           "tbOptions",
                                           "tbHelp",

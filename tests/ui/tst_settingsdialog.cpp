@@ -107,7 +107,8 @@ private Q_SLOTS:
         QCOMPARE(fresh.size(), QSize(496, 330));
 
         WriteOptions("intThreadCount=4\nintTimeOut=30\nboolEnableSoundEvents=0\n"
-                     "strSucessWaveFile=/w/ok.wav\nboolDebugDownloads=1\n");
+                     "strSucessWaveFile=/w/ok.wav\nboolDebugDownloads=1\n"
+                     "boolRemoteTime=0\nboolIndexPage=1\n");
         const auto dialog = Dialog();
         QCOMPARE(testsupport::Control<TNumEdit>(*dialog, "txtDownloadThreads")->text(),
                  QStringLiteral("4"));
@@ -115,6 +116,8 @@ private Q_SLOTS:
                  QStringLiteral("30"));
         QVERIFY(!testsupport::Control<QCheckBox>(*dialog, "cbPlayWaveFiles")->isChecked());
         QVERIFY(testsupport::Control<QCheckBox>(*dialog, "cbDebugDownloads")->isChecked());
+        QVERIFY(!testsupport::Control<QCheckBox>(*dialog, "cbRemoteTime")->isChecked());
+        QVERIFY(testsupport::Control<QCheckBox>(*dialog, "cbIndexPage")->isChecked());
         QCOMPARE(testsupport::Control<QLineEdit>(*dialog, "txtSucessfulDownload")->text(),
                  QStringLiteral("/w/ok.wav"));
     }
@@ -122,26 +125,13 @@ private Q_SLOTS:
     void everyControlIsNamedForAssistiveTechnology()
     {
         const auto dialog = Dialog();
-        for (const char* name : {"tvOptionSelector",
-                                 "txtDownloadThreads",
-                                 "txtDownloadTimeOut",
-                                 "cbDebugDownloads",
-                                 "cbPlayWaveFiles",
-                                 "txtSucessfulDownload",
-                                 "btOpenOnSuccessfulFile",
-                                 "txtErrorDownload",
-                                 "btErrorDownloadFile",
-                                 "btIEClearCache",
-                                 "btIEClearHistory",
-                                 "btOk",
-                                 "btReset",
-                                 "btCancel",
-                                 "txtServiceBase",
-                                 "txtSignInAddress",
-                                 "txtLogoutHost",
-                                 "txtHelpPage",
-                                 "txtUpdateServer1",
-                                 "btServiceDefaults"})
+        for (const char* name :
+             {"tvOptionSelector", "txtDownloadThreads", "txtDownloadTimeOut", "cbDebugDownloads",
+              "cbRemoteTime", "cbIndexPage", "cbPlayWaveFiles", "txtSucessfulDownload",
+              "btOpenOnSuccessfulFile", "txtErrorDownload", "btErrorDownloadFile", "btIEClearCache",
+              "btIEClearHistory", "btOk", "btReset", "btCancel", "txtServiceBase",
+              "txtSignInAddress", "txtLogoutHost", "txtHelpPage", "txtUpdateServer1",
+              "btServiceDefaults", "txtWait", "txtLimitRate", "txtRetries", "txtProxy"})
             QVERIFY2(!testsupport::Control<QWidget>(*dialog, name)->accessibleName().isEmpty(),
                      name);
     }
@@ -313,7 +303,7 @@ private Q_SLOTS:
                                "strUpdateServer2=http://updates.test/two/\n");
         const auto dialog = Dialog();
         auto* selector = testsupport::Control<QTreeWidget>(*dialog, "tvOptionSelector");
-        QCOMPARE(selector->topLevelItemCount(), 4);
+        QCOMPARE(selector->topLevelItemCount(), 5);
         selector->setCurrentItem(selector->topLevelItem(3));
         QCOMPARE(dialog->CurrentPage(), 3);
         const auto field = [&](const char* name) {

@@ -77,12 +77,16 @@ private Q_SLOTS:
         QTest::addColumn<QByteArray>("content");
         QTest::addColumn<QString>("extension");
 
-        QTest::newRow("JPEG as .JPEG")
-            << QStringLiteral("x.JPEG") << Jpeg(QSize(8, 8)) << QStringLiteral(".jpg");
+        QTest::newRow("JPEG as .JPEG keeps its name")
+            << QStringLiteral("x.JPEG") << Jpeg(QSize(8, 8)) << QStringLiteral(".JPEG");
+        QTest::newRow("JPEG as .jpe keeps its name")
+            << QStringLiteral("x.jpe") << Jpeg(QSize(8, 8)) << QStringLiteral(".jpe");
+        QTest::newRow("JPEG as .png")
+            << QStringLiteral("x.png") << Jpeg(QSize(8, 8)) << QStringLiteral(".jpg");
         QTest::newRow("JPEG as .bmp")
             << QStringLiteral("x.bmp") << Jpeg(QSize(8, 8)) << QStringLiteral(".jpg");
         QTest::newRow("JPEG with 4 MB of metadata")
-            << QStringLiteral("x.jpeg") << JpegWithMetadata(64) << QStringLiteral(".jpg");
+            << QStringLiteral("x.jpeg") << JpegWithMetadata(64) << QStringLiteral(".jpeg");
         QTest::newRow("camera's IMG_1.JPG keeps its name")
             << QStringLiteral("IMG_1.JPG") << Jpeg(QSize(8, 8)) << QStringLiteral(".JPG");
         QTest::newRow("PNG as .Png keeps its name")

@@ -151,8 +151,12 @@ private Q_SLOTS:
         QTest::addColumn<QString>("name");
         QTest::addColumn<QByteArray>("content");
         QTest::addColumn<QString>("listedAs");
-        QTest::newRow("JPEG as x.JPEG")
-            << QStringLiteral("x.JPEG") << Jpeg(QSize(8, 8)) << QStringLiteral("x.jpg");
+        QTest::newRow("JPEG as x.JPEG keeps its name")
+            << QStringLiteral("x.JPEG") << Jpeg(QSize(8, 8)) << QStringLiteral("x.JPEG");
+        QTest::newRow("JPEG as tree.jpeg keeps its name")
+            << QStringLiteral("tree.jpeg") << Jpeg(QSize(8, 8)) << QStringLiteral("tree.jpeg");
+        QTest::newRow("JPEG as x.bmp")
+            << QStringLiteral("x.bmp") << Jpeg(QSize(8, 8)) << QStringLiteral("x.jpg");
         QTest::newRow("PNG as x.gif")
             << QStringLiteral("x.gif") << Png(QSize(8, 8)) << QStringLiteral("x.png");
         QTest::newRow("camera's IMG_1.JPG keeps its name")
@@ -161,7 +165,7 @@ private Q_SLOTS:
             << QStringLiteral("x.PNG") << Png(QSize(8, 8)) << QStringLiteral("x.PNG");
         QTest::newRow("GIF stays")
             << QStringLiteral("x.gif") << Gif(QSize(8, 8)) << QStringLiteral("x.gif");
-        QTest::newRow("control characters") << QStringLiteral("x\x01y\nz.JPEG") << Jpeg(QSize(8, 8))
+        QTest::newRow("control characters") << QStringLiteral("x\x01y\nz.bmp") << Jpeg(QSize(8, 8))
                                             << QStringLiteral("x\x01y\nz.jpg");
     }
 
@@ -232,6 +236,35 @@ private Q_SLOTS:
         Select(window, 0);
         QVERIFY(window.Viewer()->Showing());
         QCOMPARE(Status(window), shown);
+    }
+
+    // A file the person opened is theirs: whatever its extension says, it is
+    // shown as the format it is and keeps its name.
+    void chosenFilesKeepTheirNames_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QByteArray>("content");
+        QTest::addColumn<QSize>("size");
+        QTest::newRow("JPEG as .bmp")
+            << QStringLiteral("j.bmp") << Jpeg(QSize(12, 8)) << QSize(12, 8);
+        QTest::newRow("PNG as .gif")
+            << QStringLiteral("p.gif") << Png(QSize(30, 20)) << QSize(30, 20);
+        QTest::newRow("JPEG as .jpeg")
+            << QStringLiteral("t.jpeg") << Jpeg(QSize(9, 7)) << QSize(9, 7);
+    }
+
+    void chosenFilesKeepTheirNames()
+    {
+        QFETCH(QString, name);
+        QFETCH(QByteArray, content);
+        TfrmIEEPreview window(m_desktop, {});
+        const QString path = Put(m_dir, name, content);
+        window.AddChosenFiles({path});
+        QCOMPARE(Captions(window), QStringList{name});
+        QCOMPARE(testsupport::FilesUnder(m_dir), QStringList{path});
+        QCOMPARE(window.Viewer()->FileName(), path);
+        QVERIFY(window.Viewer()->Showing());
+        QTEST(window.Viewer()->NaturalSize(), "size");
     }
 
     // Files a person chooses are shown, or named in a message.

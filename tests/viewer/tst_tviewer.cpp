@@ -99,10 +99,33 @@ private Q_SLOTS:
                  QSize(1600, 1200));
     }
 
+    // A saved picture keeps the name its server gave it; each spelling of
+    // JPEG is shown as one.
+    void everyJpegSpellingIsShown_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::newRow(".jpeg") << QStringLiteral("tree.jpeg");
+        QTest::newRow(".jpe") << QStringLiteral("tree.jpe");
+        QTest::newRow(".JPG") << QStringLiteral("tree.JPG");
+        QTest::newRow(".jfif") << QStringLiteral("tree.jfif");
+    }
+
+    void everyJpegSpellingIsShown()
+    {
+        QFETCH(QString, name);
+        TViewer viewer;
+        viewer.resize(400, 300);
+        const QString path = Put(m_dir, name, Jpeg(QSize(60, 40)));
+        QVERIFY(TViewer::CanShow(path));
+        viewer.SetFileName(path);
+        QVERIFY(viewer.Showing());
+        QCOMPARE(viewer.FileName(), path);
+        QCOMPARE(viewer.NaturalSize(), QSize(60, 40));
+    }
+
     void refusalsChangeNothing_data()
     {
         QTest::addColumn<QString>("name");
-        QTest::newRow("jpeg") << QStringLiteral("other.jpeg");
         QTest::newRow("tif") << QStringLiteral("other.tif");
         QTest::newRow("no extension") << QStringLiteral("other");
         QTest::newRow("part of an entry") << QStringLiteral("other.pg");
@@ -165,14 +188,16 @@ private Q_SLOTS:
         QCOMPARE(viewer.FileName(), shown);
     }
 
-    void jpegStoredAsBitmapIsRenamedAndShown()
+    // The panel renames nothing: the name may be the user's or the archive's.
+    void jpegStoredAsBitmapIsShownUnderItsName()
     {
         TViewer viewer;
         viewer.resize(400, 300);
         const QString bmp = Put(m_dir, QStringLiteral("photo.bmp"), Jpeg(QSize(120, 80)));
         viewer.SetFileName(bmp);
-        QVERIFY(!QFile::exists(bmp));
-        QCOMPARE(viewer.FileName(), m_dir + QStringLiteral("/photo.jpg"));
+        QVERIFY(QFile::exists(bmp));
+        QVERIFY(!QFile::exists(m_dir + QStringLiteral("/photo.jpg")));
+        QCOMPARE(viewer.FileName(), bmp);
         QCOMPARE(viewer.NaturalSize(), QSize(120, 80));
         QCOMPARE(VisibleDisplays(viewer), QStringList{QStringLiteral("imgPicture")});
     }

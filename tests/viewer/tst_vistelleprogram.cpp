@@ -75,7 +75,8 @@ private Q_SLOTS:
     void harvellaStartsTheViewerAndASecondOneHandsOver()
     {
         const QString dir = testsupport::FreshFolder(QStringLiteral("pictures"));
-        const QString first = Put(dir, QStringLiteral("first.JPEG"), Jpeg(QSize(64, 48)));
+        // Harvella's picture under another format's extension is corrected.
+        const QString first = Put(dir, QStringLiteral("first.bmp"), Jpeg(QSize(64, 48)));
         auto launcher = std::make_shared<VistelleLauncher>();
         TViewerHandoff::Settings settings;
         settings.viewerProgram = VistelleProgram();
@@ -95,15 +96,19 @@ private Q_SLOTS:
         QVERIFY(launcher->Trace().contains(QStringLiteral("Listed ") + dir +
                                            QStringLiteral("/first.jpg")));
 
-        // A second start hands its file to the running viewer and ends at once.
-        const QString second = Put(dir, QStringLiteral("second.jpeg"), Jpeg(QSize(32, 32)));
+        // A second start hands its file to the running viewer and ends at
+        // once; the file is the user's and keeps its name.
+        const QString second = Put(dir, QStringLiteral("second.bmp"), Jpeg(QSize(32, 32)));
         QProcess again;
         again.setProcessEnvironment(launcher->process.processEnvironment());
         again.start(VistelleProgram(), {second});
         QVERIFY(again.waitForFinished(60000));
         QCOMPARE(again.exitStatus(), QProcess::NormalExit);
         QCOMPARE(again.exitCode(), 0);
-        QVERIFY(QFile::exists(dir + QStringLiteral("/second.jpg")));
+        QTRY_VERIFY_WITH_TIMEOUT(launcher->Trace().contains(QStringLiteral("Listed ") + second),
+                                 30000);
+        QVERIFY(QFile::exists(second));
+        QVERIFY(!QFile::exists(dir + QStringLiteral("/second.jpg")));
         QCOMPARE(launcher->process.state(), QProcess::Running);
         QVERIFY(!again.readAllStandardError().contains("Listed"));
 

@@ -17,3 +17,6 @@ harvella_add_test(tst_htmlreader SOURCES ${CMAKE_CURRENT_LIST_DIR}/tst_htmlreade
 # The page utility against the service emulator.
 harvella_add_test(tst_directfetch SOURCES ${CMAKE_CURRENT_LIST_DIR}/tst_directfetch.cpp
   LIBS harvella_web harvella_simtestsupport)
+# What a saved file keeps of its answer: its date and the hash of its bytes.
+harvella_add_test(tst_savedfilefacts SOURCES ${CMAKE_CURRENT_LIST_DIR}/tst_savedfilefacts.cpp
+  LIBS harvella_web harvella_httptestsupport)

@@ -1,0 +1,142 @@
+#include "core/safename.h"
+#include "download/recordpictures.h"
+#include "download/tcatalogue.h"
+#include "download/tdownloadhistory.h"
+#include "tests/support/sandbox.h"
+#include "ui/tfrmcheckarchive.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QCryptographicHash>
+#include <QFile>
+#include <QFileInfo>
+#include <QLabel>
+#include <QProgressBar>
+#include <QTreeWidget>
+#include <QtTest>
+
+namespace {
+
+const QString kUser = QStringLiteral("archivist@example.com");
+const QString kGroup = QStringLiteral("Garden Club");
+const QString kAlbum = QStringLiteral("Roses");
+
+} // namespace
+
+// "Check Archive..." offscreen: the check runs off the main thread, its
+// findings are listed by kind, and "Fetch Again on Next Run" forgets the
+// missing and damaged pictures and keeps the damaged bytes aside.
+class TestCheckArchive : public QObject
+{
+    Q_OBJECT
+
+private:
+    QString m_saveDir;
+
+    QString PicturePath(const QString& name) const
+    {
+        return LocalPicturePath(m_saveDir, kGroup, kAlbum, name);
+    }
+
+    static QStringList Column(const QTreeWidget* list, int column)
+    {
+        QStringList texts;
+        for (int i = 0; i < list->topLevelItemCount(); ++i)
+            texts << list->topLevelItem(i)->text(column);
+        return texts;
+    }
+
+private Q_SLOTS:
+    void init()
+    {
+        m_saveDir = testsupport::FreshFolder(QStringLiteral("save"));
+        // The default history root, as the window's check uses it.
+        TDownloadHistory history;
+        TCatalogue catalogue(TCatalogue::PathFor(history.AccountFolder(kUser)));
+        QFile::remove(catalogue.Path());
+        QFile::remove(history.HistoryFilePath(kUser, kGroup));
+        catalogue.Open();
+        QList<TCataloguePicture> saved;
+        for (const QString& name : {QStringLiteral("apple.jpg"), QStringLiteral("birch.jpg")}) {
+            TCataloguePicture picture;
+            picture.group = kGroup;
+            picture.album = kAlbum;
+            picture.path = PicturePath(name);
+            picture.source = QStringLiteral("http://127.0.0.1/garden/") + name;
+            picture.address = picture.source;
+            const QByteArray bytes =
+                QByteArray("\xFF\xD8", 2) + name.toUtf8().repeated(500) + QByteArray("\xFF\xD9", 2);
+            testsupport::WriteFile(picture.path, bytes);
+            picture.size = bytes.size();
+            picture.sha256 = QCryptographicHash::hash(bytes, QCryptographicHash::Sha256);
+            saved << picture;
+        }
+        RecordPictures(catalogue, history, kUser, kGroup, kAlbum, saved, {});
+    }
+
+    void findingsAreListedAndFetchedAgain()
+    {
+        QVERIFY(QFile::remove(PicturePath(QStringLiteral("apple.jpg"))));
+        QVERIFY(QFile::resize(PicturePath(QStringLiteral("birch.jpg")), 100));
+        TfrmCheckArchive window(m_saveDir, kUser);
+        window.show();
+        QTRY_VERIFY(window.CheckEnded());
+        auto* list = window.findChild<QTreeWidget*>(QStringLiteral("lvFindings"));
+        QCOMPARE(Column(list, 0),
+                 (QStringList{QStringLiteral("Missing"), QStringLiteral("Damaged")}));
+        QCOMPARE(Column(list, 1), (QStringList{PicturePath(QStringLiteral("apple.jpg")),
+                                               PicturePath(QStringLiteral("birch.jpg"))}));
+        auto* progress = window.findChild<QProgressBar*>(QStringLiteral("pbCheck"));
+        QCOMPARE(progress->value(), progress->maximum());
+        QVERIFY(!window.findChild<QAbstractButton*>(QStringLiteral("btCancel"))->isEnabled());
+
+        auto* refetch = window.findChild<QAbstractButton*>(QStringLiteral("btRefetch"));
+        QCOMPARE(refetch->text(), QStringLiteral("Fetch Again on Next Run"));
+        QVERIFY(refetch->isEnabled());
+        refetch->click();
+        QVERIFY(!refetch->isEnabled());
+        QVERIFY(QFileInfo::exists(PicturePath(QStringLiteral("birch.jpg.damaged"))));
+        TDownloadHistory history;
+        for (const QString& name : {QStringLiteral("apple.jpg"), QStringLiteral("birch.jpg")})
+            QVERIFY(!history.IsAlreadyDownloaded(kUser, kGroup, kAlbum, PicturePath(name)));
+    }
+
+    void aWholeArchiveOffersNothingToFetch()
+    {
+        TfrmCheckArchive window(m_saveDir, kUser);
+        QTRY_VERIFY(window.CheckEnded());
+        QCOMPARE(window.findChild<QTreeWidget*>(QStringLiteral("lvFindings"))->topLevelItemCount(),
+                 0);
+        QCOMPARE(window.findChild<QLabel*>(QStringLiteral("lblSummary"))->text(),
+                 QStringLiteral("The archive is whole."));
+        QVERIFY(!window.findChild<QAbstractButton*>(QStringLiteral("btRefetch"))->isEnabled());
+    }
+
+    // Cancel ends the check whether or not it had finished; closing a window
+    // whose check still runs waits for nothing the user sees.
+    void cancelEndsTheCheck()
+    {
+        TfrmCheckArchive window(m_saveDir, kUser);
+        window.findChild<QAbstractButton*>(QStringLiteral("btCancel"))->click();
+        QTRY_VERIFY(window.CheckEnded());
+        QVERIFY(!window.findChild<QAbstractButton*>(QStringLiteral("btCancel"))->isEnabled());
+    }
+
+    void everyControlIsNamed()
+    {
+        TfrmCheckArchive window(m_saveDir, kUser);
+        for (QWidget* child : window.findChildren<QWidget*>()) {
+            if (child->objectName().isEmpty() ||
+                child->objectName().startsWith(QLatin1String("qt_")))
+                continue;
+            QVERIFY2(!child->accessibleName().isEmpty(), qPrintable(child->objectName()));
+        }
+        for (const char* name :
+             {"lvFindings", "pbCheck", "lblSummary", "btCancel", "btRefetch", "btClose"})
+            QVERIFY2(window.findChild<QWidget*>(QLatin1String(name)), name);
+        QTRY_VERIFY(window.CheckEnded());
+    }
+};
+
+QTEST_MAIN(TestCheckArchive)
+#include "tst_checkarchive.moc"

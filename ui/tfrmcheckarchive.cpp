@@ -1,0 +1,134 @@
+#include "ui/tfrmcheckarchive.h"
+
+#include "core/tfileerror.h"
+#include "core/translate.h"
+#include "download/tarchivecheckrun.h"
+#include "ui/namedcontrol.h"
+
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+
+namespace {
+
+// The kinds in the order they are listed; the last two are no fault.
+struct Kind
+{
+    const char* caption;
+    QList<TArchiveFinding> TArchiveReport::*list;
+};
+
+const Kind kKinds[] = {
+    {"Missing", &TArchiveReport::missing},
+    {"Damaged", &TArchiveReport::damaged},
+    {"Renamed", &TArchiveReport::renamed},
+    {"Not recorded", &TArchiveReport::foreign},
+    {"Temporary file", &TArchiveReport::temporary},
+    {"Only in the history", &TArchiveReport::historyOnly},
+    {"Gone from the service", &TArchiveReport::gone},
+};
+
+} // namespace
+
+TfrmCheckArchive::TfrmCheckArchive(const QString& saveDir, const QString& userName, QWidget* parent)
+    : QDialog(parent), m_run(new TArchiveCheckRun(saveDir, userName, this))
+{
+    setObjectName(QStringLiteral("frmCheckArchive"));
+    setWindowTitle(Tr("Check Archive"));
+    setAccessibleName(Tr("Check Archive"));
+    m_lblSummary = Named(new QLabel(Tr("Checking the archive..."), this),
+                         QStringLiteral("lblSummary"), Tr("Summary"));
+    m_pbCheck = Named(new QProgressBar(this), QStringLiteral("pbCheck"), Tr("Progress"));
+    m_pbCheck->setRange(0, 0);
+    m_lvFindings = Named(new QTreeWidget(this), QStringLiteral("lvFindings"), Tr("Findings"));
+    m_lvFindings->setHeaderLabels({Tr("Kind"), Tr("File"), Tr("Detail")});
+    m_lvFindings->setRootIsDecorated(false);
+    m_lvFindings->header()->setSectionResizeMode(1, QHeaderView::Stretch);
+    m_btCancel =
+        Named(new QPushButton(Tr("Cancel"), this), QStringLiteral("btCancel"), Tr("Cancel"));
+    m_btRefetch = Named(new QPushButton(Tr("Fetch Again on Next Run"), this),
+                        QStringLiteral("btRefetch"), Tr("Fetch Again on Next Run"));
+    m_btRefetch->setEnabled(false);
+    m_btClose = Named(new QPushButton(Tr("Close"), this), QStringLiteral("btClose"), Tr("Close"));
+
+    auto* buttons = new QHBoxLayout;
+    buttons->addWidget(m_btRefetch);
+    buttons->addStretch();
+    buttons->addWidget(m_btCancel);
+    buttons->addWidget(m_btClose);
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(m_lblSummary);
+    layout->addWidget(m_pbCheck);
+    layout->addWidget(m_lvFindings, 1);
+    layout->addLayout(buttons);
+    resize(720, 420);
+
+    connect(m_btCancel, &QPushButton::clicked, this, &TfrmCheckArchive::btCancelClick);
+    connect(m_btRefetch, &QPushButton::clicked, this, &TfrmCheckArchive::btRefetchClick);
+    connect(m_btClose, &QPushButton::clicked, this, &QDialog::reject);
+    connect(m_run, &TArchiveCheckRun::Progress, this, &TfrmCheckArchive::ShowProgress);
+    connect(m_run, &TArchiveCheckRun::Finished, this, &TfrmCheckArchive::ShowReport);
+    m_run->Start();
+}
+
+// The run is a child: its destructor cancels the check and waits for it.
+TfrmCheckArchive::~TfrmCheckArchive() = default;
+
+void TfrmCheckArchive::btCancelClick()
+{
+    m_run->Cancel();
+    m_btCancel->setEnabled(false);
+}
+
+void TfrmCheckArchive::ShowProgress(int done, int total)
+{
+    m_pbCheck->setRange(0, total);
+    m_pbCheck->setValue(done);
+}
+
+void TfrmCheckArchive::ShowReport()
+{
+    m_ended = true;
+    m_btCancel->setEnabled(false);
+    m_pbCheck->setRange(0, 1);
+    m_pbCheck->setValue(1);
+    const TArchiveReport& report = m_run->Report();
+    if (!m_run->Error().isEmpty()) {
+        m_lblSummary->setText(Tr("The check stopped: %1").arg(m_run->Error()));
+        return;
+    }
+    m_lvFindings->clear();
+    for (const Kind& kind : kKinds)
+        for (const TArchiveFinding& finding : report.*kind.list)
+            m_lvFindings->addTopLevelItem(
+                new QTreeWidgetItem({Tr(kind.caption), finding.path, finding.detail}));
+    for (const QString& group : report.unknownGroups)
+        m_lvFindings->addTopLevelItem(new QTreeWidgetItem({Tr("Unknown group"), group, {}}));
+    if (report.cancelled)
+        m_lblSummary->setText(Tr("The check was cancelled."));
+    else if (report.Whole())
+        m_lblSummary->setText(Tr("The archive is whole."));
+    else
+        m_lblSummary->setText(Tr("The archive is not whole."));
+    m_btRefetch->setEnabled(!report.cancelled &&
+                            (!report.missing.isEmpty() || !report.damaged.isEmpty()));
+}
+
+void TfrmCheckArchive::btRefetchClick()
+{
+    try {
+        const QStringList keptAs = m_run->Refetch();
+        const TArchiveReport& report = m_run->Report();
+        m_lblSummary->setText(Tr("The next run fetches %1 pictures again; %2 damaged files are "
+                                 "kept with \".damaged\" added to their names.")
+                                  .arg(report.missing.size() + report.damaged.size())
+                                  .arg(keptAs.size()));
+        m_btRefetch->setEnabled(false);
+    } catch (const TFileError& error) {
+        m_lblSummary->setText(Tr("The check stopped: %1").arg(error.Message()));
+    }
+}
