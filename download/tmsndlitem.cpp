@@ -104,7 +104,11 @@ void TMSNDLItem::RunSteps()
     if (m_options.boolIgnoreDuplicated && !m_options.boolFullWalk) {
         const QString known = m_services.history->KnownPathOfSource(
             m_userName, m_groupName, m_albumName, PictureSource(m_photoPage));
-        if (!known.isEmpty()) {
+        // Known in this save folder: a run into another folder saves the
+        // picture there as before.
+        const QString folder =
+            GroupFolderPath(m_options.strSaveDir, m_groupName) + QLatin1Char('/');
+        if (!known.isEmpty() && known.startsWith(folder)) {
             m_savedPath = known;
             m_skippedDuplicate = true;
             return;

@@ -1,5 +1,6 @@
 #include "engine/tengineservices.h"
 
+#include "core/tmsndownloadoptions.h"
 #include "web/reachability.h"
 #include "web/tmsnwininet.h"
 
@@ -16,8 +17,9 @@ TEngineServices::TEngineServices(const Inputs& inputs)
       m_web(inputs.options, inputs.service), m_sequences(inputs.console, inputs.pauses),
       m_session({inputs.console, m_sequences, inputs.store, m_web, inputs.prompts, inputs.shell,
                  inputs.host, &EndBrowserSession, inputs.storeCredentials,
-                 [](const QString& address) {
-                     return reachability::UnreachableReason(address, kProbeSeconds);
+                 [&options = inputs.options](const QString& address) {
+                     return reachability::UnreachableReason(address, kProbeSeconds,
+                                                            options.strProxy);
                  }},
                 inputs.service)
 {

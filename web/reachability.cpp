@@ -47,7 +47,7 @@ QString Reason(CURLcode rc, long osErrno)
     return QString::fromUtf8(curl_easy_strerror(rc));
 }
 
-QString Probe(const QString& address, int timeoutSeconds)
+QString Probe(const QString& address, int timeoutSeconds, const QString& proxy)
 {
     const std::unique_ptr<CURL, CurlDeleter> handle(curl_easy_init());
     if (!handle)
@@ -59,6 +59,11 @@ QString Probe(const QString& address, int timeoutSeconds)
     // requested, so the service sees no page load and no cookie moves.
     curl_easy_setopt(handle.get(), CURLOPT_CONNECT_ONLY, 1L);
     curl_easy_setopt(handle.get(), CURLOPT_NOSIGNAL, 1L);
+    // The way the sign-in itself goes: the configured proxy, else the
+    // environment's.
+    const QByteArray proxyAddress = proxy.trimmed().toUtf8();
+    if (!proxyAddress.isEmpty())
+        curl_easy_setopt(handle.get(), CURLOPT_PROXY, proxyAddress.constData());
     curl_easy_setopt(handle.get(), CURLOPT_CONNECTTIMEOUT, long(timeoutSeconds));
     curl_easy_setopt(handle.get(), CURLOPT_TIMEOUT, long(timeoutSeconds));
     if (const QByteArray trusted = qgetenv("SSL_CERT_FILE"); !trusted.isEmpty())
@@ -73,9 +78,9 @@ QString Probe(const QString& address, int timeoutSeconds)
 
 } // namespace
 
-QString UnreachableReason(const QString& address, int timeoutSeconds)
+QString UnreachableReason(const QString& address, int timeoutSeconds, const QString& proxy)
 {
-    auto probe = std::async(std::launch::async, Probe, address, timeoutSeconds);
+    auto probe = std::async(std::launch::async, Probe, address, timeoutSeconds, proxy);
     // A host that swallows the connection takes the whole time: the windows
     // of the calling thread stay responsive meanwhile.
     while (probe.wait_for(std::chrono::milliseconds(10)) != std::future_status::ready)

@@ -10,7 +10,10 @@ namespace reachability {
 
 // Empty when a connection to the address's host and port opens (for https
 // also its secure handshake); otherwise why not, as a short translated text
-// such as "connection refused".
-QString UnreachableReason(const QString& address, int timeoutSeconds);
+// such as "connection refused". Through the proxy when one is given (then
+// only the proxy's connection is tried), else the environment's, as the
+// sign-in goes.
+QString UnreachableReason(const QString& address, int timeoutSeconds,
+                          const QString& proxy = QString());
 
 } // namespace reachability

@@ -16,6 +16,7 @@
 #include <fcntl.h>
 #include <mutex>
 #include <set>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -276,6 +277,17 @@ bool TPartFile::Commit()
     }
     if (::close(fd) != 0)
         return Fail(QStringLiteral("Cannot write"));
+    // Writers of other processes into this folder take turns between the
+    // look at the names that may hold these bytes and the rename, so that
+    // two runs at once never both write a copy. Where a folder cannot be
+    // locked, the look after the rename below still catches most.
+    Fd folder{m_adoptable
+                  ? ::open(QFile::encodeName(QFileInfo(m_target).absolutePath()).constData(),
+                           O_RDONLY | O_DIRECTORY | O_CLOEXEC)
+                  : -1};
+    if (folder.fd >= 0)
+        while (::flock(folder.fd, LOCK_EX) != 0 && errno == EINTR) {
+        }
     if (m_adoptable)
         for (const QString& other : m_adoptable())
             if (other != m_target && HoldsSameBytes(other))

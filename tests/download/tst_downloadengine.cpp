@@ -328,6 +328,11 @@ private Q_SLOTS:
         QVERIFY(full.duplicateSkipped);
         QCOMPARE(PhotoPageRequests(), 18);
         QCOMPARE(ImageRequests(), 0);
+
+        // Known in another save folder is not known in this one.
+        m_options.boolFullWalk = false;
+        m_options.strSaveDir = testsupport::FreshFolder(QStringLiteral("other-save")) + u'/';
+        QCOMPARE(Walk(QStringLiteral("hikers")).downloaded, 18);
     }
 
     // The history is gone, the pictures are not (a new machine, another

@@ -125,13 +125,32 @@ private Q_SLOTS:
     void everyControlIsNamedForAssistiveTechnology()
     {
         const auto dialog = Dialog();
-        for (const char* name :
-             {"tvOptionSelector", "txtDownloadThreads", "txtDownloadTimeOut", "cbDebugDownloads",
-              "cbRemoteTime", "cbIndexPage", "cbPlayWaveFiles", "txtSucessfulDownload",
-              "btOpenOnSuccessfulFile", "txtErrorDownload", "btErrorDownloadFile", "btIEClearCache",
-              "btIEClearHistory", "btOk", "btReset", "btCancel", "txtServiceBase",
-              "txtSignInAddress", "txtLogoutHost", "txtHelpPage", "txtUpdateServer1",
-              "btServiceDefaults", "txtWait", "txtLimitRate", "txtRetries", "txtProxy"})
+        for (const char* name : {"tvOptionSelector",
+                                 "txtDownloadThreads",
+                                 "txtDownloadTimeOut",
+                                 "cbDebugDownloads",
+                                 "cbRemoteTime",
+                                 "cbIndexPage",
+                                 "cbPlayWaveFiles",
+                                 "txtSucessfulDownload",
+                                 "btOpenOnSuccessfulFile",
+                                 "txtErrorDownload",
+                                 "btErrorDownloadFile",
+                                 "btIEClearCache",
+                                 "btIEClearHistory",
+                                 "btOk",
+                                 "btReset",
+                                 "btCancel",
+                                 "txtServiceBase",
+                                 "txtSignInAddress",
+                                 "txtLogoutHost",
+                                 "txtHelpPage",
+                                 "txtUpdateServer1",
+                                 "btServiceDefaults",
+                                 "txtWait",
+                                 "txtLimitRate",
+                                 "txtRetries",
+                                 "txtProxy"})
             QVERIFY2(!testsupport::Control<QWidget>(*dialog, name)->accessibleName().isEmpty(),
                      name);
     }
