@@ -33,16 +33,6 @@ QString HostOf(const QString& address)
                           : url.host() + QLatin1Char(':') + QString::number(url.port());
 }
 
-QString HeaderValue(const QString& headers, const QString& name)
-{
-    for (const QStringView line : QStringView(headers).split(QLatin1Char('\n'))) {
-        if (line.startsWith(name, Qt::CaseInsensitive) && line.size() > name.size() &&
-            line.at(name.size()) == QLatin1Char(':'))
-            return line.mid(name.size() + 1).trimmed().toString();
-    }
-    return {};
-}
-
 } // namespace
 
 TGeneralUtils::TGeneralUtils(const TMSNDownloadOptions& options, const TServiceConfig& service)
@@ -154,8 +144,7 @@ bool TGeneralUtils::FetchPage(const QString& address, const QString& referer, in
             const bool ok = client.Get();
             text = client.ContentAsString();
             attempt.status = client.ErrorCode();
-            attempt.retryAfter =
-                HeaderValue(client.ResponseHeaders(), QStringLiteral("Retry-After"));
+            attempt.retryAfter = client.ResponseHeader(QStringLiteral("Retry-After"));
             // The same answer would pass the bound again.
             attempt.final = client.LimitExceeded();
             return ok;
@@ -167,7 +156,7 @@ bool TGeneralUtils::FetchFile(const QString& address, const QString& referer, in
                               const QString& path,
                               const std::function<bool(const QByteArray&, const QString&)>& check,
                               bool* rejected, bool* nameTaken,
-                              const std::function<QStringList()>& adoptable, QString* savedPath,
+                              const std::function<QStringList()>& adoptable,
                               TFetchResult* facts) const
 {
     const QString folder = QFileInfo(path).absolutePath();
@@ -187,12 +176,10 @@ bool TGeneralUtils::FetchFile(const QString& address, const QString& referer, in
                 facts->sha256 = client.SavedSha256();
                 facts->size = client.SavedSize();
                 facts->lastModified = client.LastModified();
+                facts->savedPath = client.SavedPath();
             }
-            if (ok && savedPath)
-                *savedPath = client.SavedPath();
             attempt.status = client.ErrorCode();
-            attempt.retryAfter =
-                HeaderValue(client.ResponseHeaders(), QStringLiteral("Retry-After"));
+            attempt.retryAfter = client.ResponseHeader(QStringLiteral("Retry-After"));
             attempt.final = client.LimitExceeded() || client.NameTaken();
             if (rejected)
                 *rejected = client.FileRejected();

@@ -68,12 +68,12 @@ public:
     // file holds path, the download is dropped and nameTaken (when given)
     // is set. A body larger than intMaxPictureMB, or a transfer longer than
     // intMaxTransferTime, fails without a retry. A file of adoptable that
-    // holds the same bytes stands for the download; savedPath (when given)
-    // says where the bytes lie.
+    // holds the same bytes stands for the download; facts (when given)
+    // get where the bytes lie, their SHA-256, size and Last-Modified.
     bool FetchFile(const QString& address, const QString& referer, int& status, const QString& path,
                    const std::function<bool(const QByteArray&, const QString&)>& check = {},
                    bool* rejected = nullptr, bool* nameTaken = nullptr,
-                   const std::function<QStringList()>& adoptable = {}, QString* savedPath = nullptr,
+                   const std::function<QStringList()>& adoptable = {},
                    TFetchResult* facts = nullptr) const;
 
     // The href of every A tag, in document order, as written in the page.

@@ -391,13 +391,19 @@ QString TMSNWinInet::ContentAsString() const
     return utf8.hasError() ? QString::fromLatin1(m_content) : text;
 }
 
-QString TMSNWinInet::ContentType() const
+QString TMSNWinInet::ResponseHeader(const QString& name) const
 {
     for (const QStringView line : QStringView(m_responseHeaders).split(QLatin1Char('\n'))) {
-        if (line.startsWith(QLatin1String("content-type:"), Qt::CaseInsensitive))
-            return line.mid(13).toString().section(QLatin1Char(';'), 0, 0).trimmed();
+        if (line.startsWith(name, Qt::CaseInsensitive) && line.size() > name.size() &&
+            line.at(name.size()) == QLatin1Char(':'))
+            return line.mid(name.size() + 1).trimmed().toString();
     }
     return {};
+}
+
+QString TMSNWinInet::ContentType() const
+{
+    return ResponseHeader(QStringLiteral("Content-Type")).section(QLatin1Char(';'), 0, 0).trimmed();
 }
 
 bool TMSNWinInet::Fail(int code, const QString& text)
@@ -655,17 +661,13 @@ bool TMSNWinInet::IsProxyAddress(const QString& text)
 
 QDateTime TMSNWinInet::LastModified() const
 {
-    for (const QStringView line : QStringView(m_responseHeaders).split(QLatin1Char('\n'))) {
-        if (!line.startsWith(QLatin1String("last-modified:"), Qt::CaseInsensitive))
-            continue;
-        // libcurl reads every date form HTTP has known.
-        const time_t seconds = curl_getdate(line.mid(14).trimmed().toLatin1().constData(), nullptr);
-        if (seconds <= 0)
-            return {};
-        const QDateTime date = QDateTime::fromSecsSinceEpoch(qint64(seconds), Qt::UTC);
-        return date > QDateTime::currentDateTimeUtc().addDays(1) ? QDateTime() : date;
-    }
-    return {};
+    // libcurl reads every date form HTTP has known.
+    const time_t seconds = curl_getdate(
+        ResponseHeader(QStringLiteral("Last-Modified")).toLatin1().constData(), nullptr);
+    if (seconds <= 0)
+        return {};
+    const QDateTime date = QDateTime::fromSecsSinceEpoch(qint64(seconds), Qt::UTC);
+    return date > QDateTime::currentDateTimeUtc().addDays(1) ? QDateTime() : date;
 }
 
 void EndBrowserSession()

@@ -167,6 +167,9 @@ public:
     QString ContentAsString() const;
     // The Content-Type of the last response, without parameters; may be empty.
     QString ContentType() const;
+    // The value of the last response's first header of that name (any
+    // letter case), trimmed; empty when it has none.
+    QString ResponseHeader(const QString& name) const;
     // Where the last successful GetToFile left the bytes: the file's name,
     // or one of AdoptableFiles that held them already.
     const QString& SavedPath() const { return m_savedPath; }

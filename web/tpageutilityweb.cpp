@@ -39,9 +39,8 @@ TFetchResult TPageUtilityWeb::FetchFile(const QString& address, const QString& r
 {
     TFetchResult result;
     const TGeneralUtils utility = Utility();
-    result.ok =
-        utility.FetchFile(address, referer, result.status, localPath, check, &result.rejected,
-                          &result.nameTaken, adoptable, &result.savedPath, &result);
+    result.ok = utility.FetchFile(address, referer, result.status, localPath, check,
+                                  &result.rejected, &result.nameTaken, adoptable, &result);
     result.tooLarge = !result.ok && result.status == CURLE_FILESIZE_EXCEEDED;
     result.reason = utility.FailureReason();
     return result;
