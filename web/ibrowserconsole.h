@@ -85,6 +85,12 @@ public:
     // order; true when the list ends empty.
     virtual bool ListAnchorTargets(QStringList& targets) = 0;
 
+    // How long, in milliseconds, the page has been quiet: nothing loading or
+    // about to load, no request of its own in flight, no change to its
+    // document, and no timer of its scripts or meta refresh due within
+    // horizonMs that could move it on. 0 while it is not quiet.
+    virtual int QuietForMs(int horizonMs) = 0;
+
     // The document-complete flag: set by the console for every completed
     // document, cleared by the page sequences before a load.
     virtual bool DocumentComplete() const = 0;

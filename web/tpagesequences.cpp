@@ -7,6 +7,8 @@
 
 #include <QDeadlineTimer>
 
+#include <algorithm>
+
 namespace {
 
 // Raised when a wait for the browser runs over its limit; the sequence that
@@ -152,7 +154,7 @@ void TPageSequences::CaptureSettled(QStringList& lines, const Style& style)
     Trace(step(1));
     m_console.CaptureDocument(lines);
     Trace(step(2));
-    Pause(m_pauses.settleMs);
+    Settle(m_pauses.settleMs);
     Guarded([&] {
         WaitWhileBusy();
         Trace(step(3));
@@ -180,7 +182,7 @@ void TPageSequences::ClickSteps(const QString& fieldName, const QString& fieldVa
     m_console.Stop();
     m_console.ClickControl(fieldName, fieldValue);
     WaitUntil(settled);
-    Pause(m_pauses.settleMs);
+    Settle(m_pauses.settleMs);
     capture(1);
     Guarded([&] {
         WaitWhileBusy();
@@ -188,12 +190,12 @@ void TPageSequences::ClickSteps(const QString& fieldName, const QString& fieldVa
     });
     capture(5);
     if (AnnouncesMetaRefresh(lines))
-        Pause(m_pauses.settleMs);
+        Settle(m_pauses.settleMs);
     capture(7);
     if (m_console.Busy())
         WaitUntil(settled);
     capture(9);
-    Pause(m_pauses.settleMs);
+    Settle(m_pauses.settleMs);
     Guarded([&] {
         WaitWhileBusy();
         capture(11);
@@ -212,10 +214,18 @@ void TPageSequences::Pump()
     }
 }
 
-void TPageSequences::Pause(int milliseconds)
+void TPageSequences::Settle(int limitMs)
 {
+    // Asking the page costs a script round trip: often enough to notice
+    // quiet soon after it begins, seldom enough not to load the renderer.
+    constexpr qint64 kAskEveryMs = 50;
+    const QDeadlineTimer deadline(limitMs);
     try {
-        DelayWithMessages(milliseconds);
+        for (qint64 left = deadline.remainingTime(); left > 0; left = deadline.remainingTime()) {
+            if (m_console.QuietForMs(int(left)) >= m_pauses.quietMs)
+                return;
+            DelayWithMessages(int(std::min(left, kAskEveryMs)));
+        }
     } catch (...) {
     }
 }

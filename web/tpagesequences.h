@@ -11,9 +11,14 @@ class IBrowserConsole;
 // use of them. The defaults are the program's; tests shorten them.
 struct TPagePauses
 {
-    // Lets a page that has loaded run its scripts and redirects before the
-    // capture; also the extra pause for a page that announces a meta refresh.
+    // Lets a page that has loaded run its scripts, redirects and meta
+    // refreshes before the capture: the longest a settle waits for the page
+    // to become quiet.
     int settleMs = 2000;
+    // How long a page must have been quiet (nothing loading, no request of
+    // its own in flight, nothing due soon that would move it, no change to
+    // its document) for a settle to end before settleMs.
+    int quietMs = 300;
     // Gives the progress window time to show a stop before a row changes.
     int stopMs = 500;
     // The longest one wait for the browser may last: a load that is still
@@ -25,7 +30,7 @@ struct TPagePauses
 };
 
 // The load-and-wait sequences on the browser console: start a load or a
-// click, wait for the browser in a fixed pattern of polls, pauses and
+// click, wait for the browser in a fixed pattern of polls, settles and
 // retries, and capture the resulting markup into a list of lines. Keeps no
 // state between calls. Main thread; the waits keep handling events, so other
 // main-thread work runs inside them.
@@ -44,15 +49,15 @@ public:
     // the lines and the console's address.
     void OpenSignInPage(const QString& address, QStringList& lines);
     // Clicks a form control and captures the page it leads to, with an extra
-    // pause when that page announces a meta refresh.
+    // settle when that page announces a meta refresh.
     void ClickAndCapture(const QString& fieldName, const QString& fieldValue, QStringList& lines);
 
     const TPagePauses& Pauses() const { return m_pauses; }
 
 protected:
-    // One of the fixed pauses of the sequences; errors raised during it are
-    // ignored. Tests record the pauses here.
-    virtual void Pause(int milliseconds);
+    // Waits until the page has been quiet for quietMs, at most limitMs; errors
+    // raised meanwhile are ignored. Tests record the settles here.
+    virtual void Settle(int limitMs);
 
 private:
     struct Style;

@@ -9,6 +9,7 @@
 #include <QThread>
 #include <QUrl>
 
+#include <climits>
 #include <functional>
 #include <stdexcept>
 
@@ -161,6 +162,9 @@ public:
         targets.clear();
         return true;
     }
+    // A scripted page is quiet from the start unless a test says otherwise.
+    int quietFor = INT_MAX;
+    int QuietForMs(int) override { return quietFor; }
     // The page sends the console elsewhere by itself.
     void MoveTo(const QString& address) { load(address, pages.value(address)); }
     bool DocumentComplete() const override { return m_complete; }

@@ -6,7 +6,7 @@
 
 namespace {
 
-// Records the fixed pauses instead of waiting them out.
+// Records the settles' limits instead of waiting.
 class RecordingSequences : public TPageSequences
 {
 public:
@@ -14,7 +14,7 @@ public:
     QList<int> pauses;
 
 protected:
-    void Pause(int milliseconds) override { pauses << milliseconds; }
+    void Settle(int limitMs) override { pauses << limitMs; }
 };
 
 TPagePauses QuickPauses()

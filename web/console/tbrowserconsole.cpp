@@ -19,7 +19,11 @@
 #include <QUrl>
 #include <QWebEngineProfile>
 #include <QWebEngineScript>
+#include <QWebEngineScriptCollection>
 #include <QWebEngineSettings>
+
+#include <algorithm>
+#include <climits>
 
 #include <unistd.h>
 
@@ -74,6 +78,7 @@ TBrowserConsole::TBrowserConsole(QObject* parent) : QObject(parent)
     m_mirror = new TCookieMirror(m_profile->cookieStore(), TCookieStore::Instance(), this);
     m_page = new TConsolePage(m_profile, this);
     ConnectPage();
+    WatchPageActivity();
     SetDownloadOptions(kConsoleDefaultControls);
 }
 
@@ -86,7 +91,9 @@ TBrowserConsole::~TBrowserConsole()
 
 void TBrowserConsole::ConnectPage()
 {
+    m_sinceLoadEvent.start();
     connect(m_page, &QWebEnginePage::loadStarted, this, [this] {
+        m_sinceLoadEvent.start();
         m_navigationPending = false;
         m_loading = true;
         Q_EMIT StateChanged();
@@ -94,6 +101,7 @@ void TBrowserConsole::ConnectPage()
     // The end of a load that Stop or a new navigation cut short may arrive
     // after the next Navigate: only the start of a load ends the wait for it.
     connect(m_page, &QWebEnginePage::loadFinished, this, [this](bool ok) {
+        m_sinceLoadEvent.start();
         m_loading = false;
         if (ok) {
             m_hasDocument = true;
@@ -104,10 +112,22 @@ void TBrowserConsole::ConnectPage()
             Q_EMIT DocumentCompleted();
     });
     connect(m_page, &QWebEnginePage::urlChanged, this, [this](const QUrl& url) {
+        m_sinceLoadEvent.start();
         if (!url.isEmpty())
             m_hasDocument = true;
         Q_EMIT StateChanged();
     });
+}
+
+void TBrowserConsole::WatchPageActivity()
+{
+    QWebEngineScript watch;
+    watch.setName(QStringLiteral("activity watch"));
+    watch.setSourceCode(consolescripts::ActivityWatch());
+    watch.setInjectionPoint(QWebEngineScript::DocumentCreation);
+    watch.setWorldId(QWebEngineScript::MainWorld);
+    watch.setRunsOnSubFrames(false);
+    m_page->scripts().insert(watch);
 }
 
 void TBrowserConsole::Navigate(const QString& address)
@@ -158,7 +178,8 @@ void TBrowserConsole::SetDownloadOptions(TDownloadControls controls)
     settings->setAttribute(QWebEngineSettings::JavascriptEnabled, true);
 }
 
-std::optional<QVariant> TBrowserConsole::EvaluateScript(const QString& script, quint32 worldId)
+std::optional<QVariant> TBrowserConsole::EvaluateScriptWithin(const QString& script,
+                                                              quint32 worldId, int limitMs)
 {
     // The result may come after the wait has given up, or never (the page
     // navigated away): it then lands in the shared slot and nobody reads it.
@@ -176,7 +197,7 @@ std::optional<QVariant> TBrowserConsole::EvaluateScript(const QString& script, q
             slot->loop->quit();
     });
     if (!slot->result) {
-        QTimer::singleShot(m_scriptLimitMs, &loop, &QEventLoop::quit);
+        QTimer::singleShot(limitMs, &loop, &QEventLoop::quit);
         loop.exec();
     }
     slot->loop = nullptr;
@@ -260,4 +281,30 @@ bool TBrowserConsole::ListAnchorTargets(QStringList& targets)
             targets = hrefs->toStringList();
     }
     return targets.isEmpty();
+}
+
+int TBrowserConsole::QuietForMs(int horizonMs)
+{
+    // A page that gives no report in this time keeps its renderer busy (or
+    // is going away): not quiet, and the settle is not held up asking.
+    constexpr int kReportLimitMs = 250;
+    if (Busy())
+        return 0;
+    const int sinceLoadEvent = int(std::min<qint64>(m_sinceLoadEvent.elapsed(), INT_MAX));
+    if (!m_hasDocument)
+        return sinceLoadEvent;
+    const std::optional<QVariant> report =
+        EvaluateScriptWithin(consolescripts::PageActivity(), 0, kReportLimitMs);
+    if (!report)
+        return 0;
+    // No watch runs in an error page or a plain file: its loads tell all.
+    if (report->typeId() != QMetaType::QVariantMap)
+        return sinceLoadEvent;
+    const QVariantMap activity = report->toMap();
+    if (activity.value(QStringLiteral("pending")).toBool())
+        return 0;
+    const int dueInMs = activity.value(QStringLiteral("dueInMs")).toInt();
+    if (dueInMs >= 0 && dueInMs <= horizonMs)
+        return 0;
+    return std::min(sinceLoadEvent, activity.value(QStringLiteral("idleMs")).toInt());
 }

@@ -2,6 +2,7 @@
 
 #include "web/ibrowserconsole.h"
 
+#include <QElapsedTimer>
 #include <QObject>
 #include <QVariant>
 
@@ -58,6 +59,7 @@ public:
     bool SetCheckBox(const QString& fieldName, bool checked) override;
     bool ClickControl(const QString& fieldName, const QString& fieldValue) override;
     bool ListAnchorTargets(QStringList& targets) override;
+    int QuietForMs(int horizonMs) override;
     bool DocumentComplete() const override { return m_documentComplete; }
     void SetDocumentComplete(bool complete) override { m_documentComplete = complete; }
     // A window that shows the console follows these requests; without one
@@ -70,7 +72,10 @@ public:
     // Runs a script in the page and waits for its result, at most the script
     // limit; nothing when it gave no result in time or the page went away.
     // worldId 0 is the page's own script world.
-    std::optional<QVariant> EvaluateScript(const QString& script, quint32 worldId = 0);
+    std::optional<QVariant> EvaluateScript(const QString& script, quint32 worldId = 0)
+    {
+        return EvaluateScriptWithin(script, worldId, m_scriptLimitMs);
+    }
     // The longest a script of the form, anchor and capture operations may run
     // (10 s by default) and the longest CaptureDocumentWhenReady waits for the
     // document (60 s by default).
@@ -92,6 +97,9 @@ Q_SIGNALS:
 
 private:
     void ConnectPage();
+    void WatchPageActivity();
+    std::optional<QVariant> EvaluateScriptWithin(const QString& script, quint32 worldId,
+                                                 int limitMs);
     bool RunFormScript(const QString& script);
 
     QWebEngineProfile* m_profile = nullptr;
@@ -106,4 +114,5 @@ private:
     bool m_loading = false;
     int m_scriptLimitMs = 10000;
     int m_readyLimitMs = 60000;
+    QElapsedTimer m_sinceLoadEvent; // since a load started, ended or moved
 };

@@ -65,6 +65,78 @@ const char* const kFillAtOrigin = R"js(
 }).apply(null, %1)
 )js";
 
+// Watches what may still move a page on, from its creation: requests of its
+// own in flight, timers due soon, a meta refresh, a form on its way, a
+// document being left, and the last change to the document. Installed before
+// the page's scripts run, in their world (only there are their timers and
+// requests seen); a page that replaces it only loses the short settle.
+const char* const kActivityWatch = R"js(
+(function () {
+  var key = Symbol.for('harvella.activity');
+  if (window[key]) return;
+  var clock = function () { return performance.now(); };
+  var last = clock(), loadedAt = -1, inFlight = 0, leaving = false;
+  var timers = new Map();
+  var touch = function () { last = clock(); };
+  var realSetTimeout = window.setTimeout, realClearTimeout = window.clearTimeout;
+  window.setTimeout = function (handler, delay) {
+    if (typeof handler !== 'function') return realSetTimeout.apply(window, arguments);
+    var rest = Array.prototype.slice.call(arguments, 2), id;
+    var wait = Math.max(0, Number(delay) || 0);
+    id = realSetTimeout.call(window, function () {
+      timers.delete(id);
+      touch();
+      return handler.apply(this, rest);
+    }, wait);
+    timers.set(id, clock() + wait);
+    return id;
+  };
+  window.clearTimeout = function (id) {
+    timers.delete(id);
+    return realClearTimeout.apply(window, arguments);
+  };
+  var ended = function () { inFlight = Math.max(0, inFlight - 1); touch(); };
+  var realSend = XMLHttpRequest.prototype.send;
+  XMLHttpRequest.prototype.send = function () {
+    ++inFlight;
+    this.addEventListener('loadend', ended, { once: true });
+    try { return realSend.apply(this, arguments); } catch (e) { ended(); throw e; }
+  };
+  if (window.fetch) {
+    var realFetch = window.fetch;
+    window.fetch = function () {
+      ++inFlight;
+      try {
+        var answer = realFetch.apply(this, arguments);
+        answer.then(ended, ended);
+        return answer;
+      } catch (e) { ended(); throw e; }
+    };
+  }
+  // A submit the page's handlers did not cancel becomes a navigation.
+  window.addEventListener('submit', function (e) { if (!e.defaultPrevented) leaving = true; });
+  window.addEventListener('beforeunload', function () { leaving = true; });
+  window.addEventListener('load', function () { loadedAt = clock(); touch(); });
+  new MutationObserver(touch).observe(document,
+    { childList: true, subtree: true, attributes: true, characterData: true });
+  var refreshDue = function () {
+    if (loadedAt < 0) return -1;
+    var meta = document.querySelector('meta[http-equiv="refresh" i]');
+    var match = meta && /^\s*(\d+(\.\d*)?)/.exec(meta.getAttribute('content') || '');
+    return match ? loadedAt + Number(match[1]) * 1000 : -1;
+  };
+  Object.defineProperty(window, key, { value: function () {
+    var now = clock(), due = -1;
+    timers.forEach(function (at) { if (due < 0 || at < due) due = at; });
+    var refresh = refreshDue();
+    // A refresh that is overdue by a second is not coming.
+    if (refresh >= 0 && refresh > now - 1000 && (due < 0 || refresh < due)) due = refresh;
+    return { pending: inFlight > 0 || leaving, idleMs: Math.round(now - last),
+             dueInMs: due < 0 ? -1 : Math.max(0, Math.round(due - now)) };
+  } });
+})();
+)js";
+
 QString FormWalk(const QJsonArray& arguments)
 {
     return QString::fromLatin1(kFormWalk).arg(
@@ -115,6 +187,17 @@ QString AnchorTargets()
 QString DocumentMarkup()
 {
     return QStringLiteral("document.documentElement ? document.documentElement.outerHTML : null");
+}
+
+QString ActivityWatch()
+{
+    return QString::fromLatin1(kActivityWatch);
+}
+
+QString PageActivity()
+{
+    return QStringLiteral("(function (report) { return report ? report() : null; })"
+                          "(window[Symbol.for('harvella.activity')])");
 }
 
 } // namespace consolescripts

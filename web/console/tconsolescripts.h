@@ -21,5 +21,13 @@ QString SetFieldValuesAt(const QString& originAddress, const QList<TFieldValue>&
 QString AnchorTargets();
 // Gives the document's markup, or null without a document.
 QString DocumentMarkup();
+// Runs in the page's own world at its creation and keeps track of what may
+// still move it on.
+QString ActivityWatch();
+// Gives the watch's report, or null where it does not run: "pending" (a
+// request of its own in flight, or the page is being left), "idleMs" (since
+// the last change or request) and "dueInMs" (the nearest timer or meta
+// refresh; -1 for none).
+QString PageActivity();
 
 } // namespace consolescripts

@@ -31,6 +31,28 @@ const char* const kRefreshing = R"html(<html><head>
 </head><body>wait
 </body></html>)html";
 
+// Pages that move on, or change, a while after their load has ended.
+const char* const kScriptRedirect = R"html(<html><body>first
+<script>setTimeout(function () { location.href = '/target'; }, 500);</script></body></html>)html";
+
+const char* const kRefreshSoon = R"html(<html><head>
+<meta http-equiv="refresh" content="1;url=/target"></head><body>first</body></html>)html";
+
+const char* const kClickToRefreshSoon = R"html(<html><body>
+<form action="/refreshsoon" method="get"><input type="submit" name="go" value="Sign In"></form>
+</body></html>)html";
+
+const char* const kLateContent = R"html(<html><body><div id="late">waiting</div>
+<script>fetch('/slowanswer').then(function (r) { return r.text(); })
+  .then(function (t) { document.getElementById('late').textContent = t; });</script>
+</body></html>)html";
+
+const char* const kFarTimer = R"html(<html><body>
+<script>setTimeout(function () { location.href = '/target'; }, 60000);</script></body></html>)html";
+
+const char* const kHeldRequest = R"html(<html><body>
+<script>fetch('/held');</script></body></html>)html";
+
 const char* const kScriptError = R"html(<html><body>
 <script>noSuchFunction();</script>still here</body></html>)html";
 

@@ -23,6 +23,7 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <future>
 #include <memory>
 #include <unistd.h>
 
@@ -30,7 +31,7 @@ namespace {
 
 using testsupport::RecordingShell;
 
-// Records the fixed pauses and waits a short time for each.
+// Records the settles' limits and settles within a short time.
 class RecordingSequences : public TPageSequences
 {
 public:
@@ -38,10 +39,10 @@ public:
     QList<int> pauses;
 
 protected:
-    void Pause(int milliseconds) override
+    void Settle(int limitMs) override
     {
-        pauses << milliseconds;
-        TPageSequences::Pause(200);
+        pauses << limitMs;
+        TPageSequences::Settle(200);
     }
 };
 
@@ -75,6 +76,8 @@ class TestBrowserConsole : public QObject
     std::unique_ptr<TfrmMSNBrowser> m_window;
     std::unique_ptr<RecordingSequences> m_sequences;
     std::atomic<bool> m_finished{false};
+    std::promise<void> m_release;
+    std::shared_future<void> m_released = m_release.get_future().share();
     RecordingShell m_shell;
 
     QString url(const char* path) const { return m_server.Url(QLatin1String(path)); }
@@ -122,6 +125,20 @@ private Q_SLOTS:
         m_server.Route("/broken", [](const httplib::Request&, httplib::Response& response) {
             response.set_content_provider(100000, "text/html",
                                           [](size_t, size_t, httplib::DataSink&) { return false; });
+        });
+        m_server.Page("/scriptredirect", kScriptRedirect);
+        m_server.Page("/refreshsoon", kRefreshSoon);
+        m_server.Page("/clicktorefreshsoon", kClickToRefreshSoon);
+        m_server.Page("/latecontent", kLateContent);
+        m_server.Route("/slowanswer", [](const httplib::Request&, httplib::Response& response) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(600));
+            response.set_content("late answer", "text/plain");
+        });
+        m_server.Page("/fartimer", kFarTimer);
+        m_server.Page("/heldrequest", kHeldRequest);
+        m_server.Route("/held", [this](const httplib::Request&, httplib::Response& response) {
+            m_released.wait_for(std::chrono::seconds(30));
+            response.set_content("released", "text/plain");
         });
         m_server.Page("/scripterror", kScriptError);
         m_server.Page("/popups", kPopUps);
@@ -286,6 +303,53 @@ private Q_SLOTS:
         m_sequences->ClickAndCapture(QStringLiteral("go"), QString(), lines);
         QVERIFY(lines.join(QString()).contains(QStringLiteral("wait")));
         QCOMPARE(m_sequences->pauses, (QList<int>{2000, 2000, 2000}));
+    }
+
+    // The page is taken once it is quiet, and what its scripts, meta refresh
+    // or own requests do within the settle is still followed.
+    void settleFollowsThePage_data()
+    {
+        QTest::addColumn<QString>("page");
+        QTest::addColumn<bool>("click");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("script redirect after 500 ms")
+            << QStringLiteral("/scriptredirect") << false << QStringLiteral("target page");
+        QTest::newRow("meta refresh of 1 s")
+            << QStringLiteral("/refreshsoon") << false << QStringLiteral("target page");
+        QTest::newRow("click to a meta refresh of 1 s")
+            << QStringLiteral("/clicktorefreshsoon") << true << QStringLiteral("target page");
+        QTest::newRow("answer to a request of its own")
+            << QStringLiteral("/latecontent") << false << QStringLiteral("late answer");
+    }
+
+    void settleFollowsThePage()
+    {
+        QFETCH(QString, page);
+        QFETCH(bool, click);
+        QFETCH(QString, expected);
+
+        TPageSequences sequences(*m_console);
+        QStringList lines;
+        QVERIFY(sequences.OpenPage(m_server.Url(page), lines));
+        if (click)
+            sequences.ClickAndCapture(QStringLiteral("go"), QString(), lines);
+        const QString text = lines.join(QLatin1Char('\n'));
+        QVERIFY2(text.contains(expected), qPrintable(text));
+    }
+
+    void quietness()
+    {
+        // A timer due within the horizon keeps the page from being quiet; one
+        // due later does not count.
+        QVERIFY(open("/fartimer"));
+        QTRY_VERIFY(m_console->QuietForMs(2000) > 0);
+        QCOMPARE(m_console->QuietForMs(120000), 0);
+
+        // A request of its own in flight keeps it busy until it is answered.
+        QVERIFY(open("/heldrequest"));
+        QCOMPARE(m_console->QuietForMs(2000), 0);
+        m_release.set_value();
+        QTRY_VERIFY(m_console->QuietForMs(2000) > 0);
     }
 
     void javaScriptAddress()
@@ -476,6 +540,8 @@ private Q_SLOTS:
     void cleanupTestCase()
     {
         m_finished = true;
+        if (m_released.wait_for(std::chrono::seconds(0)) != std::future_status::ready)
+            m_release.set_value();
         m_sequences.reset();
         m_window.reset();
         m_console.reset();
