@@ -93,7 +93,8 @@ int main(int argc, char* argv[])
 {
     QCoreApplication app(argc, argv);
     QCommandLineParser parser;
-    for (const char* name : {"base", "cookie", "group", "threads", "save", "history", "urls"})
+    for (const char* name :
+         {"base", "cookie", "group", "threads", "save", "history", "urls", "wait"})
         parser.addOption(
             {QString::fromLatin1(name), QString::fromLatin1(name), QStringLiteral("value")});
     parser.addOption({QStringLiteral("skip-known"), QStringLiteral("skip known pictures")});
@@ -104,6 +105,8 @@ int main(int argc, char* argv[])
     TMSNDownloadOptions options;
     options.strSaveDir = parser.value(QStringLiteral("save"));
     options.intThreadCount = parser.value(QStringLiteral("threads")).toInt();
+    // Seconds, as harvella-cli's --wait takes them.
+    options.intWaitMs = qRound(parser.value(QStringLiteral("wait")).toDouble() * 1000);
     // A second pass over a known group skips what the history knows.
     options.boolIgnoreDuplicated = parser.isSet(QStringLiteral("skip-known"));
     options.boolDebugDownloads = false;
