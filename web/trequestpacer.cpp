@@ -147,7 +147,8 @@ int TRequestPacer::RetryAfterSeconds(const QString& value, const QDateTime& now)
     if (!when.isValid() || !text.endsWith(QLatin1String(" GMT")))
         return -1;
     const QDateTime utc(when.date(), when.time(), Qt::UTC);
-    return int(std::max<qint64>(0, now.secsTo(utc)));
+    // Rounded up: a request in the part second before the date is too early.
+    return int(std::max<qint64>(0, (now.msecsTo(utc) + 999) / 1000));
 }
 
 qint64 TRequestPacer::ParseRate(const QString& text)

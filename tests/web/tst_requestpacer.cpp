@@ -255,20 +255,28 @@ private Q_SLOTS:
     void retryAfterValues_data()
     {
         QTest::addColumn<QString>("value");
+        QTest::addColumn<int>("nowMs"); // after 10:00:00 of the date below
         QTest::addColumn<int>("seconds");
-        QTest::newRow("seconds") << QStringLiteral("42") << 42;
-        QTest::newRow("blanks") << QStringLiteral(" 7 ") << 7;
-        QTest::newRow("date") << QStringLiteral("Sun, 13 Dec 2026 10:00:42 GMT") << 42;
-        QTest::newRow("date in the past") << QStringLiteral("Sun, 13 Dec 2026 09:00:00 GMT") << 0;
-        QTest::newRow("negative") << QStringLiteral("-5") << -1;
-        QTest::newRow("words") << QStringLiteral("soon") << -1;
-        QTest::newRow("date without zone") << QStringLiteral("Sun, 13 Dec 2026 10:00:42") << -1;
+        QTest::newRow("seconds") << QStringLiteral("42") << 0 << 42;
+        QTest::newRow("blanks") << QStringLiteral(" 7 ") << 0 << 7;
+        QTest::newRow("date") << QStringLiteral("Sun, 13 Dec 2026 10:00:42 GMT") << 0 << 42;
+        // Waiting 41 s from 10:00:00.3 would ask again before the date.
+        QTest::newRow("date a part second ahead")
+            << QStringLiteral("Sun, 13 Dec 2026 10:00:42 GMT") << 300 << 42;
+        QTest::newRow("date in the past")
+            << QStringLiteral("Sun, 13 Dec 2026 09:00:00 GMT") << 0 << 0;
+        QTest::newRow("negative") << QStringLiteral("-5") << 0 << -1;
+        QTest::newRow("words") << QStringLiteral("soon") << 0 << -1;
+        QTest::newRow("date without zone")
+            << QStringLiteral("Sun, 13 Dec 2026 10:00:42") << 0 << -1;
     }
 
     void retryAfterValues()
     {
         QFETCH(QString, value);
-        const QDateTime now(QDate(2026, 12, 13), QTime(10, 0), Qt::UTC);
+        QFETCH(int, nowMs);
+        const QDateTime now =
+            QDateTime(QDate(2026, 12, 13), QTime(10, 0), Qt::UTC).addMSecs(nowMs);
         QTEST(TRequestPacer::RetryAfterSeconds(value, now), "seconds");
     }
 
