@@ -246,8 +246,13 @@ int TAlbumWalker::WalkGroupPictures(int groupIndex, const QString& groupName)
     m_albumOrder.clear();
     m_slots = std::make_unique<TTransferSlots>(std::clamp(m_options.intThreadCount, 1, 9));
     try {
-        const int result = WalkListPages(groupIndex);
+        int result = WalkListPages(groupIndex);
         FinishBatches(groupIndex);
+        // A stop cuts the walk short wherever it was, also inside the first
+        // page (which then reads as a group without albums): what the walk
+        // did not see is not gone, and the walk is not complete.
+        if (m_stop.AnyRequested())
+            result = dsSkipped;
         // Only a walk that saw every page and every picture can tell what is
         // no longer there; the files stay whatever it finds.
         if (result == dsCompleted && FilesFailed == 0 && !m_options.dryRun)

@@ -21,6 +21,8 @@
 #include <QDirIterator>
 #include <QtTest>
 
+#include <algorithm>
+#include <functional>
 #include <thread>
 
 namespace {
@@ -73,13 +75,16 @@ private:
         int found = 0;
         int downloaded = 0;
         int failed = 0;
+        int gone = 0;
         bool duplicateSkipped = false;
     };
 
     Outcome Walk(const QString& group) { return Walk(group, *m_history); }
 
-    // A walk with a history of its own, as another process would have.
-    Outcome Walk(const QString& group, TDownloadHistory& history)
+    // A walk with a history of its own, as another process would have; the
+    // walk is asked to stop once stopWhen says so.
+    Outcome Walk(const QString& group, TDownloadHistory& history,
+                 const std::function<bool()>& stopWhen = {})
     {
         TPageUtilityWeb web(m_options, m_service, &m_stop);
         web.SetFirstRetryPause(50);
@@ -92,13 +97,19 @@ private:
             outcome.result = walker.WalkGroupPictures(0, group);
             done = true;
         });
-        if (!QTest::qWaitFor([&] { return done.load(); }, 120000))
+        const auto ended = [&] {
+            if (stopWhen && stopWhen())
+                m_stop.StopAllRequested = true;
+            return done.load();
+        };
+        if (!QTest::qWaitFor(ended, 120000))
             qFatal("the walk did not end");
         crawl.join();
         outcome.dirs = walker.DirsFound;
         outcome.found = walker.FilesFound;
         outcome.downloaded = walker.FilesDownloaded;
         outcome.failed = walker.FilesFailed;
+        outcome.gone = walker.PicturesGone;
         outcome.duplicateSkipped = walker.DuplicateSkipped;
         return outcome;
     }
@@ -256,6 +267,70 @@ private Q_SLOTS:
             if (r.target.contains(QStringLiteral("/_Secure/")))
                 images << r.target;
         QCOMPARE(images, expected);
+    }
+
+    // The group's first page answered 429 with a Retry-After: nothing of the
+    // run reaches the server before the time it named, and the group then
+    // completes. A stop ends a ten-minute wait at once.
+    void serverAskedToWait_data()
+    {
+        QTest::addColumn<QString>("retryAfter");
+        QTest::addColumn<bool>("stop");
+        QTest::newRow("seconds") << QStringLiteral("3") << false;
+        QTest::newRow("HTTP date") << QStringLiteral("date") << false;
+        QTest::newRow("stop during ten minutes") << QStringLiteral("600") << true;
+    }
+
+    void serverAskedToWait()
+    {
+        QFETCH(QString, retryAfter);
+        QFETCH(bool, stop);
+
+        const GroupSimCommunity community = Community();
+        Serve(community);
+        // A stopped walk must not take what it never saw for gone.
+        if (stop)
+            QCOMPARE(Walk(QStringLiteral("hikers")).result, int(dsCompleted));
+        const GroupSimUrls urls = m_server->urls();
+        GroupSimFaults faults;
+        faults.failPaths = {{QUrl::fromPercentEncoding(
+                                 urls.pictures(community.groups.first())
+                                     .mid(urls.root().size())
+                                     .toUtf8()),
+                             1, GroupSimFault::ErrorStatus, 429}};
+        // A date in whole seconds, three to four seconds ahead.
+        QDateTime due = QDateTime::currentDateTimeUtc().addSecs(4);
+        due.setTime(QTime(due.time().hour(), due.time().minute(), due.time().second()));
+        faults.retryAfter = retryAfter == QLatin1String("date")
+                                ? QLocale::c().toString(due, QStringLiteral("ddd, dd MMM yyyy "
+                                                                            "HH:mm:ss 'GMT'"))
+                                : retryAfter;
+        m_server->setFaults(faults);
+        const auto asked = [this] {
+            const QList<GroupSimRequest> requests = m_server->requests();
+            return std::find_if(requests.begin(), requests.end(), [](const GroupSimRequest& r) {
+                       return r.status == 429;
+                   }) != requests.end();
+        };
+
+        const Outcome outcome =
+            Walk(QStringLiteral("hikers"), *m_history, stop ? std::function<bool()>(asked) : nullptr);
+        const QList<GroupSimRequest> requests = m_server->requests();
+        const auto answered = std::find_if(requests.begin(), requests.end(),
+                                           [](const GroupSimRequest& r) { return r.status == 429; });
+        QVERIFY(answered != requests.end());
+        if (stop) {
+            QCOMPARE(outcome.result, int(dsSkipped));
+            QCOMPARE(outcome.gone, 0);
+            return;
+        }
+        const QDateTime notBefore =
+            retryAfter == QLatin1String("date") ? due : answered->received.addSecs(3);
+        for (const GroupSimRequest& r : requests)
+            if (r.received > answered->received)
+                QVERIFY2(r.received >= notBefore, qPrintable(r.target));
+        QCOMPARE(outcome.result, int(dsCompleted));
+        QCOMPARE(FilesOnDisk(), ExpectedFiles(community.groups.first()));
     }
 
     void faultsLeaveNothingBehindAndTheNextRunCompletes()

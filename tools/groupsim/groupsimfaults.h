@@ -69,6 +69,9 @@ struct GroupSimFaults
     GroupSimFaultScope scope = GroupSimFaultScope::Images;
     double errorRate = 0;
     int errorStatus = 500;
+    // The Retry-After header of an injected 429 or 503 answer, as a server
+    // sends it (seconds or an HTTP date); empty: none.
+    QString retryAfter;
     double slowRate = 0;
     int slowChunkBytes = 1024;
     int slowChunkDelayMs = 50;

@@ -2,6 +2,7 @@
 
 #include "tools/groupsim/groupsimfaults.h"
 
+#include <QDateTime>
 #include <QString>
 
 // One request as the emulator saw and answered it.
@@ -19,4 +20,5 @@ struct GroupSimRequest
     bool passportCookie = false; ///< the Passport cookie (MSPSec) was sent
     int status = 0;
     GroupSimFault fault = GroupSimFault::None;
+    QDateTime received; ///< when it arrived, before any latency, UTC
 };

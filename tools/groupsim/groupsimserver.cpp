@@ -300,6 +300,7 @@ bool GroupSimServer::pause(int ms)
 void GroupSimServer::handle(const httplib::Request& request, httplib::Response& response,
                             bool passport)
 {
+    const QDateTime received = QDateTime::currentDateTimeUtc();
     const int latency = m_plan.latencyMs(QString::fromStdString(request.target));
     if (latency > 0 && !pause(latency)) {
         response.status = 503;
@@ -322,6 +323,8 @@ void GroupSimServer::handle(const httplib::Request& request, httplib::Response& 
         answer.status = error ? choice.status : answer.imagePath ? 200 : 503;
         answer.contentType = QByteArrayLiteral("text/html; charset=utf-8");
         answer.body = error ? GroupSimPages::Error(answer.status) : GroupSimPages::OutageNotice();
+        if (error && (answer.status == 429 || answer.status == 503) && !faults.retryAfter.isEmpty())
+            answer.headers.append({QByteArrayLiteral("Retry-After"), faults.retryAfter.toUtf8()});
     } else if (fault == GroupSimFault::EmptyBody) {
         answer.status = 200;
         answer.body.clear();
@@ -383,5 +386,6 @@ void GroupSimServer::handle(const httplib::Request& request, httplib::Response& 
     entry.passportCookie = in.cookies.contains(GroupSimSite::PassportCookie);
     entry.status = answer.status;
     entry.fault = fault;
+    entry.received = received;
     m_log.append(entry);
 }

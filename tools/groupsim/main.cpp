@@ -43,6 +43,8 @@ const Switch kSwitches[] = {
     {"fault-scope", "images|all", "Which requests may fail (default images)."},
     {"error-rate", "r", "Share of requests answered with --error-status."},
     {"error-status", "code", "Status of injected errors (default 500)."},
+    {"retry-after", "value",
+     "Retry-After header of injected 429 and 503 answers: seconds or an HTTP date."},
     {"slow-rate", "r", "Share of answers sent slowly."},
     {"slow-chunk", "bytes", "Piece size of slow answers (default 1024)."},
     {"slow-delay", "ms", "Pause between pieces of slow answers (default 50)."},
@@ -167,6 +169,7 @@ GroupSimFaults faultsFrom(const QCommandLineParser& parser)
         scope == QLatin1String("all") ? GroupSimFaultScope::AllPaths : GroupSimFaultScope::Images;
     faults.errorRate = rate(parser, "error-rate");
     faults.errorStatus = static_cast<int>(number(parser, "error-status", faults.errorStatus));
+    faults.retryAfter = parser.value(QStringLiteral("retry-after"));
     faults.slowRate = rate(parser, "slow-rate");
     faults.slowChunkBytes = static_cast<int>(number(parser, "slow-chunk", faults.slowChunkBytes));
     faults.slowChunkDelayMs =
