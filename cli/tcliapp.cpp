@@ -5,6 +5,7 @@
 #include "cli/tcliprogress.h"
 #include "cli/tcliprompts.h"
 #include "cli/tclisigninhost.h"
+#include "cli/techooff.h"
 #include "cli/tsignalstop.h"
 #include "core/ishell.h"
 #include "core/textutil.h"
@@ -26,7 +27,6 @@
 #include <QFileInfo>
 #include <QTextStream>
 
-#include <termios.h>
 #include <unistd.h>
 
 namespace {
@@ -45,37 +45,9 @@ void PrintLine(std::FILE* stream, const QString& text)
     std::fflush(stream);
 }
 
-// Typing the password on a terminal must not show it: echo is off while the
-// line is read, and back as it was afterwards.
-class EchoOff
-{
-public:
-    explicit EchoOff(int fd) : m_fd(fd)
-    {
-        if (!::isatty(fd) || ::tcgetattr(fd, &m_saved) != 0)
-            return;
-        termios quiet = m_saved;
-        quiet.c_lflag &= ~tcflag_t(ECHO);
-        m_active = ::tcsetattr(fd, TCSAFLUSH, &quiet) == 0;
-    }
-    ~EchoOff()
-    {
-        if (m_active)
-            ::tcsetattr(m_fd, TCSAFLUSH, &m_saved);
-    }
-    EchoOff(const EchoOff&) = delete;
-    EchoOff& operator=(const EchoOff&) = delete;
-    bool Active() const { return m_active; }
-
-private:
-    int m_fd;
-    termios m_saved{};
-    bool m_active = false;
-};
-
 QString ReadPasswordLine(std::FILE* prompt)
 {
-    const EchoOff echoOff(STDIN_FILENO);
+    const TEchoOff echoOff(STDIN_FILENO);
     if (echoOff.Active()) {
         std::fputs("Password: ", prompt);
         std::fflush(prompt);

@@ -520,8 +520,18 @@ private Q_SLOTS:
             qPrintable(naming.Seen().join(u'\n')));
     }
 
+    // Echo is off while the password is typed and back afterwards, also when
+    // Ctrl-C ends the program at the prompt.
+    void passwordFromATerminalIsNotEchoed_data()
+    {
+        QTest::addColumn<bool>("interrupted");
+        QTest::newRow("typed") << false;
+        QTest::newRow("Ctrl-C at the prompt") << true;
+    }
+
     void passwordFromATerminalIsNotEchoed()
     {
+        QFETCH(bool, interrupted);
         const int master = ::posix_openpt(O_RDWR | O_NOCTTY);
         QVERIFY(master >= 0 && ::grantpt(master) == 0 && ::unlockpt(master) == 0);
         const QString terminal = QString::fromLocal8Bit(::ptsname(master));
@@ -540,11 +550,18 @@ private Q_SLOTS:
         QTRY_VERIFY_WITH_TIMEOUT((err += process.readAllStandardError()).contains("Password: "),
                                  30000);
         QVERIFY(!echoOn());
-        const QByteArray typed = kPassword.toUtf8() + '\n';
-        QCOMPARE(::write(master, typed.constData(), size_t(typed.size())), ssize_t(typed.size()));
-        const Run run = finish(process);
-        QVERIFY2(run.exitCode == 0, qPrintable(QString::fromUtf8(err) + run.err));
-        QVERIFY(run.out.contains(m_sim->community().groups.first().name));
+        if (interrupted) {
+            ::kill(pid_t(process.processId()), SIGINT);
+            QVERIFY(process.waitForFinished(30000));
+            QCOMPARE(process.exitStatus(), QProcess::CrashExit);
+        } else {
+            const QByteArray typed = kPassword.toUtf8() + '\n';
+            QCOMPARE(::write(master, typed.constData(), size_t(typed.size())),
+                     ssize_t(typed.size()));
+            const Run run = finish(process);
+            QVERIFY2(run.exitCode == 0, qPrintable(QString::fromUtf8(err) + run.err));
+            QVERIFY(run.out.contains(m_sim->community().groups.first().name));
+        }
         QVERIFY(echoOn());
         ::close(slave);
         ::close(master);
