@@ -2,6 +2,7 @@
 
 #include "core/ishell.h"
 #include "core/translate.h"
+#include "ui/namedcontrol.h"
 #include "web/console/tbrowserconsole.h"
 
 #include <QAction>
@@ -55,13 +56,23 @@ void TfrmMSNBrowser::BuildWindow()
     auto* tools = addToolBar(QStringLiteral("TBMain"));
     tools->setObjectName(QStringLiteral("TBMain"));
     tools->setMovable(false);
-    m_back = tools->addAction(style->standardIcon(QStyle::SP_ArrowBack), tr("Back"));
-    m_forward = tools->addAction(style->standardIcon(QStyle::SP_ArrowForward), tr("Forward"));
-    QAction* stop = tools->addAction(style->standardIcon(QStyle::SP_BrowserStop), tr("Stop"));
+    // The buttons the tool bar makes for its actions are found and read by
+    // the names of their actions.
+    const auto addTool = [&](QStyle::StandardPixmap icon, const QString& text,
+                             const QString& name) {
+        QAction* action = tools->addAction(style->standardIcon(icon), text);
+        action->setObjectName(name);
+        if (QWidget* button = tools->widgetForAction(action))
+            Named(button, name, text);
+        return action;
+    };
+    m_back = addTool(QStyle::SP_ArrowBack, tr("Back"), QStringLiteral("tbBack"));
+    m_forward = addTool(QStyle::SP_ArrowForward, tr("Forward"), QStringLiteral("tbForward"));
+    QAction* stop = addTool(QStyle::SP_BrowserStop, tr("Stop"), QStringLiteral("tbStop"));
     QAction* refresh =
-        tools->addAction(style->standardIcon(QStyle::SP_BrowserReload), tr("Refresh"));
-    QAction* home = tools->addAction(style->standardIcon(QStyle::SP_DirHomeIcon), tr("Home"));
-    tools->addAction(style->standardIcon(QStyle::SP_FileDialogListView), tr("Group List"));
+        addTool(QStyle::SP_BrowserReload, tr("Refresh"), QStringLiteral("tbRefresh"));
+    QAction* home = addTool(QStyle::SP_DirHomeIcon, tr("Home"), QStringLiteral("tbHome"));
+    addTool(QStyle::SP_FileDialogListView, tr("Group List"), QStringLiteral("tbGroupList"));
     m_back->setEnabled(false);
     m_forward->setEnabled(false);
 
@@ -82,9 +93,8 @@ void TfrmMSNBrowser::BuildWindow()
     auto* band = addToolBar(tr("Address"));
     band->setMovable(false);
     band->addWidget(new QLabel(tr("Address") + QLatin1Char(' '), band));
-    m_address = new QLineEdit(band);
+    m_address = Named(new QLineEdit(band), QStringLiteral("IEAddressMain"), tr("Address"));
     m_address->setReadOnly(true);
-    m_address->setObjectName(QStringLiteral("IEAddressMain"));
     band->addWidget(m_address);
     m_animation = new QProgressBar(band);
     m_animation->setObjectName(QStringLiteral("Animate1"));

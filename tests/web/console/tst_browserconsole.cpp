@@ -2,6 +2,7 @@
 #include "tests/support/loopbackserver.h"
 #include "tests/support/recordingshell.h"
 #include "tests/support/webenginetest.h"
+#include "tests/ui/modalanswers.h"
 #include "tests/web/console/consolepages.h"
 #include "tests/web/tracerecorder.h"
 #include "ui/tfrmmsnbrowser.h"
@@ -369,6 +370,8 @@ private Q_SLOTS:
             buttons << action->text();
         QCOMPARE(buttons.join(QLatin1Char(',')),
                  QStringLiteral("Back,Forward,Stop,Refresh,Home,Group List"));
+        QVERIFY2(uitest::UnnamedControls(m_window.get()).isEmpty(),
+                 qPrintable(uitest::UnnamedControls(m_window.get()).join(u' ')));
 
         QVERIFY(open("/noforms"));
         QVERIFY(open("/anchors"));
