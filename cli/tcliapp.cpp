@@ -356,8 +356,7 @@ int TCliApp::Report(const TCliProgress& progress, const QString& runError, bool 
         // only when this run wrote it (a full disk may have kept it from it).
         const QString list = history.FailedListPath(userName, result.group);
         const QFileInfo written(list);
-        if (written.isFile() &&
-            written.lastModified().toUTC() >= started.addSecs(-kClockSlackSecs))
+        if (written.isFile() && written.lastModified().toUTC() >= started.addSecs(-kClockSlackSecs))
             PrintLine(m_err, QStringLiteral("Group \"%1\": %2 failed, listed in %3")
                                  .arg(result.group, QString::number(result.failed), list));
         else

@@ -86,32 +86,63 @@ private:
     Outcome Walk(const QString& group, TDownloadHistory& history,
                  const std::function<bool()>& stopWhen = {})
     {
-        TPageUtilityWeb web(m_options, m_service, &m_stop);
-        web.SetFirstRetryPause(50);
-        web.SetFirstServerPause(50);
-        TAlbumWalker walker(m_options, m_service, web, history, nullptr, m_sink, m_stop);
-        walker.UserName = QStringLiteral("user@example.com");
-        Outcome outcome;
-        std::atomic<bool> done{false};
-        std::thread crawl([&] {
-            outcome.result = walker.WalkGroupPictures(0, group);
-            done = true;
-        });
+        return Walks({{group, &history}}, stopWhen).first();
+    }
+
+    // Walks at once, each on a thread of its own, while this thread handles
+    // events for all of them until every one has ended.
+    QList<Outcome> Walks(const QList<std::pair<QString, TDownloadHistory*>>& walks,
+                         const std::function<bool()>& stopWhen = {})
+    {
+        struct Running
+        {
+            std::unique_ptr<TPageUtilityWeb> web;
+            std::unique_ptr<TAlbumWalker> walker;
+            Outcome outcome;
+            std::atomic<bool> done{false};
+            std::thread crawl;
+        };
+        std::vector<std::unique_ptr<Running>> running;
+        for (const auto& [group, history] : walks) {
+            auto walk = std::make_unique<Running>();
+            walk->web = std::make_unique<TPageUtilityWeb>(m_options, m_service, &m_stop);
+            walk->web->SetFirstRetryPause(50);
+            walk->web->SetFirstServerPause(50);
+            walk->walker = std::make_unique<TAlbumWalker>(m_options, m_service, *walk->web,
+                                                          *history, nullptr, m_sink, m_stop);
+            walk->walker->UserName = QStringLiteral("user@example.com");
+            running.push_back(std::move(walk));
+        }
+        for (qsizetype i = 0; i < walks.size(); ++i) {
+            Running* walk = running[size_t(i)].get();
+            const QString group = walks[i].first;
+            walk->crawl = std::thread([walk, group] {
+                walk->outcome.result = walk->walker->WalkGroupPictures(0, group);
+                walk->done = true;
+            });
+        }
         const auto ended = [&] {
             if (stopWhen && stopWhen())
                 m_stop.StopAllRequested = true;
-            return done.load();
+            return std::all_of(running.begin(), running.end(),
+                               [](const auto& walk) { return walk->done.load(); });
         };
         if (!QTest::qWaitFor(ended, 120000))
             qFatal("the walk did not end");
-        crawl.join();
-        outcome.dirs = walker.DirsFound;
-        outcome.found = walker.FilesFound;
-        outcome.downloaded = walker.FilesDownloaded;
-        outcome.failed = walker.FilesFailed;
-        outcome.gone = walker.PicturesGone;
-        outcome.duplicateSkipped = walker.DuplicateSkipped;
-        return outcome;
+        QList<Outcome> outcomes;
+        for (const auto& walk : running) {
+            walk->crawl.join();
+            const TAlbumWalker& walker = *walk->walker;
+            Outcome outcome = walk->outcome;
+            outcome.dirs = walker.DirsFound;
+            outcome.found = walker.FilesFound;
+            outcome.downloaded = walker.FilesDownloaded;
+            outcome.failed = walker.FilesFailed;
+            outcome.gone = walker.PicturesGone;
+            outcome.duplicateSkipped = walker.DuplicateSkipped;
+            outcomes << outcome;
+        }
+        return outcomes;
     }
 
     QStringList FilesOnDisk() const { return testsupport::FilesUnder(m_save); }
@@ -293,11 +324,10 @@ private Q_SLOTS:
             QCOMPARE(Walk(QStringLiteral("hikers")).result, int(dsCompleted));
         const GroupSimUrls urls = m_server->urls();
         GroupSimFaults faults;
-        faults.failPaths = {{QUrl::fromPercentEncoding(
-                                 urls.pictures(community.groups.first())
-                                     .mid(urls.root().size())
-                                     .toUtf8()),
-                             1, GroupSimFault::ErrorStatus, 429}};
+        faults.failPaths = {
+            {QUrl::fromPercentEncoding(
+                 urls.pictures(community.groups.first()).mid(urls.root().size()).toUtf8()),
+             1, GroupSimFault::ErrorStatus, 429}};
         // A date in whole seconds, three to four seconds ahead.
         QDateTime due = QDateTime::currentDateTimeUtc().addSecs(4);
         due.setTime(QTime(due.time().hour(), due.time().minute(), due.time().second()));
@@ -313,11 +343,12 @@ private Q_SLOTS:
                    }) != requests.end();
         };
 
-        const Outcome outcome =
-            Walk(QStringLiteral("hikers"), *m_history, stop ? std::function<bool()>(asked) : nullptr);
+        const Outcome outcome = Walk(QStringLiteral("hikers"), *m_history,
+                                     stop ? std::function<bool()>(asked) : nullptr);
         const QList<GroupSimRequest> requests = m_server->requests();
-        const auto answered = std::find_if(requests.begin(), requests.end(),
-                                           [](const GroupSimRequest& r) { return r.status == 429; });
+        const auto answered =
+            std::find_if(requests.begin(), requests.end(),
+                         [](const GroupSimRequest& r) { return r.status == 429; });
         QVERIFY(answered != requests.end());
         if (stop) {
             QCOMPARE(outcome.result, int(dsSkipped));
@@ -440,9 +471,7 @@ private Q_SLOTS:
     {
         Serve(SameNames());
         TDownloadHistory other(testsupport::FreshFolder(QStringLiteral("other-history")));
-        std::thread second([&] { Walk(QStringLiteral("cams"), other); });
-        Walk(QStringLiteral("cams"));
-        second.join();
+        Walks({{QStringLiteral("cams"), m_history.get()}, {QStringLiteral("cams"), &other}});
         const QMap<QString, QByteArray> files = BytesOnDisk();
         QCOMPARE(files.size(), 8);
         QCOMPARE(QSet<QByteArray>(files.begin(), files.end()).size(), 8);
@@ -457,14 +486,8 @@ private Q_SLOTS:
         trickle.slowChunkBytes = 1;
         trickle.slowChunkDelayMs = 1000;
         Serve(Community(), trickle);
-        std::thread stopper([&] {
-            const auto trickling = [&] { return ImageRequests() > 0; };
-            while (!trickling())
-                std::this_thread::sleep_for(std::chrono::milliseconds(20));
-            m_stop.StopAllRequested = true;
-        });
-        const Outcome outcome = Walk(QStringLiteral("hikers"));
-        stopper.join();
+        const Outcome outcome =
+            Walk(QStringLiteral("hikers"), *m_history, [this] { return ImageRequests() > 0; });
         QCOMPARE(outcome.result, int(dsSkipped));
         QCOMPARE(outcome.failed, 0); // broken off on purpose, not failed
         QStringList left;

@@ -275,8 +275,7 @@ private Q_SLOTS:
     {
         QFETCH(QString, value);
         QFETCH(int, nowMs);
-        const QDateTime now =
-            QDateTime(QDate(2026, 12, 13), QTime(10, 0), Qt::UTC).addMSecs(nowMs);
+        const QDateTime now = QDateTime(QDate(2026, 12, 13), QTime(10, 0), Qt::UTC).addMSecs(nowMs);
         QTEST(TRequestPacer::RetryAfterSeconds(value, now), "seconds");
     }
 
