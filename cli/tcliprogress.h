@@ -1,7 +1,5 @@
 #pragma once
 
-#include "download/iprogresssink.h"
-
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -10,8 +8,8 @@
 
 // The progress window of harvella-cli: a live status line on a terminal, and
 // one line (or one JSON object) per group as soon as the group has ended.
-// Main thread: the crawl job hands every call over and waits.
-class TCliProgress : public IProgressSink
+// Main thread: it receives the run's progress (TRunProgress) queued.
+class TCliProgress
 {
 public:
     struct GroupResult
@@ -39,18 +37,18 @@ public:
     bool AllSucceeded() const;
     void ClearLiveLine();
 
-    void SetGroupStatus(const QString& text, int position) override;
-    void SetFileStatus(const QString& text, int position) override;
-    void SetGroupRange(int minimum, int maximum) override;
-    void SetFileRange(int minimum, int maximum) override;
-    void ResetFileBar() override;
-    void UpdateGroupRow(int row, int dirsFound, int status, int filesDownloaded,
-                        int filesFound) override;
-    void UpdateGroupFailed(int row, int filesFailed) override;
-    void UpdateGroupGone(int row, int gone) override;
+    // The postings of the run's progress.
+    void SetGroupStatus(const QString& text, int position);
+    void SetFileStatus(const QString& text, int position);
+    void SetGroupRange(int minimum, int maximum);
+    void SetFileRange(int minimum, int maximum);
+    void ResetFileBar();
+    void UpdateGroupRow(int row, int dirsFound, int status, int filesDownloaded, int filesFound);
+    void UpdateGroupFailed(int row, int filesFailed);
+    void UpdateGroupGone(int row, int gone);
     // A dry run prints each picture it would fetch at once, and counts the
     // known ones for PrintDryRunSummary.
-    void DryRunPicture(const QString& path, const QString& address, bool known) override;
+    void DryRunPicture(const QString& path, const QString& address, bool known);
     void PrintDryRunSummary();
 
     static QString JsonLine(const GroupResult& result);

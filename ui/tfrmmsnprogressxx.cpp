@@ -54,11 +54,7 @@ TfrmMSNProgressXX::TfrmMSNProgressXX(IPrompts& prompts, IShell& shell, QWidget* 
         move(owner->geometry().center() - rect().center());
 }
 
-TfrmMSNProgressXX::~TfrmMSNProgressXX()
-{
-    if (m_run)
-        m_run->SetProgressSink(nullptr);
-}
+TfrmMSNProgressXX::~TfrmMSNProgressXX() = default;
 
 QPushButton* TfrmMSNProgressXX::Button(const QString& name, const QString& caption,
                                        const QIcon& picture)
@@ -198,7 +194,7 @@ int TfrmMSNProgressXX::NeededWidth() const
 void TfrmMSNProgressXX::ShowRun(TDownloadRun& run, const QString& mainCaption)
 {
     if (m_run) {
-        m_run->SetProgressSink(nullptr);
+        disconnect(&m_run->Progress(), nullptr, this, nullptr);
         disconnect(m_run, nullptr, this, nullptr);
     }
     m_run = &run;
@@ -231,17 +227,10 @@ void TfrmMSNProgressXX::ShowRun(TDownloadRun& run, const QString& mainCaption)
     }
     m_downloadInProgress = true;
     m_unexpectedError.clear();
-    run.SetProgressSink(this);
+    ConnectProgress(run.Progress(), this, *this);
     connect(&run, &TDownloadRun::Finished, this, [this, &run] {
         m_unexpectedError = run.UnexpectedError();
         RunFinished();
-    });
-    connect(&run, &TDownloadRun::BringToFrontRequested, this, [this] {
-        if (m_inTray)
-            return;
-        show();
-        raise();
-        activateWindow();
     });
     show();
 }
@@ -279,34 +268,31 @@ void TfrmMSNProgressXX::RunFinished()
 
 void TfrmMSNProgressXX::btCancelClick()
 {
-    if (!m_downloadInProgress) {
-        close();
-        return;
-    }
-    if (!m_prompts.ShowMessageBox(Tr("Downloading is in Progress.Do you want to Stop it ?"),
-                                  IPrompts::mkInformation, true))
-        return;
-    m_prompts.ShowProgress(Tr("Stopping"));
-    m_prompts.SetProgressStatus(Tr("Trying to stop the current download..."));
-    if (m_run)
-        m_run->StopCurrent();
-    m_tmrStopperOnce->start();
+    StopClick(Tr("Downloading is in Progress.Do you want to Stop it ?"),
+              Tr("Trying to stop the current download..."), &TDownloadRun::StopCurrent,
+              m_tmrStopperOnce);
 }
 
 void TfrmMSNProgressXX::btCancellAllClick()
+{
+    StopClick(Tr("Downloading is in progress. Do you want to stop it ?"),
+              Tr("Trying to stop all the Downloads..."), &TDownloadRun::StopAll, m_tmrStopper);
+}
+
+void TfrmMSNProgressXX::StopClick(const QString& question, const QString& status,
+                                  void (TDownloadRun::*stop)(), QTimer* stopper)
 {
     if (!m_downloadInProgress) {
         close();
         return;
     }
-    if (!m_prompts.ShowMessageBox(Tr("Downloading is in progress. Do you want to stop it ?"),
-                                  IPrompts::mkInformation, true))
+    if (!m_prompts.ShowMessageBox(question, IPrompts::mkInformation, true))
         return;
     m_prompts.ShowProgress(Tr("Stopping"));
-    m_prompts.SetProgressStatus(Tr("Trying to stop all the Downloads..."));
+    m_prompts.SetProgressStatus(status);
     if (m_run)
-        m_run->StopAll();
-    m_tmrStopper->start();
+        (m_run->*stop)();
+    stopper->start();
 }
 
 // The small progress window stays up until the crawl job has taken the stop
@@ -485,6 +471,15 @@ void TfrmMSNProgressXX::SetFileRange(int minimum, int maximum)
 void TfrmMSNProgressXX::ResetFileBar()
 {
     m_pbFilesMessageCounts->setRange(0, 0);
+}
+
+void TfrmMSNProgressXX::BringToFront()
+{
+    if (m_inTray)
+        return;
+    show();
+    raise();
+    activateWindow();
 }
 
 void TfrmMSNProgressXX::UpdateGroupFailed(int row, int filesFailed)

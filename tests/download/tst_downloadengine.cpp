@@ -9,7 +9,7 @@
 #include "download/tdownloadhistory.h"
 #include "download/tdownloadstatus.h"
 #include "download/tmsndlitem.h"
-#include "download/tnullprogresssink.h"
+#include "download/trunprogress.h"
 #include "tests/support/emulatorsession.h"
 #include "tests/support/sandbox.h"
 #include "tools/groupsim/groupsimserver.h"
@@ -50,7 +50,7 @@ private:
     TMSNDownloadOptions m_options;
     TServiceConfig m_service;
     std::unique_ptr<TDownloadHistory> m_history;
-    TNullProgressSink m_sink;
+    TRunProgress m_progress;
     TStopRequests m_stop;
 
     void Serve(GroupSimCommunity community, const GroupSimFaults& faults = {})
@@ -84,7 +84,9 @@ private:
         TPageUtilityWeb web(m_options, m_service, &m_stop);
         web.SetFirstRetryPause(50);
         web.SetFirstServerPause(50);
-        TAlbumWalker walker(m_options, m_service, web, history, nullptr, m_sink, m_stop);
+        const TDownloadServices services{
+            .web = &web, .history = &history, .service = m_service, .stop = &m_stop};
+        TAlbumWalker walker(m_options, services, m_progress);
         walker.UserName = QStringLiteral("user@example.com");
         Outcome outcome;
         std::atomic<bool> done{false};

@@ -82,7 +82,7 @@ bool DrawDownloadWindows(const QString& folder, const QString& home)
 
     TPageUtilityWeb web(options, TServiceConfig{});
     TDownloadHistory history(home + QStringLiteral("/history"));
-    TCrawlServices services;
+    TDownloadServices services;
     services.web = &web;
     services.history = &history;
     const QStringList groups{QStringLiteral("CityLights"), QStringLiteral("GardenClub"),
@@ -99,7 +99,7 @@ bool DrawDownloadWindows(const QString& folder, const QString& home)
     progress.SetFileStatus(QStringLiteral("Downloading Roses (7 of 12)"), 7);
     ok &= SaveWindowPicture(progress, folder + QStringLiteral("/progress-window.png"));
 
-    TfrmMSNOptions settings(store, prompts, chooser, nullptr);
+    TfrmMSNOptions settings(options, store, prompts, chooser, nullptr);
     settings.LoadSettingsControls();
     ok &= SaveWindowPicture(settings, folder + QStringLiteral("/settings-dialog.png"));
     return ok;
