@@ -25,6 +25,7 @@ TDownloadRun::TDownloadRun(const QString& userName, const TMSNDownloadOptions& o
     m_previewWorker.setMaxThreadCount(1);
     m_job = std::make_unique<TFileThread>(*this, m_stop);
     connect(m_job.get(), &TFileThread::RunFinished, this, [this] {
+        HandOverAcquire(m_job.get());
         m_unexpectedError = m_job->UnexpectedError();
         Q_EMIT Finished();
     });
@@ -41,6 +42,7 @@ TDownloadRun::~TDownloadRun()
     // The job takes the stop at its next step; a hand-off it waits for is
     // called off above, and its queued call goes with this object unrun.
     m_job->wait();
+    HandOverAcquire(m_job.get());
     m_previewWorker.waitForDone();
 }
 

@@ -2,6 +2,7 @@
 
 #include "core/isoundplayer.h"
 #include "core/textutil.h"
+#include "core/threadhandover.h"
 #include "core/tmsndownloadoptions.h"
 #include "core/trace.h"
 #include "core/translate.h"
@@ -48,7 +49,11 @@ void TFileThread::run()
     }
     // Both belong to the run, which may go after it.
     m_services.web->SetRun(nullptr, nullptr);
+    // What the job wrote reaches the run through the queued end, and the
+    // job's last steps through QThread::wait.
+    HandOverRelease(this);
     Q_EMIT RunFinished();
+    HandOverRelease(this);
 }
 
 void TFileThread::RunGroups()
