@@ -356,7 +356,7 @@ QString TCliApp::Crawl(const TMSNDownloadOptions& options, CliWiring& wiring,
 {
     TDownloadRun run(wiring.session.UserName(), options, groups, wiring.engine.DownloadServices());
     QEventLoop loop;
-    ConnectProgress(run.Progress(), &loop, progress);
+    progress.Follow(run.Progress(), &loop);
     QObject::connect(&run, &TDownloadRun::Finished, &loop, &QEventLoop::quit);
     state.run = &run;
     state.progress = &progress;

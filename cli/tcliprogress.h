@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QList>
+#include <QObject>
 #include <QString>
 #include <QStringList>
 
@@ -9,6 +10,8 @@
 // The progress window of harvella-cli: a live status line on a terminal, and
 // one line (or one JSON object) per group as soon as the group has ended.
 // Main thread: it receives the run's progress (TRunProgress) queued.
+class TRunProgress;
+
 class TCliProgress
 {
 public:
@@ -37,18 +40,10 @@ public:
     bool AllSucceeded() const;
     void ClearLiveLine();
 
-    // The postings of the run's progress.
-    void SetGroupStatus(const QString& text, int position);
-    void SetFileStatus(const QString& text, int position);
-    void SetGroupRange(int minimum, int maximum);
-    void SetFileRange(int minimum, int maximum);
-    void ResetFileBar();
-    void UpdateGroupRow(int row, int dirsFound, int status, int filesDownloaded, int filesFound);
-    void UpdateGroupFailed(int row, int filesFailed);
-    void UpdateGroupGone(int row, int gone);
-    // A dry run prints each picture it would fetch at once, and counts the
-    // known ones for PrintDryRunSummary.
-    void DryRunPicture(const QString& path, const QString& address, bool known);
+    // Shows the postings of the run's progress from now on, for as long as
+    // context lives. A dry run prints each picture it would fetch at once,
+    // and counts the known ones for PrintDryRunSummary.
+    void Follow(const TRunProgress& progress, const QObject* context);
     void PrintDryRunSummary();
 
     static QString JsonLine(const GroupResult& result);
@@ -56,7 +51,10 @@ public:
     static QString TableHeader();
 
 private:
+    // The result of the crawl's row, or null.
+    GroupResult* Result(int crawlRow);
     int ResultRow(int crawlRow) const;
+    void ShowDryRunPicture(const QString& path, const QString& address, bool known);
     void UpdateResult(int row, int dirsFound, int status, int filesDownloaded, int filesFound);
     void Print(const GroupResult& result);
     void ShowLive();

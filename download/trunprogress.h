@@ -6,8 +6,8 @@
 
 // The progress of one download run: the crawl job's posting operations as
 // signals, emitted on the crawl job's thread and never waited for. A window
-// or a terminal shows the run by connecting to them (ConnectProgress); their
-// receivers on the main thread get them queued, in the order they were sent,
+// or a terminal shows the run by connecting to them (runprogress::
+// ConnectPosting); their receivers on the main thread get them queued, in the order they were sent,
 // and before the run's Finished. Nobody connected: they go nowhere. Owned by
 // the run (TDownloadRun) or, for a walker alone, by whoever drives it.
 class TRunProgress : public QObject
@@ -37,48 +37,21 @@ Q_SIGNALS:
 
 namespace runprogress {
 
-// One posting to the receiver's function, dropped once the progress has gone.
-template <typename Receiver, typename... SignalArgs, typename... SlotArgs>
-void ConnectPosting(const TRunProgress& progress, void (TRunProgress::*signal)(SignalArgs...),
-                    const QObject* context, Receiver* receiver, void (Receiver::*slot)(SlotArgs...),
-                    Qt::ConnectionType type)
+// Shows one posting with show, for as long as context lives; a posting still
+// queued when its progress (and so its run) has gone is dropped, so nothing
+// of a run reaches the receiver after the run.
+template <typename Show, typename... Args>
+void ConnectPosting(const TRunProgress& progress, void (TRunProgress::*signal)(Args...),
+                    const QObject* context, Show show, Qt::ConnectionType type = Qt::AutoConnection)
 {
     const QPointer<const TRunProgress> source(&progress);
     QObject::connect(
         &progress, signal, context,
-        [source, receiver, slot](SignalArgs... args) {
+        [source, show](Args... args) {
             if (source)
-                (receiver->*slot)(args...);
+                show(args...);
         },
         type);
 }
 
 } // namespace runprogress
-
-// Connects the postings to the receiver's functions of the same names, for
-// as long as context lives. Postings the receiver has no function for (a
-// window shows no dry run) are left out. A posting still queued when its
-// progress (and so its run) has gone is dropped: nothing of a run reaches
-// the receiver after the run.
-template <typename Receiver>
-void ConnectProgress(const TRunProgress& progress, const QObject* context, Receiver& receiver,
-                     Qt::ConnectionType type = Qt::AutoConnection)
-{
-    using P = TRunProgress;
-    using R = Receiver;
-    using runprogress::ConnectPosting;
-    Receiver* to = &receiver;
-    ConnectPosting(progress, &P::SetGroupStatus, context, to, &R::SetGroupStatus, type);
-    ConnectPosting(progress, &P::SetFileStatus, context, to, &R::SetFileStatus, type);
-    ConnectPosting(progress, &P::SetGroupRange, context, to, &R::SetGroupRange, type);
-    ConnectPosting(progress, &P::SetFileRange, context, to, &R::SetFileRange, type);
-    ConnectPosting(progress, &P::ResetFileBar, context, to, &R::ResetFileBar, type);
-    ConnectPosting(progress, &P::UpdateGroupRow, context, to, &R::UpdateGroupRow, type);
-    ConnectPosting(progress, &P::UpdateGroupFailed, context, to, &R::UpdateGroupFailed, type);
-    if constexpr (requires { &R::DryRunPicture; })
-        ConnectPosting(progress, &P::DryRunPicture, context, to, &R::DryRunPicture, type);
-    if constexpr (requires { &R::UpdateGroupGone; })
-        ConnectPosting(progress, &P::UpdateGroupGone, context, to, &R::UpdateGroupGone, type);
-    if constexpr (requires { &R::BringToFront; })
-        ConnectPosting(progress, &P::BringToFront, context, to, &R::BringToFront, type);
-}

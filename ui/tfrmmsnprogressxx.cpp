@@ -227,7 +227,7 @@ void TfrmMSNProgressXX::ShowRun(TDownloadRun& run, const QString& mainCaption)
     }
     m_downloadInProgress = true;
     m_unexpectedError.clear();
-    ConnectProgress(run.Progress(), this, *this);
+    FollowProgress(run.Progress());
     connect(&run, &TDownloadRun::Finished, this, [this, &run] {
         m_unexpectedError = run.UnexpectedError();
         RunFinished();
@@ -445,47 +445,42 @@ void TfrmMSNProgressXX::etFilesDblClick()
                  QLatin1Char('/'));
 }
 
-void TfrmMSNProgressXX::SetGroupStatus(const QString& text, int position)
+void TfrmMSNProgressXX::FollowProgress(const TRunProgress& progress)
 {
-    m_lbDownloadFilesStatus->setText(text);
-    m_pbFilesGroupCounts->setValue(position);
-}
-
-void TfrmMSNProgressXX::SetFileStatus(const QString& text, int position)
-{
-    m_lbFilesStatus->setText(text);
-    m_pbFilesMessageCounts->setValue(position);
-}
-
-void TfrmMSNProgressXX::SetGroupRange(int minimum, int maximum)
-{
-    m_pbFilesGroupCounts->setRange(minimum, maximum);
-}
-
-void TfrmMSNProgressXX::SetFileRange(int minimum, int maximum)
-{
-    m_pbFilesMessageCounts->setMaximum(maximum);
-    m_pbFilesMessageCounts->setMinimum(minimum);
-}
-
-void TfrmMSNProgressXX::ResetFileBar()
-{
-    m_pbFilesMessageCounts->setRange(0, 0);
-}
-
-void TfrmMSNProgressXX::BringToFront()
-{
-    if (m_inTray)
-        return;
-    show();
-    raise();
-    activateWindow();
-}
-
-void TfrmMSNProgressXX::UpdateGroupFailed(int row, int filesFailed)
-{
-    if (QTreeWidgetItem* item = m_etFiles->topLevelItem(row))
-        item->setText(colFailed, QString::number(filesFailed));
+    using P = TRunProgress;
+    using runprogress::ConnectPosting;
+    ConnectPosting(progress, &P::SetGroupStatus, this, [this](const QString& text, int position) {
+        m_lbDownloadFilesStatus->setText(text);
+        m_pbFilesGroupCounts->setValue(position);
+    });
+    ConnectPosting(progress, &P::SetFileStatus, this, [this](const QString& text, int position) {
+        m_lbFilesStatus->setText(text);
+        m_pbFilesMessageCounts->setValue(position);
+    });
+    ConnectPosting(progress, &P::SetGroupRange, this, [this](int minimum, int maximum) {
+        m_pbFilesGroupCounts->setRange(minimum, maximum);
+    });
+    ConnectPosting(progress, &P::SetFileRange, this, [this](int minimum, int maximum) {
+        m_pbFilesMessageCounts->setMaximum(maximum);
+        m_pbFilesMessageCounts->setMinimum(minimum);
+    });
+    ConnectPosting(progress, &P::ResetFileBar, this,
+                   [this] { m_pbFilesMessageCounts->setRange(0, 0); });
+    ConnectPosting(progress, &P::UpdateGroupRow, this,
+                   [this](int row, int dirs, int status, int downloaded, int found) {
+                       UpdateGroupRow(row, dirs, status, downloaded, found);
+                   });
+    ConnectPosting(progress, &P::UpdateGroupFailed, this, [this](int row, int filesFailed) {
+        if (QTreeWidgetItem* item = m_etFiles->topLevelItem(row))
+            item->setText(colFailed, QString::number(filesFailed));
+    });
+    ConnectPosting(progress, &P::BringToFront, this, [this] {
+        if (m_inTray)
+            return;
+        show();
+        raise();
+        activateWindow();
+    });
 }
 
 void TfrmMSNProgressXX::UpdateGroupRow(int row, int dirsFound, int status, int filesDownloaded,

@@ -16,6 +16,7 @@ class QSystemTrayIcon;
 class QTimer;
 class QTreeWidget;
 class TDownloadRun;
+class TRunProgress;
 
 // The progress window of one download run: a status line and a bar for the
 // groups, a status line and a bar for the files of the current album page,
@@ -73,16 +74,6 @@ public:
     // (also the way back where the desktop has no tray).
     void ReturnFromTray();
 
-    // The postings of the run's progress (TRunProgress).
-    void SetGroupStatus(const QString& text, int position);
-    void SetFileStatus(const QString& text, int position);
-    void SetGroupRange(int minimum, int maximum);
-    void SetFileRange(int minimum, int maximum);
-    void ResetFileBar();
-    void UpdateGroupRow(int row, int dirsFound, int status, int filesDownloaded, int filesFound);
-    void UpdateGroupFailed(int row, int filesFailed);
-    void BringToFront();
-
 Q_SIGNALS:
     // The window has closed (after the run).
     void Closed();
@@ -97,6 +88,9 @@ protected:
 
 private:
     void BuildWindow();
+    // Shows the postings of the run's progress from now on.
+    void FollowProgress(const TRunProgress& progress);
+    void UpdateGroupRow(int row, int dirsFound, int status, int filesDownloaded, int filesFound);
     QPushButton* Button(const QString& name, const QString& caption, const QIcon& picture);
     void FitColumns();
     int NeededWidth() const;

@@ -6,6 +6,7 @@
 #include "download/tdownloadhistory.h"
 #include "download/tdownloadstatus.h"
 #include "download/trunprogress.h"
+#include "tests/support/connectprogress.h"
 #include "tests/support/fakeweb.h"
 #include "tests/support/sandbox.h"
 
@@ -29,7 +30,10 @@ class RecordingSink
 {
 public:
     // Recorded on the walker's thread, as it posts.
-    RecordingSink() { ConnectProgress(progress, &progress, *this, Qt::DirectConnection); }
+    RecordingSink()
+    {
+        testsupport::ConnectProgress(progress, &progress, *this, Qt::DirectConnection);
+    }
     TRunProgress progress;
 
     void SetGroupStatus(const QString& text, int position)

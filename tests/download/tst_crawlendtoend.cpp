@@ -3,6 +3,7 @@
 #include "download/tdownloadhistory.h"
 #include "download/tdownloadrun.h"
 #include "download/tdownloadstatus.h"
+#include "tests/support/connectprogress.h"
 #include "tests/support/emulatorsession.h"
 #include "tests/support/sandbox.h"
 #include "tests/support/webenginetest.h"
@@ -123,7 +124,7 @@ class TestCrawlEndToEnd : public QObject
         services.pauses = testsupport::ShortPauses();
         bool ended = false;
         TDownloadRun run(QStringLiteral("user@example.com"), m_options, groups, services);
-        ConnectProgress(run.Progress(), this, sink);
+        testsupport::ConnectProgress(run.Progress(), this, sink);
         connect(&run, &TDownloadRun::Finished, this, [&ended] { ended = true; });
         m_run = &run;
         run.Start();

@@ -4,6 +4,7 @@
 #include "download/tdownloadhistory.h"
 #include "download/tdownloadrun.h"
 #include "download/tdownloadstatus.h"
+#include "tests/support/connectprogress.h"
 #include "tests/support/fakeweb.h"
 #include "tests/support/sandbox.h"
 #include "tests/web/scriptedconsole.h"
@@ -157,7 +158,7 @@ class TestFileThread : public QObject
         {
             job = std::make_unique<TDownloadRun>(QStringLiteral(" user "), options, groups,
                                                  services());
-            ConnectProgress(job->Progress(), context, sink);
+            testsupport::ConnectProgress(job->Progress(), context, sink);
             connect(job.get(), &TDownloadRun::Finished, context, [this] {
                 if (QThread::currentThread() != QCoreApplication::instance()->thread())
                     ++endedOffThread;
@@ -338,7 +339,7 @@ private Q_SLOTS:
         });
         world.job = std::make_unique<TDownloadRun>(QStringLiteral("user"), world.options, groups,
                                                    world.services());
-        ConnectProgress(world.job->Progress(), this, world.sink);
+        testsupport::ConnectProgress(world.job->Progress(), this, world.sink);
         world.job->Start();
 
         QTRY_VERIFY_WITH_TIMEOUT(dropped, 30000);
