@@ -64,7 +64,8 @@ public:
     // The crawl job's one way to the main thread, for the console (which
     // lives there): carries out the call there and waits for it. An error it
     // raises is raised again here. Raises TRunAbandoned when the run is
-    // being destroyed before the call could run.
+    // being destroyed before the call could run; so the run must not be
+    // destroyed from inside one of these calls.
     void OnMainThread(const std::function<void()>& call);
 
     // What OnMainThread raises on a run that is going away; the crawl job

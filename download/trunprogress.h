@@ -6,10 +6,11 @@
 
 // The progress of one download run: the crawl job's posting operations as
 // signals, emitted on the crawl job's thread and never waited for. A window
-// or a terminal shows the run by connecting to them (runprogress::
-// ConnectPosting); their receivers on the main thread get them queued, in the order they were sent,
-// and before the run's Finished. Nobody connected: they go nowhere. Owned by
-// the run (TDownloadRun) or, for a walker alone, by whoever drives it.
+// or a terminal shows the run by connecting to them
+// (runprogress::ConnectPosting); their receivers on the main thread get them
+// queued, in the order they were sent, and before the run's Finished.
+// Nobody connected: they go nowhere. Owned by the run (TDownloadRun) or, for
+// a walker alone, by whoever drives it.
 class TRunProgress : public QObject
 {
     Q_OBJECT
