@@ -19,27 +19,19 @@ THarvellaDownloads::THarvellaDownloads(const Services& services)
       m_browserData(std::make_unique<TConsoleBrowserData>(services.console)),
       m_host(std::make_unique<TMainDownloadHost>(services.main, services.store))
 {
-    const TCrawlServices crawl = services.engine.CrawlServices(m_viewer.get());
     m_command = std::make_unique<TDownloadCommand>(
-        *m_host, TDownloadCommand::Services{services.prompts, services.shell, *m_chooser,
-                                            services.registry, m_viewer.get(), crawl});
+        *m_host,
+        TDownloadCommand::Services{services.prompts, services.shell, *m_chooser, services.registry,
+                                   services.engine.DownloadServices(m_viewer.get()),
+                                   [this](QWidget* owner) { return OptionsDialog(owner); }});
 }
 
 THarvellaDownloads::~THarvellaDownloads() = default;
 
-void THarvellaDownloads::StartDownload()
-{
-    try {
-        m_command->mnuItemStartDownloadClick();
-    } catch (const TFileError& error) {
-        // The options file could not be written: the command stops there.
-        m_s.prompts.ShowMessageBox(error.Message(), IPrompts::mkError, false);
-    }
-}
-
 bool THarvellaDownloads::OptionsDialog(QWidget* owner)
 {
-    TfrmMSNOptions dialog(m_s.registry, m_s.prompts, *m_chooser, m_browserData.get(), owner);
+    TfrmMSNOptions dialog(m_s.options, m_s.registry, m_s.prompts, *m_chooser, m_browserData.get(),
+                          owner);
     dialog.LoadSettingsControls();
     if (dialog.exec() != QDialog::Accepted)
         return false;

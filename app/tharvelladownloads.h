@@ -12,13 +12,15 @@ class TBrowserConsole;
 class TEngineServices;
 class TfrmMSNMain;
 class TMainDownloadHost;
+class TMSNDownloadOptions;
 class TProfileStore;
 class TRegistryStore;
 class TViewerHandoff;
 
 // What the desktop program's download runs and settings dialog work with:
 // the engine's services, the viewer hand-off, the file choosers, and the
-// download command bound to the main window. Main thread.
+// download command bound to the main window, whose "Options" button opens
+// the settings dialog here. Main thread.
 class THarvellaDownloads
 {
 public:
@@ -31,15 +33,17 @@ public:
         IShell& shell;
         TBrowserConsole& console;
         TEngineServices& engine;
+        // The program's: the settings dialog edits them.
+        TMSNDownloadOptions& options;
     };
 
     explicit THarvellaDownloads(const Services& services);
     ~THarvellaDownloads();
 
     // "Start Download".
-    void StartDownload();
+    TDownloadCommand& Command() { return *m_command; }
     // The settings dialog over the owner; true when it closed with OK and
-    // stored its values in the options file.
+    // stored its values in the program's options and their file.
     bool OptionsDialog(QWidget* owner);
     // A later start of the program asked for the front.
     void BringToFront();

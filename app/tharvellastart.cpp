@@ -9,6 +9,7 @@
 #include "maintenance/window/tmaintenancecommands.h"
 #include "session/tprofilestore.h"
 #include "session/tregistrystore.h"
+#include "ui/tdownloadcommand.h"
 #include "ui/tfrmmsnbrowser.h"
 #include "ui/tfrmmsnmain.h"
 #include "ui/tfrmpageview.h"
@@ -48,9 +49,11 @@ THarvellaStart::THarvellaStart(const Settings& settings)
                                 *m_prompts, *m_shell, *m_main});
     m_main->AttachSession(m_engine->Session());
     m_downloads = std::make_unique<THarvellaDownloads>(THarvellaDownloads::Services{
-        *m_main, *m_registry, *m_store, *m_prompts, *m_shell, *m_console, *m_engine});
+        *m_main, *m_registry, *m_store, *m_prompts, *m_shell, *m_console, *m_engine, m_options});
     TMainWindowHooks hooks;
-    hooks.startDownload = [this] { m_downloads->StartDownload(); };
+    // The main window calls the command itself: no step of app/ in between.
+    hooks.startDownload =
+        std::bind_front(&TDownloadCommand::mnuItemStartDownloadClick, &m_downloads->Command());
     hooks.optionsDialog = [this](QWidget* owner) { return m_downloads->OptionsDialog(owner); };
     m_maintenance = std::make_unique<TMaintenanceCommands>(
         TMaintenanceCommands::Services{m_main.get(), *m_prompts, *m_shell, settings.service,

@@ -28,8 +28,11 @@ class TSessionController;
 class TWindowPrompts;
 
 // The desktop program's composition root: the only place its services and
-// windows are created, in the order they depend on each other: the download
-// options (loaded first; the windows borrow them), the profile store, the
+// its lasting windows are created (a command's dialogs and a run's progress
+// window are made by the command that shows them, ui/tdownloadcommand), in
+// the order they depend on each other: the program's download options
+// (loaded first; the windows, the settings dialog and the engine borrow
+// them), the profile store, the
 // prompts with the hidden small progress window, the main window, the browser
 // console with its hidden window, the engine's services (shared with
 // harvella-cli) with the sign-in bound to "Login" and "Logout", the downloads

@@ -13,7 +13,7 @@
 #include "core/tstoprequests.h"
 #include "download/talbumwalker.h"
 #include "download/tdownloadhistory.h"
-#include "download/tnullprogresssink.h"
+#include "download/trunprogress.h"
 #include "web/tcookie.h"
 #include "web/tcookiestore.h"
 #include "web/tpageutilityweb.h"
@@ -121,10 +121,10 @@ int main(int argc, char* argv[])
     TPageUtilityWeb pageUtility(options, service);
     RecordingWeb web(pageUtility, parser.isSet(QStringLiteral("urls")));
     TDownloadHistory history(parser.value(QStringLiteral("history")));
-    TNullProgressSink progress;
-    TStopRequests stop;
+    const TDownloadServices services{.web = &web, .history = &history, .service = service};
+    TRunProgress progress;
     // No viewer: the bench measures the transfers, not the hand-off.
-    TAlbumWalker walker(options, service, web, history, nullptr, progress, stop);
+    TAlbumWalker walker(options, services, progress);
     walker.UserName = QStringLiteral("bench");
 
     QElapsedTimer clock;

@@ -326,9 +326,9 @@ QStringList TCliApp::KnownGroups(const QStringList& wanted, const QStringList& a
 QString TCliApp::Crawl(const TMSNDownloadOptions& options, CliWiring& wiring,
                        const QStringList& groups, TCliProgress& progress, RunState& state) const
 {
-    TDownloadRun run(wiring.session.UserName(), options, groups, wiring.engine.CrawlServices());
-    run.SetProgressSink(&progress);
+    TDownloadRun run(wiring.session.UserName(), options, groups, wiring.engine.DownloadServices());
     QEventLoop loop;
+    progress.Follow(run.Progress(), &loop);
     QObject::connect(&run, &TDownloadRun::Finished, &loop, &QEventLoop::quit);
     state.run = &run;
     state.progress = &progress;

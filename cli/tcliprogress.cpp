@@ -2,6 +2,7 @@
 
 #include "cli/printabletext.h"
 #include "download/tdownloadstatus.h"
+#include "download/trunprogress.h"
 
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -119,23 +120,35 @@ void TCliProgress::ShowLive()
     std::fflush(m_live);
 }
 
-void TCliProgress::SetGroupStatus(const QString& text, int)
+void TCliProgress::Follow(const TRunProgress& progress, const QObject* context)
 {
-    m_groupStatus = text;
-    ShowLive();
+    using P = TRunProgress;
+    using runprogress::ConnectPosting;
+    ConnectPosting(progress, &P::SetGroupStatus, context, [this](const QString& text, int) {
+        m_groupStatus = text;
+        ShowLive();
+    });
+    ConnectPosting(progress, &P::SetFileStatus, context, [this](const QString& text, int) {
+        m_fileStatus = text;
+        ShowLive();
+    });
+    ConnectPosting(progress, &P::UpdateGroupRow, context,
+                   [this](int row, int dirs, int status, int downloaded, int found) {
+                       UpdateResult(ResultRow(row), dirs, status, downloaded, found);
+                   });
+    ConnectPosting(progress, &P::UpdateGroupFailed, context, [this](int row, int filesFailed) {
+        if (GroupResult* result = Result(row))
+            result->failed = filesFailed;
+    });
+    ConnectPosting(progress, &P::UpdateGroupGone, context, [this](int row, int gone) {
+        if (GroupResult* result = Result(row))
+            result->gone = gone;
+    });
+    ConnectPosting(progress, &P::DryRunPicture, context,
+                   [this](const QString& path, const QString& address, bool known) {
+                       ShowDryRunPicture(path, address, known);
+                   });
 }
-
-void TCliProgress::SetFileStatus(const QString& text, int)
-{
-    m_fileStatus = text;
-    ShowLive();
-}
-
-void TCliProgress::SetGroupRange(int, int) {}
-
-void TCliProgress::SetFileRange(int, int) {}
-
-void TCliProgress::ResetFileBar() {}
 
 int TCliProgress::ResultRow(int crawlRow) const
 {
@@ -144,27 +157,13 @@ int TCliProgress::ResultRow(int crawlRow) const
     return crawlRow >= 0 && crawlRow < m_rows.size() ? m_rows[crawlRow] : -1;
 }
 
-void TCliProgress::UpdateGroupRow(int row, int dirsFound, int status, int filesDownloaded,
-                                  int filesFound)
+TCliProgress::GroupResult* TCliProgress::Result(int crawlRow)
 {
-    UpdateResult(ResultRow(row), dirsFound, status, filesDownloaded, filesFound);
+    const int row = ResultRow(crawlRow);
+    return row >= 0 && row < m_results.size() ? &m_results[row] : nullptr;
 }
 
-void TCliProgress::UpdateGroupFailed(int row, int filesFailed)
-{
-    row = ResultRow(row);
-    if (row >= 0 && row < m_results.size())
-        m_results[row].failed = filesFailed;
-}
-
-void TCliProgress::UpdateGroupGone(int row, int gone)
-{
-    row = ResultRow(row);
-    if (row >= 0 && row < m_results.size())
-        m_results[row].gone = gone;
-}
-
-void TCliProgress::DryRunPicture(const QString& path, const QString& address, bool known)
+void TCliProgress::ShowDryRunPicture(const QString& path, const QString& address, bool known)
 {
     if (known) {
         ++m_wouldSkip;

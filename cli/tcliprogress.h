@@ -1,8 +1,7 @@
 #pragma once
 
-#include "download/iprogresssink.h"
-
 #include <QList>
+#include <QObject>
 #include <QString>
 #include <QStringList>
 
@@ -10,8 +9,10 @@
 
 // The progress window of harvella-cli: a live status line on a terminal, and
 // one line (or one JSON object) per group as soon as the group has ended.
-// Main thread: the crawl job hands every call over and waits.
-class TCliProgress : public IProgressSink
+// Main thread: it receives the run's progress (TRunProgress) queued.
+class TRunProgress;
+
+class TCliProgress
 {
 public:
     struct GroupResult
@@ -39,18 +40,10 @@ public:
     bool AllSucceeded() const;
     void ClearLiveLine();
 
-    void SetGroupStatus(const QString& text, int position) override;
-    void SetFileStatus(const QString& text, int position) override;
-    void SetGroupRange(int minimum, int maximum) override;
-    void SetFileRange(int minimum, int maximum) override;
-    void ResetFileBar() override;
-    void UpdateGroupRow(int row, int dirsFound, int status, int filesDownloaded,
-                        int filesFound) override;
-    void UpdateGroupFailed(int row, int filesFailed) override;
-    void UpdateGroupGone(int row, int gone) override;
-    // A dry run prints each picture it would fetch at once, and counts the
-    // known ones for PrintDryRunSummary.
-    void DryRunPicture(const QString& path, const QString& address, bool known) override;
+    // Shows the postings of the run's progress from now on, for as long as
+    // context lives. A dry run prints each picture it would fetch at once,
+    // and counts the known ones for PrintDryRunSummary.
+    void Follow(const TRunProgress& progress, const QObject* context);
     void PrintDryRunSummary();
 
     static QString JsonLine(const GroupResult& result);
@@ -58,7 +51,10 @@ public:
     static QString TableHeader();
 
 private:
+    // The result of the crawl's row, or null.
+    GroupResult* Result(int crawlRow);
     int ResultRow(int crawlRow) const;
+    void ShowDryRunPicture(const QString& path, const QString& address, bool known);
     void UpdateResult(int row, int dirsFound, int status, int filesDownloaded, int filesFound);
     void Print(const GroupResult& result);
     void ShowLive();

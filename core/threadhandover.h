@@ -5,7 +5,8 @@
 // is not built with ThreadSanitizer, so the queue's lock is invisible to it
 // and every such hand-over would look like a data race. These two calls tell
 // ThreadSanitizer about the hand-over: the worker releases the object before
-// it posts the call, the main thread acquires it when the call runs. In every
+// it posts the call, the main thread acquires it when the call runs. A
+// thread's end seen through QThread::wait is handed over the same way. In every
 // other build they do nothing.
 
 #if defined(__has_feature)

@@ -59,18 +59,17 @@ void TMSNDownloadOptions::WriteTo(TIniDocument& doc)
     WriteIniKeys(doc, kSection, Keys());
 }
 
-bool TMSNDownloadOptions::Load()
+void TMSNDownloadOptions::Load()
 {
     m_loadError.clear();
     const QString path = OptionsFilePath();
     if (!QFileInfo::exists(path))
-        return true;
+        return;
     if (const auto doc = TIniDocument::Load(path, &m_loadError))
         ReadFrom(*doc);
-    return true;
 }
 
-bool TMSNDownloadOptions::Save()
+void TMSNDownloadOptions::Save()
 {
     const QString path = OptionsFilePath();
     QString error;
@@ -83,7 +82,6 @@ bool TMSNDownloadOptions::Save()
     WriteTo(*doc);
     if (!doc->Save(path, &error))
         throw TFileError(error);
-    return true;
 }
 
 void PlaySuccessSound(const TMSNDownloadOptions& options, ISoundPlayer& player)

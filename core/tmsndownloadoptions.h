@@ -8,10 +8,12 @@ class TIniDocument;
 struct TIniKey;
 
 // The settings that govern a download run, stored in section "Download" of
-// Options.ini. The main window owns one instance for the program's life;
-// dialogs use short-lived instances and exchange values through the file.
-// Written on the main thread only; download threads read it without a lock
-// while no dialog that writes it can be open.
+// Options.ini. The program's instance is made and loaded once by its
+// composition root (app/THarvellaStart; harvella-cli's own in cli/); the
+// windows, the settings dialog and the engine borrow it. Written on the main
+// thread only. A download run works on a copy of its own, the one its web
+// access reads, so no thread reads the program's instance while a run
+// lasts.
 class TMSNDownloadOptions
 {
 public:
@@ -53,13 +55,14 @@ public:
 
     void ResetSoundDefaults();
 
-    // Reads the options file; a missing file keeps every field. Always true:
-    // a file that cannot be read keeps the fields too, and LoadError() tells why.
-    bool Load();
+    // Reads the options file; a missing file keeps every field. A file that
+    // cannot be read keeps them too and is no error for the caller to catch:
+    // LoadError() tells why, for a status line.
+    void Load();
     // Writes every field, clamping the numbers in the record first. Raises
     // TFileError when the folder or the file cannot be written; the previous
     // file then stays as it was.
-    bool Save();
+    void Save();
 
     const QString& LoadError() const { return m_loadError; }
 

@@ -8,7 +8,6 @@
 #include "core/trace.h"
 #include "core/translate.h"
 #include "core/tstoprequests.h"
-#include "download/iprogresssink.h"
 #include "download/recordpictures.h"
 #include "download/tcatalogue.h"
 #include "download/tdownloadhistory.h"
@@ -17,6 +16,7 @@
 #include "download/tindexpage.h"
 #include "download/tmsndlmanager.h"
 #include "download/tmsnintlist.h"
+#include "download/trunprogress.h"
 #include "download/ttransferslots.h"
 #include "web/iwebaccess.h"
 #include "web/servicepages.h"
@@ -46,12 +46,16 @@ QString DebugName(const QString& group, const QString& album, const QString& fil
 
 } // namespace
 
-TAlbumWalker::TAlbumWalker(const TMSNDownloadOptions& options, const TServiceConfig& service,
-                           IWebAccess& web, TDownloadHistory& history, IViewerHandoff* viewer,
-                           IProgressSink& sink, const TStopRequests& stop)
-    : m_options(options), m_service(service), m_web(web), m_history(history), m_viewer(viewer),
-      m_sink(sink), m_stop(stop)
+TAlbumWalker::TAlbumWalker(const TMSNDownloadOptions& options, const TDownloadServices& services,
+                           TRunProgress& progress)
+    : m_options(options), m_services(services), m_service(m_services.service), m_web(*services.web),
+      m_history(*services.history), m_progress(progress)
 {
+}
+
+bool TAlbumWalker::StopRequested() const
+{
+    return m_services.stop && m_services.stop->AnyRequested();
 }
 
 TAlbumWalker::~TAlbumWalker()
@@ -88,7 +92,7 @@ void TAlbumWalker::AddFailures(int groupIndex, const QStringList& addresses)
         return;
     FilesFailed += int(addresses.size());
     FailedAddresses << addresses;
-    m_sink.UpdateGroupFailed(groupIndex, FilesFailed);
+    Q_EMIT m_progress.UpdateGroupFailed(groupIndex, FilesFailed);
 }
 
 QString TAlbumWalker::FetchCountingFailure(int groupIndex, const QString& address,
@@ -101,7 +105,7 @@ QString TAlbumWalker::FetchCountingFailure(int groupIndex, const QString& addres
     // counted as failed. A page of the service that lists nothing is empty.
     for (int attempt = 0;; ++attempt) {
         const TFetchResult page = m_web.FetchPage(address, referer);
-        if (m_stop.AnyRequested())
+        if (StopRequested())
             return page.text;
         const TPageFault fault = RecognisePageFault(page);
         if (fault == pfNone)
@@ -251,7 +255,7 @@ int TAlbumWalker::WalkGroupPictures(int groupIndex, const QString& groupName)
         // A stop cuts the walk short wherever it was, also inside the first
         // page (which then reads as a group without albums): what the walk
         // did not see is not gone, and the walk is not complete.
-        if (m_stop.AnyRequested())
+        if (StopRequested())
             result = dsSkipped;
         // Only a walk that saw every page and every picture can tell what is
         // no longer there; the files stay whatever it finds.
@@ -288,7 +292,8 @@ int TAlbumWalker::WalkListPages(int groupIndex)
         }
         DirsFound = int(albumNames.size());
         for (const QString& link : std::as_const(albumLinks)) {
-            m_sink.UpdateGroupRow(groupIndex, DirsFound, dsProgress, FilesDownloaded, FilesFound);
+            Q_EMIT m_progress.UpdateGroupRow(groupIndex, DirsFound, dsProgress, FilesDownloaded,
+                                             FilesFound);
             result = WalkAlbum(groupIndex, link);
             if (result == dsSkipped) {
                 Trace(QStringLiteral("Breaking now"));
@@ -317,11 +322,11 @@ int TAlbumWalker::WalkAlbum(int groupIndex, const QString& albumLink)
 {
     const QString album = AlbumNameFromUrl(albumLink);
     const QString segment = AlbumSegmentFromUrl(albumLink);
-    if (m_stop.AnyRequested())
+    if (StopRequested())
         return dsSkipped;
     if (!m_albumOrder.contains(album.trimmed()))
         m_albumOrder << album.trimmed();
-    m_sink.SetFileStatus(
+    Q_EMIT m_progress.SetFileStatus(
         FormatText(Tr("Downloading From Album %s - Page %d"), {album, QStringLiteral("1")}), 0);
     // What a killed run left in the album's folder goes before new files come.
     if (!m_options.dryRun)
@@ -336,7 +341,7 @@ int TAlbumWalker::WalkAlbum(int groupIndex, const QString& albumLink)
     QString pageReferer = albumLink;
     QStringList photoLinks;
     for (;;) {
-        if (m_stop.AnyRequested())
+        if (StopRequested())
             return dsSkipped;
         const int nextPage = ExtractPhotoLinks(currentPage, album, photoLinks, pageText);
         Trace(QStringLiteral("Album = %1 intNextPage = %2 , intCurrentPage %3")
@@ -347,7 +352,7 @@ int TAlbumWalker::WalkAlbum(int groupIndex, const QString& albumLink)
             Trace(QStringLiteral("Breaking the look..."));
             return dsCompleted;
         }
-        if (m_stop.AnyRequested())
+        if (StopRequested())
             return dsSkipped;
         const QString address = GroupAddress() + QLatin1Char('/') + segment +
                                 QStringLiteral("?Page=") + QString::number(nextPage);
@@ -369,11 +374,7 @@ void TAlbumWalker::DownloadPhotoBatch(int groupIndex, const QString& groupName,
         return;
     const int count = int(photoLinks.size());
     FilesFound += count;
-    TDownloadServices services;
-    services.web = &m_web;
-    services.history = &m_history;
-    services.viewer = m_viewer;
-    services.stop = &m_stop;
+    TDownloadServices services = m_services;
     services.slots = m_slots.get();
     PendingBatch batch;
     batch.manager = std::make_unique<TMSNDLManager>(UserName, groupName, albumName, referer,
@@ -384,7 +385,7 @@ void TAlbumWalker::DownloadPhotoBatch(int groupIndex, const QString& groupName,
     batch.count = count;
     batch.manager->Start();
     m_pending.push_back(std::move(batch));
-    m_sink.SetFileRange(0, count - 1);
+    Q_EMIT m_progress.SetFileRange(0, count - 1);
     WaitForBatches(groupIndex, false);
 }
 
@@ -400,22 +401,22 @@ void TAlbumWalker::WaitForBatches(int groupIndex, bool untilDrained)
         if (untilDrained) {
             const TMSNDLManager& oldest = *m_pending.front().manager;
             // Running workers are never cut off; the drain wakes when the last one ends.
-            if (oldest.WaitFinished(kStopCheckMs) && oldest.WaitDrained(kStopCheckMs))
+            if (oldest.Wait(TMSNDLManager::stDrained, kStopCheckMs))
                 continue;
-        } else if (newest.manager->WaitAllStarted(kStopCheckMs)) {
+        } else if (newest.manager->Wait(TMSNDLManager::stAllStarted, kStopCheckMs)) {
             RecordDrainedBatches(groupIndex);
             return;
         }
-        if (m_stop.AnyRequested()) {
+        if (StopRequested()) {
             TerminateBatches();
             untilDrained = true;
         }
         if (sinceStatus.elapsed() >= m_statusIntervalMs) {
-            const int done = newest.manager->DoneCount();
+            const int done = newest.manager->Counts().done;
             // While the server's pause holds every transfer, the user is told
             // why nothing moves.
             const int serverPause = m_web.ServerPauseSecondsLeft();
-            m_sink.SetFileStatus(
+            Q_EMIT m_progress.SetFileStatus(
                 serverPause > 0
                     ? Tr("Server asked to wait %1 s").arg(serverPause)
                     : FormatText(
@@ -423,7 +424,8 @@ void TAlbumWalker::WaitForBatches(int groupIndex, bool untilDrained)
                           {newest.albumName, QString::number(newest.pageNumber),
                            QString::number(done), QString::number(newest.count)}),
                 done);
-            m_sink.UpdateGroupRow(groupIndex, DirsFound, dsProgress, FilesDownloaded, FilesFound);
+            Q_EMIT m_progress.UpdateGroupRow(groupIndex, DirsFound, dsProgress, FilesDownloaded,
+                                             FilesFound);
             sinceStatus.restart();
         }
     }
@@ -435,7 +437,7 @@ void TAlbumWalker::RecordDrainedBatches(int groupIndex)
     const auto recordHead = [&] {
         while (!m_pending.empty()) {
             PendingBatch& oldest = m_pending.front();
-            if (!oldest.manager->Finished() || oldest.manager->RunningCount() > 0)
+            if (!oldest.manager->Counts().Drained())
                 return;
             PendingBatch batch = std::move(oldest);
             m_pending.pop_front();
@@ -452,8 +454,7 @@ void TAlbumWalker::RecordDrainedBatches(int groupIndex)
     // saved has been recorded: every further picture would fail the same way.
     TerminateBatches();
     for (PendingBatch& later : m_pending) {
-        later.manager->WaitFinished(-1);
-        later.manager->WaitDrained(-1);
+        later.manager->Wait(TMSNDLManager::stDrained, -1);
     }
     recordHead();
     throw TFileError(localError);
@@ -461,26 +462,26 @@ void TAlbumWalker::RecordDrainedBatches(int groupIndex)
 
 QString TAlbumWalker::RecordBatch(int groupIndex, PendingBatch& batch)
 {
-    const TMSNDLManager& manager = *batch.manager;
-    FilesDownloaded += manager.SavedCount();
-    DuplicateSkipped = manager.LastSkippedDuplicate();
-    AddFailures(groupIndex, manager.FailedAddresses());
+    const TBatchCounts counts = batch.manager->Counts();
+    FilesDownloaded += counts.saved;
+    DuplicateSkipped = counts.lastSkippedDuplicate;
+    AddFailures(groupIndex, counts.failedAddresses);
     if (m_options.dryRun) {
-        for (const auto& [path, address] : manager.WouldFetch())
-            m_sink.DryRunPicture(path, address, false);
-        for (const QString& path : manager.KnownPaths())
-            m_sink.DryRunPicture(path, QString(), true);
-        return manager.LocalFileError();
+        for (const auto& [path, address] : counts.wouldFetch)
+            Q_EMIT m_progress.DryRunPicture(path, address, false);
+        for (const QString& path : counts.knownPaths)
+            Q_EMIT m_progress.DryRunPicture(path, QString(), true);
+        return counts.localFileError;
     }
     RecordPictures(Catalogue(), m_history, UserName, batch.groupName, batch.albumName,
-                   manager.SavedPictures(), manager.KnownPaths());
+                   counts.savedPictures, counts.knownPaths);
     // Entries of earlier versions get the source of the picture that was
     // found under them.
     m_history.RecordDownloadedFiles(UserName, batch.groupName, batch.albumName.trimmed(),
-                                    manager.SourcelessPaths());
-    m_groupSaved += manager.SavedCount();
+                                    counts.sourcelessPaths);
+    m_groupSaved += counts.saved;
     Trace(QStringLiteral("Total Files are : ") + QString::number(m_groupSaved));
-    return manager.LocalFileError();
+    return counts.localFileError;
 }
 
 TCatalogue& TAlbumWalker::Catalogue()

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/tserviceconfig.h"
+#include "download/tdownloadservices.h"
 
 #include <QDateTime>
 #include <QString>
@@ -9,16 +9,12 @@
 #include <deque>
 #include <memory>
 
-class IProgressSink;
-class IViewerHandoff;
-class IWebAccess;
 class TCatalogue;
-class TDownloadHistory;
 class TMSNDLManager;
 class TMSNDownloadOptions;
+class TRunProgress;
 class TTransferSlots;
 class TmsnIntList;
-struct TStopRequests;
 
 // Turns one group into downloads: reads the group's picture-list pages and
 // every album's pages over HTTP, hands each album page's photo links as one
@@ -27,15 +23,16 @@ struct TStopRequests;
 // a worker, so a slow last picture never holds up the transfers behind it;
 // one shared bound of intThreadCount covers all batches in flight, and each
 // batch is recorded, in the order the batches began, once it has drained.
-// It belongs to the crawl job, which holds the group's counters here, resets
-// them at each group's start and implements the progress sink. Runs on the
-// crawl job's thread; the main thread must run its event loop meanwhile.
+// It belongs to the crawl job, which holds the group's counters here and
+// resets them at each group's start. Runs on the crawl job's thread and
+// never waits for another thread's event loop.
 class TAlbumWalker
 {
 public:
-    TAlbumWalker(const TMSNDownloadOptions& options, const TServiceConfig& service, IWebAccess& web,
-                 TDownloadHistory& history, IViewerHandoff* viewer, IProgressSink& sink,
-                 const TStopRequests& stop);
+    // Uses the services' web, history, viewer and stop requests; the
+    // progress is sent, never waited for.
+    TAlbumWalker(const TMSNDownloadOptions& options, const TDownloadServices& services,
+                 TRunProgress& progress);
     // Running workers finish; nothing new starts.
     ~TAlbumWalker();
     TAlbumWalker(const TAlbumWalker&) = delete;
@@ -133,13 +130,14 @@ private:
     // written is said on standard error and ends nothing.
     void WriteIndexPage();
 
+    bool StopRequested() const;
+
     const TMSNDownloadOptions& m_options;
-    const TServiceConfig m_service;
+    const TDownloadServices m_services;
+    const TServiceConfig& m_service;
     IWebAccess& m_web;
     TDownloadHistory& m_history;
-    IViewerHandoff* m_viewer;
-    IProgressSink& m_sink;
-    const TStopRequests& m_stop;
+    TRunProgress& m_progress;
     int m_statusIntervalMs = 2000;
     int m_groupSaved = 0;
     std::unique_ptr<TTransferSlots> m_slots;

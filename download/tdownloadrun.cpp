@@ -1,44 +1,49 @@
 #include "download/tdownloadrun.h"
 
 #include "core/iviewerhandoff.h"
+#include "core/threadhandover.h"
+#include "download/tfilethread.h"
 
-#include <QCoreApplication>
-#include <QDeadlineTimer>
+#include <QThread>
+
+#include <exception>
+
+// One call of the crawl job waiting for the main thread.
+struct TDownloadRun::Handoff
+{
+    bool done = false;
+    std::exception_ptr error;
+};
 
 TDownloadRun::TDownloadRun(const QString& userName, const TMSNDownloadOptions& options,
-                           const QStringList& groups, const TCrawlServices& services,
+                           const QStringList& groups, const TDownloadServices& services,
                            QObject* parent)
     : QObject(parent), m_userName(userName), m_options(options), m_groups(groups),
       m_services(services)
 {
+    m_services.stop = &m_stop;
     m_previewWorker.setMaxThreadCount(1);
-    m_job = std::make_unique<TFileThread>(m_userName, m_options, m_groups,
-                                          static_cast<IProgressSink&>(*this), m_stop, m_services);
+    m_job = std::make_unique<TFileThread>(*this, m_stop);
     connect(m_job.get(), &TFileThread::RunFinished, this, [this] {
+        HandOverAcquire(m_job.get());
         m_unexpectedError = m_job->UnexpectedError();
         Q_EMIT Finished();
     });
-    connect(m_job.get(), &TFileThread::BringProgressToFront, this,
-            &TDownloadRun::BringToFrontRequested);
 }
 
 TDownloadRun::~TDownloadRun()
 {
-    // A job never started, or ended, is waited for at once.
-    m_sink = nullptr;
     m_stop.StopAllRequested = true;
-    WaitForTheJob();
+    {
+        std::lock_guard lock(m_handoffMutex);
+        m_abandoned = true;
+    }
+    m_handoffDone.notify_all();
+    // The job takes the stop at its next step; a hand-off it waits for is
+    // called off above, and its queued call goes with this object unrun.
+    m_job->wait();
+    HandOverAcquire(m_job.get());
     m_previewWorker.waitForDone();
-}
-
-void TDownloadRun::WaitForTheJob()
-{
-    // The job hands its console and window steps to this thread and waits for
-    // them: blocking here without serving them would never end. They are
-    // served directly rather than by an event loop, which the caller's event
-    // handler may keep from delivering them.
-    while (!m_job->wait(QDeadlineTimer(20)))
-        QCoreApplication::sendPostedEvents(m_job.get(), QEvent::MetaCall);
 }
 
 void TDownloadRun::Start()
@@ -62,57 +67,40 @@ void TDownloadRun::Preview()
     });
 }
 
-void TDownloadRun::SetGroupStatus(const QString& text, int position)
+void TDownloadRun::OnMainThread(const std::function<void()>& call)
 {
-    if (m_sink)
-        m_sink->SetGroupStatus(text, position);
-}
-
-void TDownloadRun::SetFileStatus(const QString& text, int position)
-{
-    if (m_sink)
-        m_sink->SetFileStatus(text, position);
-}
-
-void TDownloadRun::SetGroupRange(int minimum, int maximum)
-{
-    if (m_sink)
-        m_sink->SetGroupRange(minimum, maximum);
-}
-
-void TDownloadRun::SetFileRange(int minimum, int maximum)
-{
-    if (m_sink)
-        m_sink->SetFileRange(minimum, maximum);
-}
-
-void TDownloadRun::ResetFileBar()
-{
-    if (m_sink)
-        m_sink->ResetFileBar();
-}
-
-void TDownloadRun::UpdateGroupRow(int row, int dirsFound, int status, int filesDownloaded,
-                                  int filesFound)
-{
-    if (m_sink)
-        m_sink->UpdateGroupRow(row, dirsFound, status, filesDownloaded, filesFound);
-}
-
-void TDownloadRun::UpdateGroupFailed(int row, int filesFailed)
-{
-    if (m_sink)
-        m_sink->UpdateGroupFailed(row, filesFailed);
-}
-
-void TDownloadRun::DryRunPicture(const QString& path, const QString& address, bool known)
-{
-    if (m_sink)
-        m_sink->DryRunPicture(path, address, known);
-}
-
-void TDownloadRun::UpdateGroupGone(int row, int gone)
-{
-    if (m_sink)
-        m_sink->UpdateGroupGone(row, gone);
+    if (QThread::currentThread() == thread()) {
+        call();
+        return;
+    }
+    auto handoff = std::make_shared<Handoff>();
+    {
+        std::lock_guard lock(m_handoffMutex);
+        if (m_abandoned)
+            throw TRunAbandoned();
+    }
+    // Queued to this object: a run destroyed before the call ran drops it.
+    HandOverRelease(handoff.get());
+    QMetaObject::invokeMethod(
+        this,
+        [this, handoff, &call] {
+            HandOverAcquire(handoff.get());
+            std::exception_ptr error;
+            try {
+                call();
+            } catch (...) {
+                error = std::current_exception();
+            }
+            std::lock_guard lock(m_handoffMutex);
+            handoff->error = error;
+            handoff->done = true;
+            m_handoffDone.notify_all();
+        },
+        Qt::QueuedConnection);
+    std::unique_lock lock(m_handoffMutex);
+    m_handoffDone.wait(lock, [&] { return handoff->done || m_abandoned; });
+    if (!handoff->done)
+        throw TRunAbandoned();
+    if (handoff->error)
+        std::rethrow_exception(handoff->error);
 }

@@ -2,38 +2,47 @@
 
 #include "core/tmsndownloadoptions.h"
 #include "core/tstoprequests.h"
-#include "download/iprogresssink.h"
-#include "download/tfilethread.h"
+#include "download/tdownloadservices.h"
+#include "download/trunprogress.h"
 
 #include <QObject>
 #include <QStringList>
 #include <QThreadPool>
 
+#include <condition_variable>
+#include <functional>
 #include <memory>
+#include <mutex>
+
+class TFileThread;
 
 // One download run over an ordered list of groups, owned by whoever started
 // it (the desktop's download command, harvella-cli, a test) and by no window.
-// It owns the crawl job's thread, the run's two stop requests and the worker
-// that hands previews to the viewer. A window or a terminal shows the run by
-// attaching itself as its progress sink; the run forwards every posting of
-// the crawl job to that sink on the main thread, and drops them while none is
-// attached. Destroying the run stops it and waits for its thread.
-// Main thread; its event loop must keep running while the run lasts.
-class TDownloadRun : public QObject, private IProgressSink
+// It owns the crawl job and its thread, its copy of the options (the one its
+// web access reads while it runs), the two stop requests, the worker that
+// hands previews to the viewer, and its progress, which a window or a
+// terminal connects to. It is the one bridge between the crawl job and the
+// main thread: progress leaves as queued signals, the job's console steps
+// cross through OnMainThread, the end arrives as Finished. Destroying the run
+// stops it and waits for its thread; a console step still waiting then is
+// called off, so the destructor never needs the main thread's event loop.
+// Main thread.
+class TDownloadRun : public QObject
 {
     Q_OBJECT
 public:
+    // The services' stop requests are the run's own.
     TDownloadRun(const QString& userName, const TMSNDownloadOptions& options,
-                 const QStringList& groups, const TCrawlServices& services,
+                 const QStringList& groups, const TDownloadServices& services,
                  QObject* parent = nullptr);
     ~TDownloadRun() override;
 
     const QString& UserName() const { return m_userName; }
     const QStringList& Groups() const { return m_groups; }
     const TMSNDownloadOptions& Options() const { return m_options; }
-
-    // Who shows the run from now on; null detaches the current one.
-    void SetProgressSink(IProgressSink* sink) { m_sink = sink; }
+    const TDownloadServices& Services() const { return m_services; }
+    const TRunProgress& Progress() const { return m_progress; }
+    TRunProgress& Progress() { return m_progress; }
 
     // Starts the viewer in the tray when the run has one, then the crawl
     // job. A second call does nothing.
@@ -52,34 +61,40 @@ public:
     // Why the run ended early, or empty; read it once Finished has arrived.
     const QString& UnexpectedError() const { return m_unexpectedError; }
 
+    // The crawl job's one way to the main thread, for the console (which
+    // lives there): carries out the call there and waits for it. An error it
+    // raises is raised again here. Raises TRunAbandoned when the run is
+    // being destroyed before the call could run; so the run must not be
+    // destroyed from inside one of these calls.
+    void OnMainThread(const std::function<void()>& call);
+
+    // What OnMainThread raises on a run that is going away; the crawl job
+    // ends quietly on it.
+    struct TRunAbandoned
+    {
+    };
+
 Q_SIGNALS:
-    // The crawl job has taken its last step (also after an unexpected error).
+    // The crawl job has taken its last step (also after an unexpected
+    // error); arrives after every posting of its progress.
     void Finished();
-    // The crawl job opens a group page: whoever shows the run comes forward.
-    void BringToFrontRequested();
 
 private:
-    void SetGroupStatus(const QString& text, int position) override;
-    void SetFileStatus(const QString& text, int position) override;
-    void SetGroupRange(int minimum, int maximum) override;
-    void SetFileRange(int minimum, int maximum) override;
-    void ResetFileBar() override;
-    void UpdateGroupRow(int row, int dirsFound, int status, int filesDownloaded,
-                        int filesFound) override;
-    void UpdateGroupFailed(int row, int filesFailed) override;
-    void DryRunPicture(const QString& path, const QString& address, bool known) override;
-    void UpdateGroupGone(int row, int gone) override;
-    // Waits for the crawl job's end while serving its hand-offs to this thread.
-    void WaitForTheJob();
+    struct Handoff;
 
     const QString m_userName;
     const TMSNDownloadOptions m_options;
     const QStringList m_groups;
-    TCrawlServices m_services;
     TStopRequests m_stop;
-    IProgressSink* m_sink = nullptr;
+    TDownloadServices m_services;
+    TRunProgress m_progress;
     bool m_started = false;
     QString m_unexpectedError;
+    // The state of the crawl job's hand-offs; the lock is the job's and the
+    // main thread's only meeting point besides the event queue.
+    std::mutex m_handoffMutex;
+    std::condition_variable m_handoffDone;
+    bool m_abandoned = false;
     QThreadPool m_previewWorker; // the viewer hand-off may wait; never on the main thread
     std::unique_ptr<TFileThread> m_job;
 };

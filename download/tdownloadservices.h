@@ -1,21 +1,35 @@
 #pragma once
 
-class IWebAccess;
+#include "core/tserviceconfig.h"
+#include "web/tpagesequences.h"
+
+class IBrowserConsole;
+class ISoundPlayer;
 class IViewerHandoff;
+class IWebAccess;
 class TDownloadHistory;
 struct TStopRequests;
 class TTransferSlots;
 
-// The shared services a download batch borrows from its crawl job. All of
-// them outlive the batch and are safe to use from several threads at once.
+// What a download run borrows from the program, handed down unchanged from
+// the crawl job to the album walker, its download managers and their file
+// workers. All of it outlives the run. Everything but the console is safe to
+// use from several threads at once; the console belongs to the main thread,
+// and the crawl job reaches it only through its run (TDownloadRun::OnMainThread).
 struct TDownloadServices
 {
+    IBrowserConsole* console = nullptr; // the crawl job's only
     IWebAccess* web = nullptr;
     TDownloadHistory* history = nullptr;
-    IViewerHandoff* viewer = nullptr;
-    // Optional: a stop request keeps the manager from starting further workers.
+    IViewerHandoff* viewer = nullptr; // optional
+    ISoundPlayer* sound = nullptr;    // the crawl job's only
+    TServiceConfig service;
+    TPagePauses pauses;
+    // The run's stop requests, set by the run; optional for a walker or a
+    // manager alone. A request keeps the manager from starting further
+    // workers and breaks running transfers off.
     const TStopRequests* stop = nullptr;
-    // Optional: the bound shared with the other batches of the walk; each
+    // Set by the walker: the bound shared by the batches of its walk; each
     // worker holds one slot while it runs.
     TTransferSlots* slots = nullptr;
 };

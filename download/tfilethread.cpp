@@ -2,12 +2,14 @@
 
 #include "core/isoundplayer.h"
 #include "core/textutil.h"
+#include "core/threadhandover.h"
 #include "core/tmsndownloadoptions.h"
 #include "core/trace.h"
 #include "core/translate.h"
 #include "core/tstoprequests.h"
 #include "download/talbumwalker.h"
 #include "download/tdownloadhistory.h"
+#include "download/tdownloadrun.h"
 #include "download/tdownloadstatus.h"
 #include "web/ibrowserconsole.h"
 #include "web/iwebaccess.h"
@@ -17,49 +19,27 @@
 
 #include <exception>
 
-TFileThread::TFileThread(const QString& userName, const TMSNDownloadOptions& options,
-                         const QStringList& groups, IProgressSink& window, TStopRequests& stop,
-                         const TCrawlServices& services, QObject* parent)
-    : QThread(parent), m_userName(TrimControl(userName)), m_options(options), m_groups(groups),
-      m_window(window), m_stop(stop), m_services(services),
-      m_walker(std::make_unique<TAlbumWalker>(options, services.service, *services.web,
-                                              *services.history, services.viewer,
-                                              static_cast<IProgressSink&>(*this), stop))
+TFileThread::TFileThread(TDownloadRun& run, TStopRequests& stop)
+    : m_run(run), m_userName(TrimControl(run.UserName())), m_options(run.Options()),
+      m_groups(run.Groups()), m_progress(run.Progress()), m_stop(stop), m_services(run.Services()),
+      m_walker(std::make_unique<TAlbumWalker>(m_options, m_services, m_progress))
 {
     m_walker->UserName = m_userName;
 }
 
 TFileThread::~TFileThread() = default;
 
-template <typename Call> void TFileThread::OnMainThread(Call&& call)
-{
-    if (QThread::currentThread() == thread()) {
-        call();
-        return;
-    }
-    // An error raised on the main thread belongs to the job that asked.
-    std::exception_ptr error;
-    QMetaObject::invokeMethod(
-        this,
-        [&] {
-            try {
-                call();
-            } catch (...) {
-                error = std::current_exception();
-            }
-        },
-        Qt::BlockingQueuedConnection);
-    if (error)
-        std::rethrow_exception(error);
-}
-
 void TFileThread::run()
 {
-    // A stop breaks running transfers off, not only the start of new ones.
-    m_services.web->SetStopRequests(&m_stop);
+    // The run's options and stop requests hold for every transfer of its
+    // web access; a stop breaks running transfers off, not only the start of
+    // new ones.
+    m_services.web->SetRun(&m_options, &m_stop);
     try {
         RunGroups();
         EndSteps();
+    } catch (const TDownloadRun::TRunAbandoned&) {
+        Trace(QStringLiteral("Run ended with its owner"));
     } catch (const std::exception& error) {
         m_unexpectedError = QString::fromLocal8Bit(error.what());
         Trace(QStringLiteral("Run ended on an unexpected error: ") + m_unexpectedError);
@@ -67,15 +47,19 @@ void TFileThread::run()
         m_unexpectedError = QStringLiteral("unknown error");
         Trace(QStringLiteral("Run ended on an unexpected error"));
     }
-    // The stop requests belong to the run, which may go after it.
-    m_services.web->SetStopRequests(nullptr);
+    // Both belong to the run, which may go after it.
+    m_services.web->SetRun(nullptr, nullptr);
+    // What the job wrote reaches the run through the queued end, and the
+    // job's last steps through QThread::wait.
+    HandOverRelease(this);
     Q_EMIT RunFinished();
+    HandOverRelease(this);
 }
 
 void TFileThread::RunGroups()
 {
-    SetGroupRange(0, int(m_groups.size()));
-    OnMainThread([this] { m_services.console->SetDownloadOptions(kDownloadRunControls); });
+    Q_EMIT m_progress.SetGroupRange(0, int(m_groups.size()));
+    m_run.OnMainThread([this] { m_services.console->SetDownloadOptions(kDownloadRunControls); });
     for (int i = 0; i < m_groups.size(); ++i)
         RunGroup(i);
 }
@@ -85,20 +69,20 @@ void TFileThread::RunGroup(int index)
     TAlbumWalker& walker = *m_walker;
     walker.DuplicateSkipped = false;
     if (TakeStopRequest()) {
-        UpdateGroupRow(index, 0, dsSkipped, 0, 0);
+        Q_EMIT m_progress.UpdateGroupRow(index, 0, dsSkipped, 0, 0);
         return;
     }
     const QString group = TrimControl(m_groups.at(index));
     StartGroup(index, group);
     if (!OpenGroupPage(group)) {
-        UpdateGroupRow(index, 0, dsError, 0, 0);
+        Q_EMIT m_progress.UpdateGroupRow(index, 0, dsError, 0, 0);
         return;
     }
-    SetFileStatus(Tr("Trying to Download..."), 0);
+    Q_EMIT m_progress.SetFileStatus(Tr("Trying to Download..."), 0);
     int result = walker.WalkGroupPictures(index, group);
     if (TakeStopRequest())
         result = dsSkipped;
-    SetFileStatus(FormatText(Tr("Finished with all Files in %s"), {group}), 0);
+    Q_EMIT m_progress.SetFileStatus(FormatText(Tr("Finished with all Files in %s"), {group}), 0);
     // A walk that lost pages or pictures is no success, whatever else it did.
     if (result == dsCompleted && walker.FilesFailed > 0)
         result = dsIncomplete;
@@ -106,10 +90,11 @@ void TFileThread::RunGroup(int index)
     if (walker.DuplicateSkipped && result == dsCompleted)
         result = dsOkNoDups;
     KeepFailedAddresses(group, result);
-    UpdateGroupFailed(index, walker.FilesFailed);
+    Q_EMIT m_progress.UpdateGroupFailed(index, walker.FilesFailed);
     if (walker.PicturesGone > 0)
-        UpdateGroupGone(index, walker.PicturesGone);
-    UpdateGroupRow(index, walker.DirsFound, result, walker.FilesDownloaded, walker.FilesFound);
+        Q_EMIT m_progress.UpdateGroupGone(index, walker.PicturesGone);
+    Q_EMIT m_progress.UpdateGroupRow(index, walker.DirsFound, result, walker.FilesDownloaded,
+                                     walker.FilesFound);
 }
 
 bool TFileThread::TakeStopRequest()
@@ -129,24 +114,24 @@ void TFileThread::StartGroup(int index, const QString& group)
 {
     m_walker->ResetGroupCounters();
     m_walker->CurrentGroup = group;
-    ResetFileBar();
-    SetGroupStatus(FormatText(Tr("Downloading From Group - %s (%d of %d)"),
-                              {m_groups.at(index), QString::number(index + 1),
-                               QString::number(m_groups.size())}),
-                   index);
-    UpdateGroupRow(index, 0, dsStarting, 0, 0);
-    ResetFileBar();
-    SetFileStatus(FormatText(Tr("Getting Information about Group - %s"), {group}), 0);
+    Q_EMIT m_progress.ResetFileBar();
+    Q_EMIT m_progress.SetGroupStatus(FormatText(Tr("Downloading From Group - %s (%d of %d)"),
+                                                {m_groups.at(index), QString::number(index + 1),
+                                                 QString::number(m_groups.size())}),
+                                     index);
+    Q_EMIT m_progress.UpdateGroupRow(index, 0, dsStarting, 0, 0);
+    Q_EMIT m_progress.ResetFileBar();
+    Q_EMIT m_progress.SetFileStatus(FormatText(Tr("Getting Information about Group - %s"), {group}),
+                                    0);
 }
 
 bool TFileThread::OpenGroupPage(const QString& group)
 {
-    OnMainThread([this] {
-        m_services.console->ShowConsole();
-        Q_EMIT BringProgressToFront();
-    });
+    m_run.OnMainThread([this] { m_services.console->ShowConsole(); });
+    // After the console: the window that shows the run stays in front of it.
+    Q_EMIT m_progress.BringToFront();
     const bool opened = LoadGroupPage(group);
-    OnMainThread([this] { m_services.console->HideConsole(); });
+    m_run.OnMainThread([this] { m_services.console->HideConsole(); });
     return opened;
 }
 
@@ -156,38 +141,31 @@ bool TFileThread::LoadGroupPage(const QString& group)
     // adult-content warning (its address holds "/acwarning.msnw?") or the
     // sign-in form: a group without the warning costs one load.
     const QString address = m_services.service.strServiceBase + group;
-    if (!NavigateAndCapture(address))
+    QString location;
+    if (!NavigateAndCapture(address, &location))
         return false;
-    if (ShowsAdultWarning(ConsoleLocation())) {
+    if (ShowsAdultWarning(location)) {
         if (m_options.boolDebugDownloads)
             m_services.web->SaveDebugText(QStringLiteral("adultcheck.html"),
                                           m_browserCapture.join(QLatin1Char('\n')));
-        OnMainThread(
+        m_run.OnMainThread(
             [this] { m_services.console->SetCheckBox(QStringLiteral("cbConsent"), true); });
-        NavigateAndCapture(kAdultAgreeScript);
+        NavigateAndCapture(kAdultAgreeScript, &location);
         // The consent usually leads back to the group page; when it ends
         // anywhere else the group page is opened once more. A consent that did
         // not take leaves the warning in place of the group's pages, which the
         // walk counts as failed pages.
-        const QString location = ConsoleLocation();
         const bool backOnTheGroupPage = SameText(location, address) && !ShowsAdultWarning(location);
         if (!backOnTheGroupPage && !NavigateAndCapture(address))
             return false;
     }
     if (IsSignInFormPage(m_browserCapture.join(QLatin1Char('\n')))) {
         Trace(QStringLiteral("The group page is the sign-in form: ") + address);
-        SetFileStatus(
+        Q_EMIT m_progress.SetFileStatus(
             FormatText(Tr("The session has ended; sign in again to download %s"), {group}), 0);
         return false;
     }
     return true;
-}
-
-QString TFileThread::ConsoleLocation()
-{
-    QString location;
-    OnMainThread([&] { location = m_services.console->LocationURL(); });
-    return location;
 }
 
 bool TFileThread::ShowsAdultWarning(const QString& location) const
@@ -210,8 +188,8 @@ void TFileThread::EndSteps()
 {
     PlaySuccessSound(m_options, *m_services.sound);
     m_stop.StopAllRequested = false;
-    SetFileStatus(Tr("Finished with all Files"), 0);
-    SetGroupStatus(Tr("Finished with all groups"), int(m_groups.size()));
+    Q_EMIT m_progress.SetFileStatus(Tr("Finished with all Files"), 0);
+    Q_EMIT m_progress.SetGroupStatus(Tr("Finished with all groups"), int(m_groups.size()));
 }
 
 void TFileThread::PlayGroupSound(int result)
@@ -222,59 +200,14 @@ void TFileThread::PlayGroupSound(int result)
         PlayErrorSound(m_options, *m_services.sound);
 }
 
-bool TFileThread::NavigateAndCapture(const QString& address)
+bool TFileThread::NavigateAndCapture(const QString& address, QString* location)
 {
     bool opened = false;
-    OnMainThread([&] {
+    m_run.OnMainThread([&] {
         TPageSequences sequences(*m_services.console, m_services.pauses);
         opened = sequences.OpenPageWithRetry(address, m_browserCapture);
+        if (location)
+            *location = m_services.console->LocationURL();
     });
     return opened;
-}
-
-void TFileThread::SetGroupStatus(const QString& text, int position)
-{
-    OnMainThread([&] { m_window.SetGroupStatus(text, position); });
-}
-
-void TFileThread::SetFileStatus(const QString& text, int position)
-{
-    OnMainThread([&] { m_window.SetFileStatus(text, position); });
-}
-
-void TFileThread::SetGroupRange(int minimum, int maximum)
-{
-    OnMainThread([&] { m_window.SetGroupRange(minimum, maximum); });
-}
-
-void TFileThread::SetFileRange(int minimum, int maximum)
-{
-    OnMainThread([&] { m_window.SetFileRange(minimum, maximum); });
-}
-
-void TFileThread::ResetFileBar()
-{
-    OnMainThread([&] { m_window.ResetFileBar(); });
-}
-
-void TFileThread::UpdateGroupFailed(int row, int filesFailed)
-{
-    OnMainThread([&] { m_window.UpdateGroupFailed(row, filesFailed); });
-}
-
-void TFileThread::DryRunPicture(const QString& path, const QString& address, bool known)
-{
-    OnMainThread([&] { m_window.DryRunPicture(path, address, known); });
-}
-
-void TFileThread::UpdateGroupGone(int row, int gone)
-{
-    OnMainThread([&] { m_window.UpdateGroupGone(row, gone); });
-}
-
-void TFileThread::UpdateGroupRow(int row, int dirsFound, int status, int filesDownloaded,
-                                 int filesFound)
-{
-    OnMainThread(
-        [&] { m_window.UpdateGroupRow(row, dirsFound, status, filesDownloaded, filesFound); });
 }

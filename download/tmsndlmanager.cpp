@@ -1,14 +1,9 @@
 #include "download/tmsndlmanager.h"
 
-#include "core/threadhandover.h"
 #include "core/tmsndownloadoptions.h"
 #include "core/tstoprequests.h"
 #include "download/tmsndlitem.h"
 #include "download/ttransferslots.h"
-
-#include <QCoreApplication>
-#include <QObject>
-#include <QThread>
 
 #include <algorithm>
 #include <chrono>
@@ -23,20 +18,14 @@ TMSNDLManager::TMSNDLManager(const QString& userName, const QString& groupName,
       m_options(options), m_services(services),
       m_workerLimit(std::clamp(options.intThreadCount, 1, 9))
 {
-    m_mainThreadContext = new QObject; // released with deleteLater in the destructor
-    if (QCoreApplication* app = QCoreApplication::instance())
-        m_mainThreadContext->moveToThread(app->thread());
 }
 
 TMSNDLManager::~TMSNDLManager()
 {
     Terminate();
+    // The scheduling thread ends only once every worker has ended and been joined.
     if (m_thread.joinable())
         m_thread.join();
-    WaitDrained(-1);
-    m_items.clear(); // joins the worker threads, which have all ended
-    // Queued calls still in flight run before a deferred delete on the main thread.
-    m_mainThreadContext->deleteLater();
 }
 
 void TMSNDLManager::Start()
@@ -65,10 +54,11 @@ void TMSNDLManager::Run()
 {
     std::unique_lock lock(m_mutex);
     while (!StopRequested()) {
+        TakeEndedWorkers(lock);
         if (m_nextIndex >= m_photoLinks.size()) {
-            if (m_runningCount == 0)
+            if (m_counts.running == 0)
                 break;
-        } else if (m_runningCount < m_workerLimit) {
+        } else if (m_counts.running < m_workerLimit) {
             if (!TakeSharedSlot(lock))
                 continue;
             if (!StartNextWorker()) {
@@ -80,10 +70,16 @@ void TMSNDLManager::Run()
         }
         // Every end of a worker and every terminate request wakes this wait;
         // the limit only lets a stop request of the window be seen.
-        m_changed.wait_for(lock, std::chrono::milliseconds(100));
+        if (m_ended.empty())
+            m_changed.wait_for(lock, std::chrono::milliseconds(100));
     }
-    m_finished = true;
+    m_counts.finished = true;
     m_changed.notify_all();
+    // Workers running at a stop end by themselves; their ends are taken here.
+    while (m_counts.running > 0) {
+        m_changed.wait(lock, [this] { return !m_ended.empty(); });
+        TakeEndedWorkers(lock);
+    }
 }
 
 bool TMSNDLManager::TakeSharedSlot(std::unique_lock<std::mutex>& lock)
@@ -105,103 +101,70 @@ bool TMSNDLManager::StartNextWorker()
                                              m_services);
     try {
         item->Start([this](TMSNDLItem& ended) {
-            HandOverRelease(&ended);
-            QMetaObject::invokeMethod(
-                m_mainThreadContext,
-                [this, &ended] {
-                    HandOverAcquire(&ended);
-                    ItemDone(ended);
-                },
-                Qt::QueuedConnection);
+            std::lock_guard endLock(m_mutex);
+            m_ended.push_back(&ended);
+            m_changed.notify_all();
         });
     } catch (const std::system_error& error) {
         // The system is out of threads: the run ends with the reason instead
         // of the whole program.
-        if (m_localFileError.isEmpty())
-            m_localFileError = QStringLiteral("Cannot start a download thread: ") +
-                               QString::fromLocal8Bit(error.what());
+        if (m_counts.localFileError.isEmpty())
+            m_counts.localFileError = QStringLiteral("Cannot start a download thread: ") +
+                                      QString::fromLocal8Bit(error.what());
         return false;
     }
     m_items.push_back(std::move(item));
     ++m_nextIndex;
-    ++m_runningCount;
+    ++m_counts.running;
     if (m_nextIndex >= m_photoLinks.size())
         m_changed.notify_all(); // the walker may read the next page now
-    m_peakRunning = std::max(m_peakRunning, m_runningCount);
+    m_counts.peakRunning = std::max(m_counts.peakRunning, m_counts.running);
     return true;
 }
 
-void TMSNDLManager::ItemDone(TMSNDLItem& item)
+void TMSNDLManager::TakeEndedWorkers(std::unique_lock<std::mutex>& lock)
 {
-    std::lock_guard lock(m_mutex);
-    ++m_doneCount;
-    --m_runningCount;
+    if (m_ended.empty())
+        return;
+    std::vector<std::unique_ptr<TMSNDLItem>> joined;
+    for (TMSNDLItem* item : m_ended) {
+        Count(*item);
+        const auto it = std::find_if(m_items.begin(), m_items.end(),
+                                     [item](const auto& owned) { return owned.get() == item; });
+        joined.push_back(std::move(*it));
+        m_items.erase(it);
+    }
+    m_ended.clear();
+    m_changed.notify_all();
+    // A worker has told its end as its thread's last step: the join is short,
+    // and waits without the lock that the other workers' ends take.
+    lock.unlock();
+    joined.clear();
+    lock.lock();
+}
+
+void TMSNDLManager::Count(const TMSNDLItem& item)
+{
+    ++m_counts.done;
+    --m_counts.running;
     if (m_services.slots)
         m_services.slots->Release();
-    m_lastSkippedDuplicate = item.SkippedDuplicate();
+    m_counts.lastSkippedDuplicate = item.SkippedDuplicate();
     if (item.Saved()) {
-        ++m_savedCount;
-        m_savedPaths << item.SavedPath();
-        m_savedPictures << SavedPicture(item);
+        ++m_counts.saved;
+        m_counts.savedPaths << item.SavedPath();
+        m_counts.savedPictures << SavedPicture(item);
     } else if (item.SkippedDuplicate()) {
-        m_knownPaths << item.SavedPath();
+        m_counts.knownPaths << item.SavedPath();
         if (item.KnownWithoutSource())
-            m_sourcelessPaths << item.SavedPath();
+            m_counts.sourcelessPaths << item.SavedPath();
     } else if (item.WouldFetch()) {
-        m_wouldFetch.append({item.SavedPath(), item.ImageAddress()});
+        m_counts.wouldFetch.append({item.SavedPath(), item.ImageAddress()});
     }
     if (!item.FailedAddress().isEmpty())
-        m_failedAddresses << item.FailedAddress();
-    if (m_localFileError.isEmpty())
-        m_localFileError = item.LocalFileError();
-    // The worker has handed over everything; its thread is at its end.
-    const auto it = std::find_if(m_items.begin(), m_items.end(),
-                                 [&item](const auto& owned) { return owned.get() == &item; });
-    if (it != m_items.end())
-        m_items.erase(it);
-    m_changed.notify_all();
-}
-
-bool TMSNDLManager::Finished() const
-{
-    std::lock_guard lock(m_mutex);
-    return m_finished;
-}
-
-int TMSNDLManager::DoneCount() const
-{
-    std::lock_guard lock(m_mutex);
-    return m_doneCount;
-}
-
-int TMSNDLManager::RunningCount() const
-{
-    std::lock_guard lock(m_mutex);
-    return m_runningCount;
-}
-
-int TMSNDLManager::SavedCount() const
-{
-    std::lock_guard lock(m_mutex);
-    return m_savedCount;
-}
-
-QList<TCataloguePicture> TMSNDLManager::SavedPictures() const
-{
-    std::lock_guard lock(m_mutex);
-    return m_savedPictures;
-}
-
-QList<std::pair<QString, QString>> TMSNDLManager::WouldFetch() const
-{
-    std::lock_guard lock(m_mutex);
-    return m_wouldFetch;
-}
-
-QStringList TMSNDLManager::KnownPaths() const
-{
-    std::lock_guard lock(m_mutex);
-    return m_knownPaths;
+        m_counts.failedAddresses << item.FailedAddress();
+    if (m_counts.localFileError.isEmpty())
+        m_counts.localFileError = item.LocalFileError();
 }
 
 TCataloguePicture TMSNDLManager::SavedPicture(const TMSNDLItem& item) const
@@ -218,76 +181,32 @@ TCataloguePicture TMSNDLManager::SavedPicture(const TMSNDLItem& item) const
     return picture;
 }
 
-QStringList TMSNDLManager::SavedPaths() const
+TBatchCounts TMSNDLManager::Counts() const
 {
     std::lock_guard lock(m_mutex);
-    return m_savedPaths;
+    return m_counts;
 }
 
-QStringList TMSNDLManager::SourcelessPaths() const
+bool TMSNDLManager::Reached(Stage stage) const
 {
-    std::lock_guard lock(m_mutex);
-    return m_sourcelessPaths;
+    switch (stage) {
+    case stAllStarted:
+        return m_counts.finished || m_nextIndex >= m_photoLinks.size();
+    case stFinished:
+        return m_counts.finished;
+    case stDrained:
+        return m_counts.Drained();
+    }
+    return false;
 }
 
-QStringList TMSNDLManager::FailedAddresses() const
-{
-    std::lock_guard lock(m_mutex);
-    return m_failedAddresses;
-}
-
-QString TMSNDLManager::LocalFileError() const
-{
-    std::lock_guard lock(m_mutex);
-    return m_localFileError;
-}
-
-bool TMSNDLManager::LastSkippedDuplicate() const
-{
-    std::lock_guard lock(m_mutex);
-    return m_lastSkippedDuplicate;
-}
-
-int TMSNDLManager::PeakRunningCount() const
-{
-    std::lock_guard lock(m_mutex);
-    return m_peakRunning;
-}
-
-bool TMSNDLManager::WaitFinished(int timeoutMs) const
+bool TMSNDLManager::Wait(Stage stage, int timeoutMs) const
 {
     std::unique_lock lock(m_mutex);
-    const auto done = [this] { return m_finished; };
+    const auto reached = [this, stage] { return Reached(stage); };
     if (timeoutMs < 0) {
-        m_changed.wait(lock, done);
+        m_changed.wait(lock, reached);
         return true;
     }
-    return m_changed.wait_for(lock, std::chrono::milliseconds(timeoutMs), done);
-}
-
-bool TMSNDLManager::WaitDrained(int timeoutMs) const
-{
-    std::unique_lock lock(m_mutex);
-    const auto drained = [this] { return m_runningCount == 0; };
-    if (timeoutMs < 0) {
-        m_changed.wait(lock, drained);
-        return true;
-    }
-    return m_changed.wait_for(lock, std::chrono::milliseconds(timeoutMs), drained);
-}
-
-bool TMSNDLManager::AllStarted() const
-{
-    return m_finished || m_nextIndex >= m_photoLinks.size();
-}
-
-bool TMSNDLManager::WaitAllStarted(int timeoutMs) const
-{
-    std::unique_lock lock(m_mutex);
-    const auto started = [this] { return AllStarted(); };
-    if (timeoutMs < 0) {
-        m_changed.wait(lock, started);
-        return true;
-    }
-    return m_changed.wait_for(lock, std::chrono::milliseconds(timeoutMs), started);
+    return m_changed.wait_for(lock, std::chrono::milliseconds(timeoutMs), reached);
 }

@@ -25,9 +25,9 @@ TEngineServices::TEngineServices(const Inputs& inputs)
 {
 }
 
-TCrawlServices TEngineServices::CrawlServices(IViewerHandoff* viewer)
+TDownloadServices TEngineServices::DownloadServices(IViewerHandoff* viewer)
 {
-    TCrawlServices crawl;
+    TDownloadServices crawl;
     crawl.console = &m_console;
     crawl.web = &m_web;
     crawl.history = &m_history;

@@ -3,7 +3,7 @@
 #include "core/tserviceconfig.h"
 #include "core/tsoundplayer.h"
 #include "download/tdownloadhistory.h"
-#include "download/tfilethread.h"
+#include "download/tdownloadservices.h"
 #include "session/tsessioncontroller.h"
 #include "web/tpagesequences.h"
 #include "web/tpageutilityweb.h"
@@ -45,7 +45,7 @@ public:
     TSessionController& Session() { return m_session; }
 
     // What a download run borrows; the viewer hand-off is optional.
-    TCrawlServices CrawlServices(IViewerHandoff* viewer = nullptr);
+    TDownloadServices DownloadServices(IViewerHandoff* viewer = nullptr);
 
 private:
     IBrowserConsole& m_console;

@@ -1,7 +1,9 @@
 #include "ui/tdownloadcommand.h"
 
+#include "core/iprompts.h"
 #include "core/ishell.h"
 #include "core/textutil.h"
+#include "core/tfileerror.h"
 #include "core/tmsndownloadoptions.h"
 #include "core/translate.h"
 #include "download/tdownloadrun.h"
@@ -29,13 +31,25 @@ TDownloadCommand::TDownloadCommand(IDownloadHost& host, const Services& services
 
 void TDownloadCommand::mnuItemStartDownloadClick()
 {
+    try {
+        ChooseAndRun();
+    } catch (const TFileError& error) {
+        m_services.prompts.ShowMessageBox(error.Message(), IPrompts::mkError, false);
+    }
+}
+
+void TDownloadCommand::ChooseAndRun()
+{
     TMSNDownloadOptions& options = m_host.Options();
     bool reorder = false;
+    QStringList groups;
     {
         TfrmMSNChooseOptions dialog(options, m_host.Tree(), m_services.prompts, m_services.chooser,
                                     m_services.store, m_host.HostWindow());
-        QObject::connect(&dialog, &TfrmMSNChooseOptions::OptionsRequested, &dialog,
-                         [this] { m_host.RunOptionsCommand(); });
+        QObject::connect(&dialog, &TfrmMSNChooseOptions::OptionsRequested, &dialog, [this] {
+            if (m_services.optionsDialog)
+                m_services.optionsDialog(m_host.HostWindow());
+        });
         QObject::connect(&dialog, &TfrmMSNChooseOptions::HelpRequested, &dialog,
                          [this] { m_host.OpenHelp(); });
         dialog.SetIgnorePreviousDownload(options.boolIgnoreDuplicated);
@@ -44,7 +58,6 @@ void TDownloadCommand::mnuItemStartDownloadClick()
         dialog.SetFolder(options.strSaveDir.trimmed());
         const bool ok = dialog.exec() == QDialog::Accepted;
         options.boolDebugDownloads = dialog.DebugDownloads();
-        m_host.SetDebugSwitch(dialog.DebugDownloads());
         if (!ok) {
             options.Save();
             return;
@@ -53,11 +66,11 @@ void TDownloadCommand::mnuItemStartDownloadClick()
         options.boolFullWalk = dialog.FullWalk();
         reorder = dialog.ReOrder();
         options.Save();
-        m_host.DownloadList() = dialog.SelectDownloadGroups();
+        groups = dialog.SelectDownloadGroups();
     }
-    if (reorder && !TfrmMSNReorder::Reorder(m_host.DownloadList(), m_host.HostWindow()))
+    if (reorder && !TfrmMSNReorder::Reorder(groups, m_host.HostWindow()))
         return;
-    RunDownload();
+    RunDownload(groups);
     // The run went well; a desktop without a file manager is no error after
     // it, so the status line tells where the pictures are instead of a box.
     const QString folder = WithTrailingSlash(options.strSaveDir);
@@ -66,13 +79,10 @@ void TDownloadCommand::mnuItemStartDownloadClick()
             FormatText(Tr("The pictures are in %s"), {QDir::toNativeSeparators(folder)}));
 }
 
-void TDownloadCommand::RunDownload()
+void TDownloadCommand::RunDownload(const QStringList& groups)
 {
     QWidget* window = m_host.HostWindow();
-    TCrawlServices crawl = m_services.crawl;
-    crawl.viewer = m_services.viewer;
-    TDownloadRun run(m_host.UserName(), m_host.Options(), m_host.DownloadList(), crawl);
-    m_host.DownloadList().clear();
+    TDownloadRun run(m_host.UserName(), m_host.Options(), groups, m_services.download);
     auto progress =
         std::make_unique<TfrmMSNProgressXX>(m_services.prompts, m_services.shell, window);
     m_progress = progress.get();

@@ -253,15 +253,7 @@ void TfrmMSNMain::mnuItemViewOptionsClick()
         RunHook({});
         return;
     }
-    // The dialog works on the options file: it must hold what is in use.
-    try {
-        m_s.options.Save();
-    } catch (const TFileError& error) {
-        m_s.prompts.ShowMessageBox(error.Message(), IPrompts::mkError, false);
-        return;
-    }
-    if (m_hooks.optionsDialog(this))
-        m_s.options.Load();
+    m_hooks.optionsDialog(this);
 }
 
 void TfrmMSNMain::mnuItemViewDebugFilesFolderClick()

@@ -30,8 +30,8 @@ struct TMainWindowServices
     IPrompts& prompts;
     IShell& shell;
     TServiceConfig service;
-    // Loaded before the window is made; the window and the dialogs it opens
-    // borrow them from the program.
+    // The program's, created and loaded in app/ before the window is made;
+    // the window and the dialogs it opens borrow them.
     TMSNDownloadOptions& options;
 };
 
@@ -41,8 +41,8 @@ struct TMainWindowHooks
 {
     // The download options dialog and the run it starts.
     std::function<void()> startDownload;
-    // The settings dialog, modal over the owner; true when closed with OK
-    // after storing its values in the options file.
+    // The settings dialog over the program's options, modal over the owner;
+    // true when closed with OK after storing its values.
     std::function<bool(QWidget* owner)> optionsDialog;
     std::function<void()> exportConfiguration;
     std::function<void()> importConfiguration;
@@ -52,10 +52,10 @@ struct TMainWindowHooks
 };
 
 // Harvella's main window: the group tree under its small tool bar, framed by
-// the main menu, the tool bar and the status bar. It owns the download
-// options, the tree and the download list for the program's life, hosts the
-// sign-in and sign-out, and is the first window created: closing it ends the
-// program. Main thread.
+// the main menu, the tool bar and the status bar. It owns the tree for the
+// program's life, borrows the program's download options from the
+// composition root (app/), hosts the sign-in and sign-out, and is the first
+// window created: closing it ends the program. Main thread.
 class TfrmMSNMain : public QMainWindow, public ISignInHost
 {
     Q_OBJECT
@@ -73,9 +73,6 @@ public:
     TGroupTreeModel& Tree() { return *m_tree; }
     TGroupTreeWidget& TreeWidget() { return *m_treeWidget; }
     TMainActions& Actions() { return *m_actions; }
-    QStringList& DownloadList() { return m_downloadList; }
-    bool DebugSwitch() const { return m_debugSwitch; }
-    void SetDebugSwitch(bool on) { m_debugSwitch = on; }
     QString UserName() const;
     int GroupCount() const { return m_groupCount; }
     int FailedSignInCount() const;
@@ -141,7 +138,5 @@ private:
     QToolBar* m_groupToolBar = nullptr;
     QLabel* m_panels[3] = {};
     QTimer* m_tmrCheckUpdates = nullptr;
-    QStringList m_downloadList;
-    bool m_debugSwitch = false;
     int m_groupCount = 0;
 };

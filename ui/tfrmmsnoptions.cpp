@@ -57,11 +57,12 @@ QPushButton* SmallButton(const QString& name, const QString& hint, QWidget* pare
 
 } // namespace
 
-TfrmMSNOptions::TfrmMSNOptions(TRegistryStore& store, IPrompts& prompts, IFileChooser& chooser,
-                               IBrowserData* browser, QWidget* owner)
+TfrmMSNOptions::TfrmMSNOptions(TMSNDownloadOptions& options, TRegistryStore& store,
+                               IPrompts& prompts, IFileChooser& chooser, IBrowserData* browser,
+                               QWidget* owner)
     : QDialog(owner, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
                          Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint),
-      m_store(store), m_prompts(prompts), m_chooser(chooser), m_browser(browser)
+      m_options(options), m_store(store), m_prompts(prompts), m_chooser(chooser), m_browser(browser)
 {
     setObjectName(QStringLiteral("TfrmMSNOptions"));
     // Qt appends the program's name ("Options — Harvella 1.0").
@@ -397,8 +398,7 @@ void TfrmMSNOptions::tvOptionSelectorChange(QTreeWidgetItem* item)
 
 void TfrmMSNOptions::LoadSettingsControls()
 {
-    TMSNDownloadOptions options;
-    options.Load();
+    const TMSNDownloadOptions& options = m_options;
     m_txtDownloadThreads->SetValue(options.intThreadCount);
     m_txtDownloadTimeOut->SetValue(options.intTimeOut);
     m_cbPlayWaveFiles->setChecked(options.boolEnableSoundEvents);
@@ -417,8 +417,8 @@ void TfrmMSNOptions::LoadSettingsControls()
 
 void TfrmMSNOptions::StoreSettingsControls()
 {
-    TMSNDownloadOptions options;
-    options.Load();
+    // The program takes the values once they are stored.
+    TMSNDownloadOptions options = m_options;
     options.intThreadCount = m_txtDownloadThreads->Value();
     options.intTimeOut = m_txtDownloadTimeOut->Value();
     options.boolEnableSoundEvents = m_cbPlayWaveFiles->isChecked();
@@ -435,12 +435,13 @@ void TfrmMSNOptions::StoreSettingsControls()
     options.boolRemoteTime = m_cbRemoteTime->isChecked();
     options.boolIndexPage = m_cbIndexPage->isChecked();
     options.Save();
+    m_options = options;
     QString error;
     if (!serviceaddresses::Write(OptionsFilePath(), ServiceAddresses(), error))
         m_prompts.ShowMessageBox(error, IPrompts::mkError, false);
 }
 
-// The controls follow the file when the dialog opens. Later activations (a
+// The controls follow the options when the dialog opens. Later activations (a
 // question box, a file chooser or another program's window closing over it)
 // keep what the person has typed and not yet stored.
 void TfrmMSNOptions::showEvent(QShowEvent* event)
@@ -455,8 +456,10 @@ void TfrmMSNOptions::btResetClick()
     if (!m_prompts.ShowMessageBox(Tr("Do you really want to clear the options ?"),
                                   IPrompts::mkInformation, true))
         return;
+    // The program's options become the defaults with the file.
     TMSNDownloadOptions defaults;
     defaults.Save();
+    m_options = defaults;
     LoadSettingsControls();
 }
 

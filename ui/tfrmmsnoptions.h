@@ -19,15 +19,17 @@ class QTreeWidget;
 class QTreeWidgetItem;
 class TFormStorage;
 class TNumEdit;
+class TMSNDownloadOptions;
 class TRegistryStore;
 
 // The settings dialog: parallel transfers, time-out, debug switch, sounds,
 // clearing the browser console's cache and history, and the service's
-// addresses (section "Service" of the options file) with their defaults. It never touches the main
-// window's options: it reads and writes the options file through short-lived
-// options records of its own. The controls are filled from the file when the
-// dialog opens and after a Reset; what the person typed stays until OK or
-// Cancel, whatever window comes and goes over the dialog. The page last shown is kept in the
+// addresses (section "Service" of the options file) with their defaults. It
+// edits the program's options, which the composition root lends it, and
+// stores them in the options file on OK: the program uses the new values at
+// once. The controls are filled from the options when the dialog opens and
+// after a Reset; what the person typed stays until OK or Cancel, whatever
+// window comes and goes over the dialog. The page last shown is kept in the
 // profile store under "Software\Corvane". Main thread.
 class TfrmMSNOptions : public QDialog
 {
@@ -35,16 +37,17 @@ class TfrmMSNOptions : public QDialog
 public:
     // The browser data may be absent (no console): the clearing buttons then
     // only show their progress.
-    TfrmMSNOptions(TRegistryStore& store, IPrompts& prompts, IFileChooser& chooser,
-                   IBrowserData* browser, QWidget* owner = nullptr);
+    TfrmMSNOptions(TMSNDownloadOptions& options, TRegistryStore& store, IPrompts& prompts,
+                   IFileChooser& chooser, IBrowserData* browser, QWidget* owner = nullptr);
     ~TfrmMSNOptions() override;
 
     static QString FormStorageKey();
 
-    // Fills the controls from the options file.
+    // Fills the controls from the options.
     void LoadSettingsControls();
-    // Writes the controls into the options file; the fields the dialog does
-    // not show keep their stored values.
+    // Writes the controls into the options and the options into their file;
+    // the fields the dialog does not show keep their values. Raises
+    // TFileError when the file cannot be written.
     void StoreSettingsControls();
 
     int CurrentPage() const;
@@ -77,6 +80,7 @@ private:
     void ClearBrowserData(const QString& title, const QString& caption, const QString& status,
                           bool cache);
 
+    TMSNDownloadOptions& m_options;
     TRegistryStore& m_store;
     IPrompts& m_prompts;
     IFileChooser& m_chooser;

@@ -54,11 +54,7 @@ TfrmMSNProgressXX::TfrmMSNProgressXX(IPrompts& prompts, IShell& shell, QWidget* 
         move(owner->geometry().center() - rect().center());
 }
 
-TfrmMSNProgressXX::~TfrmMSNProgressXX()
-{
-    if (m_run)
-        m_run->SetProgressSink(nullptr);
-}
+TfrmMSNProgressXX::~TfrmMSNProgressXX() = default;
 
 QPushButton* TfrmMSNProgressXX::Button(const QString& name, const QString& caption,
                                        const QIcon& picture)
@@ -198,7 +194,7 @@ int TfrmMSNProgressXX::NeededWidth() const
 void TfrmMSNProgressXX::ShowRun(TDownloadRun& run, const QString& mainCaption)
 {
     if (m_run) {
-        m_run->SetProgressSink(nullptr);
+        disconnect(&m_run->Progress(), nullptr, this, nullptr);
         disconnect(m_run, nullptr, this, nullptr);
     }
     m_run = &run;
@@ -231,17 +227,10 @@ void TfrmMSNProgressXX::ShowRun(TDownloadRun& run, const QString& mainCaption)
     }
     m_downloadInProgress = true;
     m_unexpectedError.clear();
-    run.SetProgressSink(this);
+    FollowProgress(run.Progress());
     connect(&run, &TDownloadRun::Finished, this, [this, &run] {
         m_unexpectedError = run.UnexpectedError();
         RunFinished();
-    });
-    connect(&run, &TDownloadRun::BringToFrontRequested, this, [this] {
-        if (m_inTray)
-            return;
-        show();
-        raise();
-        activateWindow();
     });
     show();
 }
@@ -279,34 +268,31 @@ void TfrmMSNProgressXX::RunFinished()
 
 void TfrmMSNProgressXX::btCancelClick()
 {
-    if (!m_downloadInProgress) {
-        close();
-        return;
-    }
-    if (!m_prompts.ShowMessageBox(Tr("Downloading is in Progress.Do you want to Stop it ?"),
-                                  IPrompts::mkInformation, true))
-        return;
-    m_prompts.ShowProgress(Tr("Stopping"));
-    m_prompts.SetProgressStatus(Tr("Trying to stop the current download..."));
-    if (m_run)
-        m_run->StopCurrent();
-    m_tmrStopperOnce->start();
+    StopClick(Tr("Downloading is in Progress.Do you want to Stop it ?"),
+              Tr("Trying to stop the current download..."), &TDownloadRun::StopCurrent,
+              m_tmrStopperOnce);
 }
 
 void TfrmMSNProgressXX::btCancellAllClick()
+{
+    StopClick(Tr("Downloading is in progress. Do you want to stop it ?"),
+              Tr("Trying to stop all the Downloads..."), &TDownloadRun::StopAll, m_tmrStopper);
+}
+
+void TfrmMSNProgressXX::StopClick(const QString& question, const QString& status,
+                                  void (TDownloadRun::*stop)(), QTimer* stopper)
 {
     if (!m_downloadInProgress) {
         close();
         return;
     }
-    if (!m_prompts.ShowMessageBox(Tr("Downloading is in progress. Do you want to stop it ?"),
-                                  IPrompts::mkInformation, true))
+    if (!m_prompts.ShowMessageBox(question, IPrompts::mkInformation, true))
         return;
     m_prompts.ShowProgress(Tr("Stopping"));
-    m_prompts.SetProgressStatus(Tr("Trying to stop all the Downloads..."));
+    m_prompts.SetProgressStatus(status);
     if (m_run)
-        m_run->StopAll();
-    m_tmrStopper->start();
+        (m_run->*stop)();
+    stopper->start();
 }
 
 // The small progress window stays up until the crawl job has taken the stop
@@ -459,38 +445,42 @@ void TfrmMSNProgressXX::etFilesDblClick()
                  QLatin1Char('/'));
 }
 
-void TfrmMSNProgressXX::SetGroupStatus(const QString& text, int position)
+void TfrmMSNProgressXX::FollowProgress(const TRunProgress& progress)
 {
-    m_lbDownloadFilesStatus->setText(text);
-    m_pbFilesGroupCounts->setValue(position);
-}
-
-void TfrmMSNProgressXX::SetFileStatus(const QString& text, int position)
-{
-    m_lbFilesStatus->setText(text);
-    m_pbFilesMessageCounts->setValue(position);
-}
-
-void TfrmMSNProgressXX::SetGroupRange(int minimum, int maximum)
-{
-    m_pbFilesGroupCounts->setRange(minimum, maximum);
-}
-
-void TfrmMSNProgressXX::SetFileRange(int minimum, int maximum)
-{
-    m_pbFilesMessageCounts->setMaximum(maximum);
-    m_pbFilesMessageCounts->setMinimum(minimum);
-}
-
-void TfrmMSNProgressXX::ResetFileBar()
-{
-    m_pbFilesMessageCounts->setRange(0, 0);
-}
-
-void TfrmMSNProgressXX::UpdateGroupFailed(int row, int filesFailed)
-{
-    if (QTreeWidgetItem* item = m_etFiles->topLevelItem(row))
-        item->setText(colFailed, QString::number(filesFailed));
+    using P = TRunProgress;
+    using runprogress::ConnectPosting;
+    ConnectPosting(progress, &P::SetGroupStatus, this, [this](const QString& text, int position) {
+        m_lbDownloadFilesStatus->setText(text);
+        m_pbFilesGroupCounts->setValue(position);
+    });
+    ConnectPosting(progress, &P::SetFileStatus, this, [this](const QString& text, int position) {
+        m_lbFilesStatus->setText(text);
+        m_pbFilesMessageCounts->setValue(position);
+    });
+    ConnectPosting(progress, &P::SetGroupRange, this, [this](int minimum, int maximum) {
+        m_pbFilesGroupCounts->setRange(minimum, maximum);
+    });
+    ConnectPosting(progress, &P::SetFileRange, this, [this](int minimum, int maximum) {
+        m_pbFilesMessageCounts->setMaximum(maximum);
+        m_pbFilesMessageCounts->setMinimum(minimum);
+    });
+    ConnectPosting(progress, &P::ResetFileBar, this,
+                   [this] { m_pbFilesMessageCounts->setRange(0, 0); });
+    ConnectPosting(progress, &P::UpdateGroupRow, this,
+                   [this](int row, int dirs, int status, int downloaded, int found) {
+                       UpdateGroupRow(row, dirs, status, downloaded, found);
+                   });
+    ConnectPosting(progress, &P::UpdateGroupFailed, this, [this](int row, int filesFailed) {
+        if (QTreeWidgetItem* item = m_etFiles->topLevelItem(row))
+            item->setText(colFailed, QString::number(filesFailed));
+    });
+    ConnectPosting(progress, &P::BringToFront, this, [this] {
+        if (m_inTray)
+            return;
+        show();
+        raise();
+        activateWindow();
+    });
 }
 
 void TfrmMSNProgressXX::UpdateGroupRow(int row, int dirsFound, int status, int filesDownloaded,

@@ -1,7 +1,6 @@
 #pragma once
 
 #include "core/tstoprequests.h"
-#include "download/iprogresssink.h"
 
 #include <QPointer>
 #include <QStringList>
@@ -17,16 +16,18 @@ class QSystemTrayIcon;
 class QTimer;
 class QTreeWidget;
 class TDownloadRun;
+class TRunProgress;
 
 // The progress window of one download run: a status line and a bar for the
 // groups, a status line and a bar for the files of the current album page,
 // and one row per group. It shows a download run it does not own: the run
-// changes the window only through the posting operations, and the window's
-// buttons hand their stop requests and previews to the run.
+// changes the window only through its progress, whose postings arrive here
+// queued, and the window's buttons hand their stop requests and previews to
+// the run. The window may close or go before the run ends; the run goes on.
 // It refuses to close while the run lasts, can go to the tray (or just hide
 // where the desktop has none) and comes back by itself when the run ends.
-// Main thread; shown modally by Execute, which keeps the event loop running.
-class TfrmMSNProgressXX : public QWidget, public IProgressSink
+// Main thread; Execute shows it modally.
+class TfrmMSNProgressXX : public QWidget
 {
     Q_OBJECT
 public:
@@ -73,16 +74,6 @@ public:
     // (also the way back where the desktop has no tray).
     void ReturnFromTray();
 
-    // The posting operations of the crawl job, run on the main thread.
-    void SetGroupStatus(const QString& text, int position) override;
-    void SetFileStatus(const QString& text, int position) override;
-    void SetGroupRange(int minimum, int maximum) override;
-    void SetFileRange(int minimum, int maximum) override;
-    void ResetFileBar() override;
-    void UpdateGroupRow(int row, int dirsFound, int status, int filesDownloaded,
-                        int filesFound) override;
-    void UpdateGroupFailed(int row, int filesFailed) override;
-
 Q_SIGNALS:
     // The window has closed (after the run).
     void Closed();
@@ -97,9 +88,16 @@ protected:
 
 private:
     void BuildWindow();
+    // Shows the postings of the run's progress from now on.
+    void FollowProgress(const TRunProgress& progress);
+    void UpdateGroupRow(int row, int dirsFound, int status, int filesDownloaded, int filesFound);
     QPushButton* Button(const QString& name, const QString& caption, const QIcon& picture);
     void FitColumns();
     int NeededWidth() const;
+    // "Stop" and "Stop All": after the question, the run's stop and the
+    // small progress window until the crawl job has taken it.
+    void StopClick(const QString& question, const QString& status, void (TDownloadRun::*stop)(),
+                   QTimer* stopper);
     using StopFlag = std::atomic<bool> TStopRequests::*;
     void StopperTick(QTimer* timer, StopFlag request);
     void MinimizeApplication();

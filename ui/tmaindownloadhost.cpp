@@ -18,21 +18,6 @@ TGroupTreeModel& TMainDownloadHost::Tree()
     return m_main.Tree();
 }
 
-QStringList& TMainDownloadHost::DownloadList()
-{
-    return m_main.DownloadList();
-}
-
-bool TMainDownloadHost::DebugSwitch() const
-{
-    return m_main.DebugSwitch();
-}
-
-void TMainDownloadHost::SetDebugSwitch(bool on)
-{
-    m_main.SetDebugSwitch(on);
-}
-
 QString TMainDownloadHost::UserName() const
 {
     return m_main.UserName();
@@ -41,11 +26,6 @@ QString TMainDownloadHost::UserName() const
 QStringList TMainDownloadHost::CachedGroupNames()
 {
     return m_store.ReadCachedGroupNames(m_main.UserName());
-}
-
-void TMainDownloadHost::RunOptionsCommand()
-{
-    m_main.mnuItemViewOptionsClick();
 }
 
 void TMainDownloadHost::OpenHelp()

@@ -14,12 +14,8 @@ public:
     QWidget* HostWindow() override;
     TMSNDownloadOptions& Options() override;
     TGroupTreeModel& Tree() override;
-    QStringList& DownloadList() override;
-    bool DebugSwitch() const override;
-    void SetDebugSwitch(bool on) override;
     QString UserName() const override;
     QStringList CachedGroupNames() override;
-    void RunOptionsCommand() override;
     void OpenHelp() override;
     void ShowStatus(const QString& text) override;
 

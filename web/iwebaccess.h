@@ -7,6 +7,7 @@
 
 #include <functional>
 
+class TMSNDownloadOptions;
 struct TStopRequests;
 
 // The outcome of one request. Failures never raise: ok is false and status
@@ -73,10 +74,17 @@ public:
     virtual QStringList ExtractImageSources(const QString& pageText) = 0;
     // A copy of a page under the debug folder; does nothing unless debug copies are on.
     virtual void SaveDebugText(const QString& relativeName, const QString& text) = 0;
-    // The run's stop requests, or null: while one is set, running transfers
-    // break off within about a second. The crawl job sets them for its run
-    // and clears them at its end. A web without real transfers ignores them.
-    virtual void SetStopRequests(const TStopRequests* stop) { static_cast<void>(stop); }
+    // The download run's options and stop requests, or null for both: while
+    // they are set, every request follows the run's copy of the options (not
+    // the program's, which a dialog may change), and a stop request breaks
+    // running transfers off within about a second. The crawl job sets them
+    // for its run and clears them at its end. A web without real transfers
+    // ignores them.
+    virtual void SetRun(const TMSNDownloadOptions* options, const TStopRequests* stop)
+    {
+        static_cast<void>(options);
+        static_cast<void>(stop);
+    }
     // Seconds left of a pause a server asked for (429 or 503), during which
     // no request goes to it; 0 when none.
     virtual int ServerPauseSecondsLeft() const { return 0; }

@@ -16,8 +16,9 @@ class TRequestPacer;
 // The page utility: fetches a page into text or a file onto the disk with
 // the signed-in session's cookies, pulls the links or image sources out of a
 // page, and keeps debug copies of what was read while debugging is on. The
-// main window, each crawl job and each file worker hold their own instance;
-// an instance is used by one thread at a time. The options are only read.
+// programs' web access (TPageUtilityWeb) makes one for each request, on the
+// thread that asks (the walker, a file worker, group discovery); an instance
+// is used by one thread at a time. The options are only read.
 class TGeneralUtils
 {
 public:

@@ -12,11 +12,24 @@ TPageUtilityWeb::TPageUtilityWeb(const TMSNDownloadOptions& options, const TServ
 {
 }
 
+void TPageUtilityWeb::SetRun(const TMSNDownloadOptions* options, const TStopRequests* stop)
+{
+    m_runOptions = options;
+    m_stop = stop;
+}
+
+const TMSNDownloadOptions& TPageUtilityWeb::Options() const
+{
+    const TMSNDownloadOptions* run = m_runOptions.load();
+    return run ? *run : m_options;
+}
+
 TGeneralUtils TPageUtilityWeb::Utility() const
 {
-    TGeneralUtils utility(m_options, m_service);
+    const TMSNDownloadOptions& options = Options();
+    TGeneralUtils utility(options, m_service);
     utility.SetFirstRetryPause(m_firstRetryPauseMs);
-    m_pacer.Configure(m_options.intWaitMs, m_options.intLimitRate);
+    m_pacer.Configure(options.intWaitMs, options.intLimitRate);
     utility.SetPacer(&m_pacer);
     if (const TStopRequests* stop = m_stop.load())
         utility.SetAbortCheck([stop] { return stop->AnyRequested(); });
@@ -49,18 +62,18 @@ TFetchResult TPageUtilityWeb::FetchFile(const QString& address, const QString& r
 QStringList TPageUtilityWeb::ExtractLinks(const QString& pageText)
 {
     QStringList links;
-    TGeneralUtils(m_options, m_service).ExtractLinks(pageText, links);
+    TGeneralUtils(Options(), m_service).ExtractLinks(pageText, links);
     return links;
 }
 
 QStringList TPageUtilityWeb::ExtractImageSources(const QString& pageText)
 {
     QStringList sources;
-    TGeneralUtils(m_options, m_service).ExtractImageSources(pageText, sources);
+    TGeneralUtils(Options(), m_service).ExtractImageSources(pageText, sources);
     return sources;
 }
 
 void TPageUtilityWeb::SaveDebugText(const QString& relativeName, const QString& text)
 {
-    TGeneralUtils(m_options, m_service).SaveDebugText(relativeName, text);
+    TGeneralUtils(Options(), m_service).SaveDebugText(relativeName, text);
 }

@@ -33,13 +33,16 @@ public:
     QStringList ExtractLinks(const QString& pageText) override;
     QStringList ExtractImageSources(const QString& pageText) override;
     void SaveDebugText(const QString& relativeName, const QString& text) override;
-    void SetStopRequests(const TStopRequests* stop) override { m_stop = stop; }
+    void SetRun(const TMSNDownloadOptions* options, const TStopRequests* stop) override;
     int ServerPauseSecondsLeft() const override { return m_pacer.ServerPauseSecondsLeft(); }
 
 private:
     TGeneralUtils Utility() const;
+    // The run's options while a run is set, else the program's.
+    const TMSNDownloadOptions& Options() const;
 
     const TMSNDownloadOptions& m_options;
+    std::atomic<const TMSNDownloadOptions*> m_runOptions{nullptr};
     const TServiceConfig m_service;
     std::atomic<const TStopRequests*> m_stop;
     int m_firstRetryPauseMs = 500;

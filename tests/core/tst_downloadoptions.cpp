@@ -38,7 +38,7 @@ private Q_SLOTS:
     void defaultsWithoutFile()
     {
         TMSNDownloadOptions options;
-        QVERIFY(options.Load());
+        options.Load();
         QCOMPARE(options.strSaveDir, QDir::homePath() + QStringLiteral("/MSN Groups Pictures/"));
         QCOMPARE(options.boolDebugDownloads, false);
         QCOMPARE(options.boolIgnoreDuplicated, true);
@@ -98,7 +98,7 @@ private Q_SLOTS:
         WriteFile(path(), "[Download]\n" + line + "\n");
         TMSNDownloadOptions options;
         options.boolIgnoreDuplicated = true;
-        QVERIFY(options.Load());
+        options.Load();
         QCOMPARE(options.intThreadCount, threads);
         QCOMPARE(options.intTimeOut, timeout);
         QCOMPARE(options.boolIgnoreDuplicated, ignoreDuplicated);
@@ -192,7 +192,7 @@ private Q_SLOTS:
     {
         TMSNDownloadOptions options;
         options.strSaveDir = QStringLiteral("/data/pics/");
-        QVERIFY(options.Save());
+        options.Save();
         const QList<QByteArray> lines = ReadFile(path()).split('\n');
         const QList<QByteArray> expected = {
             "[Download]",
@@ -282,7 +282,7 @@ private Q_SLOTS:
                 QSKIP("running with rights that ignore file permissions");
         }
         TMSNDownloadOptions options;
-        QVERIFY(options.Load());
+        options.Load();
         QCOMPARE(options.intThreadCount, 1);
         QCOMPARE(options.intTimeOut, 60);
         QCOMPARE(options.LoadError().isEmpty(), kind == QLatin1String("garbage"));

@@ -2,10 +2,11 @@
 #include "core/tmsndownloadoptions.h"
 #include "core/tserviceconfig.h"
 #include "core/tstoprequests.h"
-#include "download/iprogresssink.h"
 #include "download/talbumwalker.h"
 #include "download/tdownloadhistory.h"
 #include "download/tdownloadstatus.h"
+#include "download/trunprogress.h"
+#include "tests/support/connectprogress.h"
 #include "tests/support/fakeweb.h"
 #include "tests/support/sandbox.h"
 
@@ -25,27 +26,28 @@ namespace {
 const QString B = QStringLiteral("http://svc.test/");
 const QByteArray kJpeg("\xFF\xD8\xFF\xE0 picture ", 14);
 
-class RecordingSink : public IProgressSink
+class RecordingSink
 {
 public:
-    void SetGroupStatus(const QString& text, int position) override
+    // Recorded on the walker's thread, as it posts.
+    RecordingSink()
+    {
+        testsupport::ConnectProgress(progress, &progress, *this, Qt::DirectConnection);
+    }
+    TRunProgress progress;
+
+    void SetGroupStatus(const QString& text, int position)
     {
         Add(QStringLiteral("group %1 %2").arg(text).arg(position));
     }
-    void SetFileStatus(const QString& text, int position) override
+    void SetFileStatus(const QString& text, int position)
     {
         Add(QStringLiteral("file %1|%2").arg(text).arg(position));
     }
-    void SetGroupRange(int a, int b) override
-    {
-        Add(QStringLiteral("group range %1 %2").arg(a).arg(b));
-    }
-    void SetFileRange(int a, int b) override
-    {
-        Add(QStringLiteral("file range %1 %2").arg(a).arg(b));
-    }
-    void ResetFileBar() override { Add(QStringLiteral("reset")); }
-    void UpdateGroupRow(int row, int dirs, int status, int done, int found) override
+    void SetGroupRange(int a, int b) { Add(QStringLiteral("group range %1 %2").arg(a).arg(b)); }
+    void SetFileRange(int a, int b) { Add(QStringLiteral("file range %1 %2").arg(a).arg(b)); }
+    void ResetFileBar() { Add(QStringLiteral("reset")); }
+    void UpdateGroupRow(int row, int dirs, int status, int done, int found)
     {
         Add(QStringLiteral("row %1 %2 %3 %4 %5")
                 .arg(row)
@@ -54,7 +56,7 @@ public:
                 .arg(done)
                 .arg(found));
     }
-    void UpdateGroupFailed(int row, int failed) override
+    void UpdateGroupFailed(int row, int failed)
     {
         Add(QStringLiteral("failed %1 %2").arg(row).arg(failed));
     }
@@ -140,8 +142,7 @@ struct Community
     }
 };
 
-// Walks on a thread of its own, as the crawl job does, while the test's
-// thread runs the event loop that carries the workers' ends.
+// Walks on a thread of its own, as the crawl job does.
 class BackgroundWalk
 {
 public:
@@ -156,8 +157,7 @@ public:
           })
     {
     }
-    // A test that failed half way still lets the walk end: its workers'
-    // ends arrive through this thread's event loop.
+    // A test that failed half way still lets the walk end.
     ~BackgroundWalk()
     {
         if (m_thread.joinable()) {
@@ -255,8 +255,9 @@ private:
 
     std::unique_ptr<TAlbumWalker> Walker()
     {
-        auto walker = std::make_unique<TAlbumWalker>(m_options, m_service, *m_web, *m_history,
-                                                     nullptr, *m_sink, m_stop);
+        const TDownloadServices services{
+            .web = m_web.get(), .history = m_history.get(), .service = m_service, .stop = &m_stop};
+        auto walker = std::make_unique<TAlbumWalker>(m_options, services, m_sink->progress);
         walker->UserName = QStringLiteral("u");
         walker->SetStatusInterval(10);
         return walker;

@@ -1,10 +1,9 @@
 #include "core/isoundplayer.h"
 #include "core/tmsndownloadoptions.h"
-#include "core/tstoprequests.h"
-#include "download/iprogresssink.h"
 #include "download/tdownloadhistory.h"
+#include "download/tdownloadrun.h"
 #include "download/tdownloadstatus.h"
-#include "download/tfilethread.h"
+#include "tests/support/connectprogress.h"
 #include "tests/support/emulatorsession.h"
 #include "tests/support/sandbox.h"
 #include "tests/support/webenginetest.h"
@@ -26,17 +25,17 @@
 
 namespace {
 
-class RowSink : public IProgressSink
+class RowSink
 {
 public:
     QStringList rows;
     QStringList groupStatus;
-    void SetGroupStatus(const QString& text, int) override { groupStatus << text; }
-    void SetFileStatus(const QString&, int) override {}
-    void SetGroupRange(int, int) override {}
-    void SetFileRange(int, int) override {}
-    void ResetFileBar() override {}
-    void UpdateGroupRow(int row, int dirs, int status, int downloaded, int found) override
+    void SetGroupStatus(const QString& text, int) { groupStatus << text; }
+    void SetFileStatus(const QString&, int) {}
+    void SetGroupRange(int, int) {}
+    void SetFileRange(int, int) {}
+    void ResetFileBar() {}
+    void UpdateGroupRow(int row, int dirs, int status, int downloaded, int found)
     {
         rows << QStringLiteral("%1: %2 %3 %4 %5")
                     .arg(row)
@@ -45,7 +44,7 @@ public:
                     .arg(downloaded)
                     .arg(found);
     }
-    void UpdateGroupFailed(int row, int failed) override { failures[row] = failed; }
+    void UpdateGroupFailed(int row, int failed) { failures[row] = failed; }
     QMap<int, int> failures;
     // The last update of every row.
     QStringList last() const
@@ -103,8 +102,10 @@ class TestCrawlEndToEnd : public QObject
     TMSNDownloadOptions m_options;
     std::unique_ptr<TDownloadHistory> m_history;
     SilentSound m_sound;
-    TStopRequests m_stop;
     std::atomic<int> m_stopMode{smNoStop};
+    // The run under way, for the emulator's thread to stop.
+    std::atomic<TDownloadRun*> m_run{nullptr};
+    bool m_stopsLeft = false;
 
     // One run over the groups; the rows as the window saw them last.
     QStringList crawl(const QStringList& groups, RowSink& sink, const Site* site = nullptr)
@@ -114,7 +115,7 @@ class TestCrawlEndToEnd : public QObject
         const QString folder = testsupport::FreshFolder(QStringLiteral("run"));
         m_options.strSaveDir = folder + QStringLiteral("/save/");
         m_history = std::make_unique<TDownloadHistory>(folder + QStringLiteral("/history"));
-        TCrawlServices services;
+        TDownloadServices services;
         services.console = m_console.get();
         services.web = site->web.get();
         services.history = m_history.get();
@@ -122,12 +123,15 @@ class TestCrawlEndToEnd : public QObject
         services.service = site->config;
         services.pauses = testsupport::ShortPauses();
         bool ended = false;
-        TFileThread job(QStringLiteral("user@example.com"), m_options, groups, sink, m_stop,
-                        services);
-        connect(&job, &TFileThread::RunFinished, this, [&ended] { ended = true; });
-        job.start();
+        TDownloadRun run(QStringLiteral("user@example.com"), m_options, groups, services);
+        testsupport::ConnectProgress(run.Progress(), this, sink);
+        connect(&run, &TDownloadRun::Finished, this, [&ended] { ended = true; });
+        m_run = &run;
+        run.Start();
         [&] { QTRY_VERIFY_WITH_TIMEOUT(ended, 120000); }();
-        job.wait();
+        m_run = nullptr;
+        m_stopsLeft =
+            run.StopRequests().StopAllRequested || run.StopRequests().StopCurrentRequested;
         return sink.last();
     }
 
@@ -166,11 +170,12 @@ private Q_SLOTS:
                 options.passportHost = QStringLiteral("127.0.0.3");
             }
             options.onRequest = [this](const GroupSimRequest& request) {
-                if (request.target.endsWith(QStringLiteral("/Group1/pictures"))) {
+                TDownloadRun* run = m_run;
+                if (run && request.target.endsWith(QStringLiteral("/Group1/pictures"))) {
                     if (m_stopMode == smStopAll)
-                        m_stop.StopAllRequested = true;
+                        run->StopAll();
                     else if (m_stopMode == smStopCurrent)
-                        m_stop.StopCurrentRequested = true;
+                        run->StopCurrent();
                 }
             };
             Site& site = m_sites[bare];
@@ -272,8 +277,7 @@ private Q_SLOTS:
                      last.first().section(QLatin1Char(' '), 2, 2) == QStringLiteral("Skipped"),
                  qPrintable(last.first()));
         QVERIFY(FilesUnder(m_options.strSaveDir) <= files);
-        QVERIFY(!m_stop.StopAllRequested);
-        QVERIFY(!m_stop.StopCurrentRequested);
+        QVERIFY(!m_stopsLeft);
     }
 
     void groupPageThatCannotBeOpened()

@@ -9,7 +9,7 @@
 #include "download/tdownloadhistory.h"
 #include "download/tdownloadstatus.h"
 #include "download/tmsndlitem.h"
-#include "download/tnullprogresssink.h"
+#include "download/trunprogress.h"
 #include "tests/support/emulatorsession.h"
 #include "tests/support/sandbox.h"
 #include "tools/groupsim/groupsimserver.h"
@@ -52,7 +52,7 @@ private:
     TMSNDownloadOptions m_options;
     TServiceConfig m_service;
     std::unique_ptr<TDownloadHistory> m_history;
-    TNullProgressSink m_sink;
+    TRunProgress m_progress;
     TStopRequests m_stop;
 
     void Serve(GroupSimCommunity community, const GroupSimFaults& faults = {})
@@ -108,8 +108,9 @@ private:
             walk->web = std::make_unique<TPageUtilityWeb>(m_options, m_service, &m_stop);
             walk->web->SetFirstRetryPause(50);
             walk->web->SetFirstServerPause(50);
-            walk->walker = std::make_unique<TAlbumWalker>(m_options, m_service, *walk->web,
-                                                          *history, nullptr, m_sink, m_stop);
+            const TDownloadServices services{
+                .web = walk->web.get(), .history = history, .service = m_service, .stop = &m_stop};
+            walk->walker = std::make_unique<TAlbumWalker>(m_options, services, m_progress);
             walk->walker->UserName = QStringLiteral("user@example.com");
             running.push_back(std::move(walk));
         }

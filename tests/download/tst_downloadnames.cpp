@@ -8,7 +8,7 @@
 #include "download/tdownloadstatus.h"
 #include "download/tmsndlitem.h"
 #include "download/tmsnintlist.h"
-#include "download/tnullprogresssink.h"
+#include "download/trunprogress.h"
 #include "tests/support/fakeweb.h"
 
 #include <QDir>
@@ -38,16 +38,16 @@ private:
     TMSNDownloadOptions m_options;
     FakeWeb m_web;
     TDownloadHistory m_history{QStringLiteral("/nonexistent")};
-    TNullProgressSink m_sink;
-    TStopRequests m_stop;
+    TRunProgress m_progress;
     std::unique_ptr<TAlbumWalker> m_walker;
 
 private Q_SLOTS:
     void initTestCase()
     {
         m_service.strServiceBase = B;
-        m_walker = std::make_unique<TAlbumWalker>(m_options, m_service, m_web, m_history, nullptr,
-                                                  m_sink, m_stop);
+        const TDownloadServices services{
+            .web = &m_web, .history = &m_history, .service = m_service};
+        m_walker = std::make_unique<TAlbumWalker>(m_options, services, m_progress);
         m_walker->CurrentGroup = G;
     }
 

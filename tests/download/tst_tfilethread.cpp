@@ -1,10 +1,10 @@
 #include "core/isoundplayer.h"
 #include "core/tmsndownloadoptions.h"
 #include "core/tstoprequests.h"
-#include "download/iprogresssink.h"
 #include "download/tdownloadhistory.h"
 #include "download/tdownloadrun.h"
 #include "download/tdownloadstatus.h"
+#include "tests/support/connectprogress.h"
 #include "tests/support/fakeweb.h"
 #include "tests/support/sandbox.h"
 #include "tests/web/scriptedconsole.h"
@@ -13,41 +13,44 @@
 #include <QMutex>
 #include <QtTest>
 
+#include <atomic>
+#include <chrono>
+#include <semaphore>
 #include <stdexcept>
 
 namespace {
 
 // The progress window as the crawl job sees it: records every posting and
 // where it ran.
-class RecordingSink : public IProgressSink
+class RecordingSink
 {
 public:
     QStringList calls;
     QList<int> rowStatus;
     int offThreadCalls = 0;
 
-    void SetGroupStatus(const QString& text, int position) override
+    void SetGroupStatus(const QString& text, int position)
     {
         note(QStringLiteral("GroupStatus %1|%2").arg(text).arg(position));
     }
-    void SetFileStatus(const QString& text, int position) override
+    void SetFileStatus(const QString& text, int position)
     {
         note(QStringLiteral("FileStatus %1|%2").arg(text).arg(position));
     }
-    void SetGroupRange(int minimum, int maximum) override
+    void SetGroupRange(int minimum, int maximum)
     {
         note(QStringLiteral("GroupRange %1-%2").arg(minimum).arg(maximum));
     }
-    void SetFileRange(int minimum, int maximum) override
+    void SetFileRange(int minimum, int maximum)
     {
         note(QStringLiteral("FileRange %1-%2").arg(minimum).arg(maximum));
     }
-    void ResetFileBar() override { note(QStringLiteral("ResetFileBar")); }
-    void UpdateGroupFailed(int row, int failed) override
+    void ResetFileBar() { note(QStringLiteral("ResetFileBar")); }
+    void UpdateGroupFailed(int row, int failed)
     {
         note(QStringLiteral("Failed %1: %2").arg(row).arg(failed));
     }
-    void UpdateGroupRow(int row, int dirs, int status, int downloaded, int found) override
+    void UpdateGroupRow(int row, int dirs, int status, int downloaded, int found)
     {
         note(QStringLiteral("Row %1: %2 %3 %4 %5")
                  .arg(row)
@@ -138,9 +141,9 @@ class TestFileThread : public QObject
         {
             return web.Requests().contains(Page(group) + QStringLiteral("/pictures"));
         }
-        TCrawlServices services()
+        TDownloadServices services()
         {
-            TCrawlServices services;
+            TDownloadServices services;
             services.console = &console;
             services.web = &web;
             services.history = history.get();
@@ -155,7 +158,7 @@ class TestFileThread : public QObject
         {
             job = std::make_unique<TDownloadRun>(QStringLiteral(" user "), options, groups,
                                                  services());
-            job->SetProgressSink(&sink);
+            testsupport::ConnectProgress(job->Progress(), context, sink);
             connect(job.get(), &TDownloadRun::Finished, context, [this] {
                 if (QThread::currentThread() != QCoreApplication::instance()->thread())
                     ++endedOffThread;
@@ -268,6 +271,51 @@ private Q_SLOTS:
             QCOMPARE(world.sink.rows(2), QStringList{QStringLiteral("Row 2: 0 Skipped 0 0")});
     }
 
+    // The owner may drop a run while its crawl job waits for the main thread
+    // in a console step, and the main thread handles no event meanwhile: the
+    // step is called off, the run goes at once, and the step never runs.
+    void aRunDroppedWhileItsJobWaitsForTheMainThread()
+    {
+        World world;
+        const QStringList groups{QStringLiteral("g1"), QStringLiteral("g2")};
+        for (const QString& group : groups)
+            world.addGroup(group);
+        // The walk of g1 waits for the test, on the job's thread; a test that
+        // failed half way lets it go.
+        std::atomic<bool> inTheWalk{false};
+        std::counting_semaphore<> walkOn{0};
+        const auto letGo = qScopeGuard([&walkOn] { walkOn.release(); });
+        world.web.SetHook([&](const QString& address) {
+            if (address != Page(QStringLiteral("g1/pictures")))
+                return;
+            inTheWalk = true;
+            walkOn.acquire();
+        });
+        world.job = std::make_unique<TDownloadRun>(QStringLiteral("user"), world.options, groups,
+                                                   world.services());
+        // Sent on the job's thread just before it asks for the console for g2.
+        std::binary_semaphore askingForTheConsole{0};
+        connect(
+            &world.job->Progress(), &TRunProgress::SetFileStatus, this,
+            [&askingForTheConsole](const QString& text) {
+                if (text.startsWith(QStringLiteral("Getting Information about Group - g2")))
+                    askingForTheConsole.release();
+            },
+            Qt::DirectConnection);
+        world.job->Start();
+        // The console steps of g1 run while this thread handles events.
+        QTRY_VERIFY_WITH_TIMEOUT(inTheWalk, 30000);
+        // From here on it handles none.
+        walkOn.release();
+        QVERIFY(askingForTheConsole.try_acquire_for(std::chrono::seconds(30)));
+        world.job.reset();
+        QCoreApplication::processEvents();
+        QCOMPARE(world.console.calls.count(QStringLiteral("Show")), 1);
+        QCOMPARE(
+            world.console.calls.count(QStringLiteral("Navigate ") + Page(QStringLiteral("g2"))), 0);
+        QVERIFY(!world.walked(QStringLiteral("g2")));
+    }
+
     // Whoever owns a run may drop it while it runs (the program closes): the
     // crawl job stops at its next step and has ended when the run is gone, and
     // nothing reaches the window after that.
@@ -291,7 +339,7 @@ private Q_SLOTS:
         });
         world.job = std::make_unique<TDownloadRun>(QStringLiteral("user"), world.options, groups,
                                                    world.services());
-        world.job->SetProgressSink(&world.sink);
+        testsupport::ConnectProgress(world.job->Progress(), this, world.sink);
         world.job->Start();
 
         QTRY_VERIFY_WITH_TIMEOUT(dropped, 30000);

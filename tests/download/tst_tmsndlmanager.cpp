@@ -129,7 +129,7 @@ private:
     static void RunToEnd(TMSNDLManager& manager)
     {
         manager.Start();
-        QTRY_VERIFY_WITH_TIMEOUT(manager.Finished() && manager.RunningCount() == 0, 20000);
+        QVERIFY(manager.Wait(TMSNDLManager::stDrained, 20000));
     }
 
     QString Saved(int i) const { return m_save + QStringLiteral("g/a/p%1.jpg").arg(i); }
@@ -161,7 +161,7 @@ private Q_SLOTS:
     {
         auto manager = Manager({});
         RunToEnd(*manager);
-        QCOMPARE(manager->DoneCount(), 0);
+        QCOMPARE(manager->Counts().done, 0);
         QVERIFY(m_web->Requests().isEmpty());
     }
 
@@ -175,10 +175,11 @@ private Q_SLOTS:
         QCOMPARE(m_web->Requests(), expected);
         QCOMPARE(m_web->Referers().at(0), QStringLiteral("http://svc.test/g/a.msnw"));
         QCOMPARE(m_web->Referers().at(1), PhotoPage(0));
-        QCOMPARE(manager->DoneCount(), 4);
-        QCOMPARE(manager->SavedCount(), 4);
-        QCOMPARE(manager->SavedPaths(), (QStringList{Saved(0), Saved(1), Saved(2), Saved(3)}));
-        QCOMPARE(m_viewer.texts, manager->SavedPaths());
+        QCOMPARE(manager->Counts().done, 4);
+        QCOMPARE(manager->Counts().saved, 4);
+        QCOMPARE(manager->Counts().savedPaths,
+                 (QStringList{Saved(0), Saved(1), Saved(2), Saved(3)}));
+        QCOMPARE(m_viewer.texts, manager->Counts().savedPaths);
         QCOMPARE(testsupport::ReadFile(Saved(2)), kJpeg + "2");
         QCOMPARE(AlbumFiles(), (QStringList{QStringLiteral("p0.jpg"), QStringLiteral("p1.jpg"),
                                             QStringLiteral("p2.jpg"), QStringLiteral("p3.jpg")}));
@@ -201,9 +202,9 @@ private Q_SLOTS:
         auto manager = Manager(links);
         RunToEnd(*manager);
         QCOMPARE(gate.peak, 3);
-        QCOMPARE(manager->PeakRunningCount(), 3);
-        QCOMPARE(manager->DoneCount(), 7);
-        QCOMPARE(manager->SavedCount(), 7);
+        QCOMPARE(manager->Counts().peakRunning, 3);
+        QCOMPARE(manager->Counts().done, 7);
+        QCOMPARE(manager->Counts().saved, 7);
         QStringList pages;
         for (const QString& request : m_web->Requests())
             if (request.contains(QStringLiteral("ShowPhoto")))
@@ -217,10 +218,10 @@ private Q_SLOTS:
         m_options.intThreadCount = 9;
         auto manager = Manager(Batch(300));
         RunToEnd(*manager);
-        QCOMPARE(manager->DoneCount(), 300);
-        QCOMPARE(manager->SavedCount(), 300);
-        QCOMPARE(manager->SavedPaths().size(), 300);
-        QVERIFY(manager->PeakRunningCount() <= 9);
+        QCOMPARE(manager->Counts().done, 300);
+        QCOMPARE(manager->Counts().saved, 300);
+        QCOMPARE(manager->Counts().savedPaths.size(), 300);
+        QVERIFY(manager->Counts().peakRunning <= 9);
     }
 
     void stopWithTwoRunningLetsThemFinish_data()
@@ -250,12 +251,12 @@ private Q_SLOTS:
             m_stop.StopCurrentRequested = true;
         else
             m_stop.StopAllRequested = true;
-        QVERIFY(manager->WaitFinished(20000));
-        QCOMPARE(manager->RunningCount(), 2);
+        QVERIFY(manager->Wait(TMSNDLManager::stFinished, 20000));
+        QCOMPARE(manager->Counts().running, 2);
         gate.Open();
-        QTRY_COMPARE(manager->RunningCount(), 0);
-        QCOMPARE(manager->DoneCount(), 2);
-        QStringList saved = manager->SavedPaths(); // in the order the two ended
+        QTRY_COMPARE(manager->Counts().running, 0);
+        QCOMPARE(manager->Counts().done, 2);
+        QStringList saved = manager->Counts().savedPaths; // in the order the two ended
         saved.sort();
         QCOMPARE(saved, (QStringList{Saved(0), Saved(1)}));
         QCOMPARE(gate.started, 2);
@@ -270,9 +271,9 @@ private Q_SLOTS:
         RunToEnd(*manager);
         QVERIFY(!m_web->Requests().contains(ImageUrl(1)));
         QVERIFY(m_web->Requests().contains(PhotoPage(1)));
-        QCOMPARE(manager->SavedCount(), 1);
-        QCOMPARE(manager->DoneCount(), 2);
-        QVERIFY(manager->LastSkippedDuplicate());
+        QCOMPARE(manager->Counts().saved, 1);
+        QCOMPARE(manager->Counts().done, 2);
+        QVERIFY(manager->Counts().lastSkippedDuplicate);
     }
 
     // A file already under the picture's name is never replaced: the same
@@ -309,13 +310,13 @@ private Q_SLOTS:
         QCOMPARE(AlbumFiles(),
                  numbered ? (QStringList{QStringLiteral("p0 (2).jpg"), QStringLiteral("p0.jpg")})
                           : QStringList{QStringLiteral("p0.jpg")});
-        QCOMPARE(manager->SavedPaths(), QStringList{picture});
-        QCOMPARE(manager->FailedAddresses(), QStringList());
+        QCOMPARE(manager->Counts().savedPaths, QStringList{picture});
+        QCOMPARE(manager->Counts().failedAddresses, QStringList());
         QCOMPARE(m_viewer.texts, QStringList{picture});
 
         // Recorded, the picture is known where it is, also on the next run.
         m_history->RecordDownloadedFiles(QStringLiteral("u"), QStringLiteral("g"),
-                                         QStringLiteral("a"), manager->SavedPaths());
+                                         QStringLiteral("a"), manager->Counts().savedPaths);
         manager.reset();
         const QString historyFile =
             m_history->HistoryFilePath(QStringLiteral("u"), QStringLiteral("g"));
@@ -325,7 +326,7 @@ private Q_SLOTS:
         m_web->ClearLog();
         auto again = Manager(links);
         RunToEnd(*again);
-        QVERIFY(again->LastSkippedDuplicate());
+        QVERIFY(again->Counts().lastSkippedDuplicate);
         QVERIFY(!m_web->Requests().contains(ImageUrl(0)));
     }
 
@@ -369,12 +370,12 @@ private Q_SLOTS:
         testsupport::WriteFile(Saved(0), "earlier copy");
         auto manager = Manager(links);
         RunToEnd(*manager);
-        QCOMPARE(manager->DoneCount(), 2);
-        QCOMPARE(manager->SavedPaths(), QStringList{Saved(1)});
+        QCOMPARE(manager->Counts().done, 2);
+        QCOMPARE(manager->Counts().savedPaths, QStringList{Saved(1)});
         QCOMPARE(testsupport::ReadFile(Saved(0)), QByteArray("earlier copy"));
         QCOMPARE(AlbumFiles(), (QStringList{QStringLiteral("p0.jpg"), QStringLiteral("p1.jpg")}));
         QCOMPARE(m_viewer.texts, QStringList{Saved(1)});
-        QCOMPARE(manager->FailedAddresses(), QStringList{address});
+        QCOMPARE(manager->Counts().failedAddresses, QStringList{address});
     }
 
     // Cameras name files alike, and names can become equal once made safe:
@@ -421,9 +422,10 @@ private Q_SLOTS:
         {
             auto manager = Manager(links);
             RunToEnd(*manager);
-            QCOMPARE(manager->SavedPaths(), (QStringList{dir + firstName, dir + secondName}));
+            QCOMPARE(manager->Counts().savedPaths,
+                     (QStringList{dir + firstName, dir + secondName}));
             m_history->RecordDownloadedFiles(QStringLiteral("u"), QStringLiteral("g"),
-                                             QStringLiteral("a"), manager->SavedPaths());
+                                             QStringLiteral("a"), manager->Counts().savedPaths);
         }
         QStringList files = AlbumFiles();
         QStringList want{firstName, secondName};
@@ -440,7 +442,7 @@ private Q_SLOTS:
         m_web->ClearLog();
         auto again = Manager({links[1], links[0]});
         RunToEnd(*again);
-        QCOMPARE(again->SavedCount(), 0);
+        QCOMPARE(again->Counts().saved, 0);
         QVERIFY(!m_web->Requests().contains(first));
         QVERIFY(!m_web->Requests().contains(second));
 
@@ -449,7 +451,7 @@ private Q_SLOTS:
         m_options.boolIgnoreDuplicated = false;
         auto refetch = Manager({links[1], links[0]});
         RunToEnd(*refetch);
-        QStringList saved = refetch->SavedPaths();
+        QStringList saved = refetch->Counts().savedPaths;
         saved.sort();
         QStringList own{dir + firstName, dir + secondName};
         own.sort();
@@ -474,7 +476,7 @@ private Q_SLOTS:
         auto manager = Manager(Batch(200));
         const qint64 before = virtualSize();
         RunToEnd(*manager);
-        QCOMPARE(manager->DoneCount(), 200);
+        QCOMPARE(manager->Counts().done, 200);
         // Each unjoined thread would keep its stack of several megabytes.
         const qint64 grown = virtualSize() - before;
         QVERIFY2(grown < 200 * 1024 * 1024, qPrintable(QString::number(grown)));
@@ -488,7 +490,8 @@ private Q_SLOTS:
         m_web->File(QStringLiteral("http://i/_Secure/..%2F..%2F..%2Fevil?x"), kJpeg);
         auto manager = Manager(links);
         RunToEnd(*manager);
-        QCOMPARE(manager->SavedPaths(), QStringList{m_save + QStringLiteral("g/a/.._.._.._evil")});
+        QCOMPARE(manager->Counts().savedPaths,
+                 QStringList{m_save + QStringLiteral("g/a/.._.._.._evil")});
     }
 };
 

@@ -197,7 +197,7 @@ private Q_SLOTS:
                               server.Url(QStringLiteral("/album")),
                               {server.Url(QStringLiteral("/photo"))}, m_options, services);
         manager.Start();
-        QTRY_VERIFY_WITH_TIMEOUT(manager.Finished() && manager.RunningCount() == 0, 20000);
+        QVERIFY(manager.Wait(TMSNDLManager::stDrained, 20000));
 
         // A page that is too large is asked for once and listed with the reason.
         // A picture past the size cap is listed with the reason as well.
@@ -210,9 +210,9 @@ private Q_SLOTS:
         QCOMPARE(server.HitsOf(QStringLiteral("/_Secure/picture.jpg")), requests);
         if (answer == ansHugePhotoPage)
             QCOMPARE(server.HitsOf(QStringLiteral("/photo")), 1);
-        QCOMPARE(manager.SavedCount(), saved ? 1 : 0);
-        QCOMPARE(manager.FailedAddresses(), saved ? QStringList() : QStringList{failed});
-        QCOMPARE(manager.LocalFileError(), QString());
+        QCOMPARE(manager.Counts().saved, saved ? 1 : 0);
+        QCOMPARE(manager.Counts().failedAddresses, saved ? QStringList() : QStringList{failed});
+        QCOMPARE(manager.Counts().localFileError, QString());
         QCOMPARE(QDir(AlbumFolder()).entryList(QDir::Files | QDir::Hidden),
                  saved ? QStringList{QStringLiteral("picture.jpg")} : QStringList());
     }

@@ -11,7 +11,7 @@
 #include "download/talbumwalker.h"
 #include "download/tdownloadhistory.h"
 #include "download/tmsndlitem.h"
-#include "download/tnullprogresssink.h"
+#include "download/trunprogress.h"
 #include "tests/fuzz/fuzzcheck.h"
 #include "web/tgeneralutils.h"
 #include "web/tpageutilityweb.h"
@@ -53,9 +53,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     TPageUtilityWeb web(options, service);
     TDownloadHistory history(QStringLiteral("/nonexistent"));
-    TNullProgressSink sink;
-    const TStopRequests stop;
-    TAlbumWalker walker(options, service, web, history, nullptr, sink, stop);
+    const TDownloadServices services{.web = &web, .history = &history, .service = service};
+    TRunProgress progress;
+    TAlbumWalker walker(options, services, progress);
     walker.CurrentGroup = group.trimmed();
     QStringList albums;
     walker.ExtractAlbumLinks(1, page, albums);

@@ -4,7 +4,7 @@
 #include "core/iviewerhandoff.h"
 #include "core/tmsndownloadoptions.h"
 #include "download/tdownloadhistory.h"
-#include "download/tfilethread.h"
+#include "download/tdownloadservices.h"
 #include "tests/support/fakeweb.h"
 #include "tests/support/sandbox.h"
 #include "tests/web/scriptedconsole.h"
@@ -114,9 +114,10 @@ public:
         m_changed.notify_all();
     }
 
-    TCrawlServices Services()
+    TDownloadServices Services(IViewerHandoff* runViewer = nullptr)
     {
-        TCrawlServices services;
+        TDownloadServices services;
+        services.viewer = runViewer;
         services.console = &console;
         services.web = &web;
         services.history = history.get();

@@ -14,8 +14,6 @@ public:
     QWidget window;
     TMSNDownloadOptions& options;
     TGroupTreeModel& tree;
-    QStringList list;
-    bool debug = false;
     QStringList cached;
     QStringList statuses; // every status line shown, in order
 
@@ -26,12 +24,8 @@ public:
     QWidget* HostWindow() override { return &window; }
     TMSNDownloadOptions& Options() override { return options; }
     TGroupTreeModel& Tree() override { return tree; }
-    QStringList& DownloadList() override { return list; }
-    bool DebugSwitch() const override { return debug; }
-    void SetDebugSwitch(bool on) override { debug = on; }
     QString UserName() const override { return tree.UserName(); }
     QStringList CachedGroupNames() override { return cached; }
-    void RunOptionsCommand() override {}
     void OpenHelp() override {}
     void ShowStatus(const QString& text) override { statuses << text; }
 };

@@ -93,7 +93,7 @@ private Q_SLOTS:
         m_host = std::make_unique<TestDownloadHost>(m_world->options, *m_tree);
         m_command = std::make_unique<TDownloadCommand>(
             *m_host, TDownloadCommand::Services{m_prompts, m_shell, m_chooser, *m_store,
-                                                &m_world->viewer, m_world->Services()});
+                                                m_world->Services(&m_world->viewer)});
     }
 
     void cleanup()
@@ -120,7 +120,7 @@ private Q_SLOTS:
         });
         m_command->mnuItemStartDownloadClick();
         QCOMPARE(m_prompts.Messages().size(), 1);
-        QVERIFY(m_host->debug);
+        QVERIFY(m_host->options.boolDebugDownloads);
         QCOMPARE(m_host->options.boolIgnoreDuplicated, ignoreBefore);
         TMSNDownloadOptions stored;
         stored.Load();
@@ -162,7 +162,6 @@ private Q_SLOTS:
         // Afterwards: the stored groups again, the window back, the save folder opened.
         QCOMPARE(m_tree->LineCount(), 5);
         QVERIFY(m_host->window.isVisible());
-        QVERIFY(m_host->list.isEmpty());
         QCOMPARE(m_shell.opened, QStringList{m_host->options.strSaveDir});
         QVERIFY(!m_command->ProgressWindow());
         QVERIFY(m_prompts.Messages().isEmpty());
@@ -195,9 +194,14 @@ private Q_SLOTS:
     {
         SignedIn({QStringLiteral("a=C:N"), QStringLiteral("b=C:N")});
         Choose(dmAllCheckedGroups, true, true);
-        testsupport::WhenShown<TfrmMSNReorder>([](TfrmMSNReorder* dialog) { dialog->reject(); });
+        QStringList offered;
+        testsupport::WhenShown<TfrmMSNReorder>([&offered](TfrmMSNReorder* dialog) {
+            offered = dialog->Groups();
+            dialog->reject();
+        });
         m_command->mnuItemStartDownloadClick();
-        QCOMPARE(m_host->list, (QStringList{QStringLiteral("a"), QStringLiteral("b")}));
+        QCOMPARE(offered, (QStringList{QStringLiteral("a"), QStringLiteral("b")}));
+        QVERIFY(!m_command->ProgressWindow());
         QCOMPARE(m_tree->LineCount(), 3);
         QVERIFY(m_world->viewer.Calls().isEmpty());
         QVERIFY(m_shell.opened.isEmpty());

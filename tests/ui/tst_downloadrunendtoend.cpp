@@ -193,7 +193,8 @@ private Q_SLOTS:
         m_host = std::make_unique<TestDownloadHost>(m_options, *m_tree);
         m_host->cached = {Group(0), Group(1), Group(2)};
 
-        TCrawlServices crawl;
+        TDownloadServices crawl;
+        crawl.viewer = &m_viewer;
         crawl.console = m_console.get();
         crawl.web = m_web.get();
         crawl.history = m_history.get();
@@ -201,8 +202,7 @@ private Q_SLOTS:
         crawl.service = m_config;
         crawl.pauses = testsupport::ShortPauses();
         m_command = std::make_unique<TDownloadCommand>(
-            *m_host,
-            TDownloadCommand::Services{m_prompts, m_shell, m_chooser, *m_store, &m_viewer, crawl});
+            *m_host, TDownloadCommand::Services{m_prompts, m_shell, m_chooser, *m_store, crawl});
     }
 
     void init()

@@ -458,9 +458,8 @@ private Q_SLOTS:
         m_f->main->Options().intThreadCount = 7;
         m_f->main->mnuItemViewOptionsClick();
         QVERIFY(opened);
-        // The options in use went to the file before the dialog and came back after OK.
+        // The dialog edits the options in use; the command itself keeps them.
         QCOMPARE(m_f->main->Options().intThreadCount, 7);
-        QVERIFY(QFileInfo::exists(OptionsFilePath()));
     }
 };
 

@@ -34,9 +34,8 @@ class TestProgressWindow : public QObject
     {
         m_world = std::make_unique<RunWorld>();
         m_world->AddGroups(groups);
-        TCrawlServices services = m_world->Services();
-        services.viewer = &m_world->viewer;
-        m_run = std::make_unique<TDownloadRun>(user, m_world->options, groups, services);
+        m_run = std::make_unique<TDownloadRun>(user, m_world->options, groups,
+                                               m_world->Services(&m_world->viewer));
         m_window = std::make_unique<TfrmMSNProgressXX>(m_prompts, m_shell, owner);
         m_window->ShowRun(*m_run, QStringLiteral("Harvella 1.0"));
     }
@@ -154,6 +153,23 @@ private Q_SLOTS:
         WaitForTheEnd();
         QVERIFY(m_window->close());
         QCOMPARE(closed.size(), 1);
+    }
+
+    // A window that goes during the run (its owner went) leaves the run to
+    // its end: the crawl job waits for no window, and nothing reaches the
+    // window after it has gone.
+    void theRunOutlivesAWindowThatGoes()
+    {
+        Prepare();
+        m_world->Hold(kGroups[0]);
+        QSignalSpy finished(m_run.get(), &TDownloadRun::Finished);
+        Start();
+        QTRY_VERIFY(m_world->Waiting());
+        m_window.reset();
+        m_world->Release();
+        QVERIFY(finished.wait(30000));
+        QVERIFY(m_run->UnexpectedError().isEmpty());
+        QCOMPARE(m_world->console.calls.count(QStringLiteral("Show")), int(kGroups.size()));
     }
 
     void stops_data()

@@ -57,10 +57,18 @@ class TestSettingsDialog : public QObject
     testsupport::ScriptedPrompts m_prompts;
     FixedChooser m_chooser;
     RecordingBrowserData m_browser;
+    // The program's options, as it loaded them at its start.
+    TMSNDownloadOptions m_program;
 
+    TMSNDownloadOptions& Program()
+    {
+        m_program = StoredOptions();
+        return m_program;
+    }
     std::unique_ptr<TfrmMSNOptions> Dialog()
     {
-        auto dialog = std::make_unique<TfrmMSNOptions>(*m_store, m_prompts, m_chooser, &m_browser);
+        auto dialog =
+            std::make_unique<TfrmMSNOptions>(Program(), *m_store, m_prompts, m_chooser, &m_browser);
         dialog->LoadSettingsControls();
         return dialog;
     }
@@ -94,7 +102,7 @@ private Q_SLOTS:
 
     void showsTheFileAndDefaultsBeforeLoading()
     {
-        TfrmMSNOptions fresh(*m_store, m_prompts, m_chooser, &m_browser);
+        TfrmMSNOptions fresh(Program(), *m_store, m_prompts, m_chooser, &m_browser);
         QCOMPARE(testsupport::Control<TNumEdit>(fresh, "txtDownloadThreads")->text(),
                  QStringLiteral("3"));
         QCOMPARE(testsupport::Control<TNumEdit>(fresh, "txtDownloadTimeOut")->text(),
@@ -207,6 +215,9 @@ private Q_SLOTS:
         const TMSNDownloadOptions options = StoredOptions();
         QCOMPARE(field == "txtDownloadTimeOut" ? options.intTimeOut : options.intThreadCount,
                  stored);
+        // The program uses what was stored at once.
+        QCOMPARE(field == "txtDownloadTimeOut" ? m_program.intTimeOut : m_program.intThreadCount,
+                 stored);
         QCOMPARE(testsupport::Control<TNumEdit>(*Dialog(), field.constData())->text(),
                  shownAfterReopening);
     }
@@ -226,7 +237,6 @@ private Q_SLOTS:
     void resetThenCancel()
     {
         WriteOptions("strSaveDir=/mine/\nintThreadCount=7\n");
-        TMSNDownloadOptions mainWindow = StoredOptions();
         {
             const auto dialog = Dialog();
             m_prompts.QueueMessageAnswer(true);
@@ -241,10 +251,11 @@ private Q_SLOTS:
         }
         QCOMPARE(StoredOptions().strSaveDir, TMSNDownloadOptions().strSaveDir);
         QCOMPARE(StoredOptions().intThreadCount, 1);
-        // The main window still holds its values and writes them back at its next save.
-        QCOMPARE(mainWindow.intThreadCount, 7);
-        mainWindow.Save();
-        QCOMPARE(StoredOptions().strSaveDir, QStringLiteral("/mine/"));
+        // The program's options went back to the defaults with the file: its
+        // next save keeps them.
+        QCOMPARE(m_program.intThreadCount, 1);
+        m_program.Save();
+        QCOMPARE(StoredOptions().strSaveDir, TMSNDownloadOptions().strSaveDir);
     }
 
     void aDeclinedResetChangesNothingAndKeepsTheEdits()
@@ -264,7 +275,7 @@ private Q_SLOTS:
     void editsSurviveAnActivationChange()
     {
         WriteOptions("intThreadCount=4\n");
-        TfrmMSNOptions dialog(*m_store, m_prompts, m_chooser, &m_browser);
+        TfrmMSNOptions dialog(Program(), *m_store, m_prompts, m_chooser, &m_browser);
         auto* threads = testsupport::Control<TNumEdit>(dialog, "txtDownloadThreads");
         auto* debug = testsupport::Control<QCheckBox>(dialog, "cbDebugDownloads");
         dialog.show();

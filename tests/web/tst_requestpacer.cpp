@@ -12,6 +12,7 @@
 
 #include <QtTest>
 
+#include <atomic>
 #include <chrono>
 #include <mutex>
 #include <thread>
@@ -78,6 +79,33 @@ private Q_SLOTS:
         m_options = TMSNDownloadOptions();
         m_options.intTimeOut = 20;
         m_stop.StopAllRequested = false;
+    }
+
+    // While a download run is set, its copy of the options rules every
+    // request, not the program's, which a dialog may change meanwhile.
+    void aRunsOptionsRuleItsRequests()
+    {
+        std::atomic<int> asked{0};
+        LoopbackServer server;
+        // Every other request fails as a broken server's does.
+        server.Route("/page", [&](const httplib::Request&, httplib::Response& res) {
+            if (asked++ % 2 == 0)
+                res.status = 500;
+            else
+                res.set_content("<html>page</html>", "text/html");
+        });
+        server.Start();
+        m_options.intRetries = 0;
+        TMSNDownloadOptions run = m_options;
+        run.intRetries = 1;
+        TPageUtilityWeb web(m_options, TServiceConfig(), &m_stop);
+        web.SetFirstRetryPause(10);
+        web.SetRun(&run, &m_stop);
+        QVERIFY(web.FetchPage(server.Url(QStringLiteral("/page?run")), {}).ok);
+        QCOMPARE(asked.load(), 2);
+        web.SetRun(nullptr, nullptr);
+        QCOMPARE(web.FetchPage(server.Url(QStringLiteral("/page?program")), {}).status, 500);
+        QCOMPARE(asked.load(), 3);
     }
 
     // However many transfers run, the run starts its requests no faster

@@ -82,7 +82,7 @@ bool DrawDownloadWindows(const QString& folder, const QString& home)
 
     TPageUtilityWeb web(options, TServiceConfig{});
     TDownloadHistory history(home + QStringLiteral("/history"));
-    TCrawlServices services;
+    TDownloadServices services;
     services.web = &web;
     services.history = &history;
     const QStringList groups{QStringLiteral("CityLights"), QStringLiteral("GardenClub"),
@@ -91,15 +91,17 @@ bool DrawDownloadWindows(const QString& folder, const QString& home)
     TDownloadRun run(QStringLiteral("ada@example.com"), options, groups, services);
     TfrmMSNProgressXX progress(prompts, shell);
     progress.ShowRun(run, QStringLiteral("Harvella 1.0"));
-    progress.SetGroupRange(0, 4);
-    progress.SetGroupStatus(QStringLiteral("Downloading From Group - GardenClub (2 of 4)"), 1);
-    progress.UpdateGroupRow(0, 2, dsCompleted, 40, 40);
-    progress.UpdateGroupRow(1, 3, dsProgress, 29, 45);
-    progress.SetFileRange(0, 12);
-    progress.SetFileStatus(QStringLiteral("Downloading Roses (7 of 12)"), 7);
+    // Sent on the window's thread, the postings reach it at once.
+    TRunProgress& posted = run.Progress();
+    Q_EMIT posted.SetGroupRange(0, 4);
+    Q_EMIT posted.SetGroupStatus(QStringLiteral("Downloading From Group - GardenClub (2 of 4)"), 1);
+    Q_EMIT posted.UpdateGroupRow(0, 2, dsCompleted, 40, 40);
+    Q_EMIT posted.UpdateGroupRow(1, 3, dsProgress, 29, 45);
+    Q_EMIT posted.SetFileRange(0, 12);
+    Q_EMIT posted.SetFileStatus(QStringLiteral("Downloading Roses (7 of 12)"), 7);
     ok &= SaveWindowPicture(progress, folder + QStringLiteral("/progress-window.png"));
 
-    TfrmMSNOptions settings(store, prompts, chooser, nullptr);
+    TfrmMSNOptions settings(options, store, prompts, chooser, nullptr);
     settings.LoadSettingsControls();
     ok &= SaveWindowPicture(settings, folder + QStringLiteral("/settings-dialog.png"));
     return ok;
