@@ -96,24 +96,28 @@ void TMSNDLItem::Run()
             m_imageUrl.isEmpty() ? m_photoPage : m_imageUrl, m_failureReason);
 }
 
+bool TMSNDLItem::KnownWithoutRequest()
+{
+    // The full walk reads every photo page, for a picture replaced under the
+    // same page.
+    if (!m_options.boolIgnoreDuplicated || m_options.boolFullWalk)
+        return false;
+    const QString known = m_services.history->KnownPathOfSource(
+        m_userName, m_groupName, m_albumName, PictureSource(m_photoPage));
+    // Known in this save folder: a run into another folder saves the
+    // picture there as before.
+    const QString folder = GroupFolderPath(m_options.strSaveDir, m_groupName) + QLatin1Char('/');
+    if (known.isEmpty() || !known.startsWith(folder))
+        return false;
+    m_savedPath = known;
+    m_skippedDuplicate = true;
+    return true;
+}
+
 void TMSNDLItem::RunSteps()
 {
-    // A picture the history knows by its photo page costs no request at all;
-    // the full walk reads every photo page for a picture replaced under the
-    // same page.
-    if (m_options.boolIgnoreDuplicated && !m_options.boolFullWalk) {
-        const QString known = m_services.history->KnownPathOfSource(
-            m_userName, m_groupName, m_albumName, PictureSource(m_photoPage));
-        // Known in this save folder: a run into another folder saves the
-        // picture there as before.
-        const QString folder =
-            GroupFolderPath(m_options.strSaveDir, m_groupName) + QLatin1Char('/');
-        if (!known.isEmpty() && known.startsWith(folder)) {
-            m_savedPath = known;
-            m_skippedDuplicate = true;
-            return;
-        }
-    }
+    if (KnownWithoutRequest())
+        return;
     const QString imageUrl = ReadPhotoPage();
     m_imageUrl = imageUrl;
     if (imageUrl.isEmpty())

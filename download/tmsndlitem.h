@@ -33,6 +33,11 @@ public:
     void Start(std::function<void(TMSNDLItem&)> onEnded);
     // Runs the worker on the calling thread.
     void Run();
+    // True, with the item ended as a known picture, when the history knows
+    // the picture by its photo page in this save folder and known pictures
+    // are skipped without the full walk: such a picture costs no request, so
+    // it needs no worker thread either.
+    bool KnownWithoutRequest();
 
     bool Saved() const { return m_saved; }
     bool SkippedDuplicate() const { return m_skippedDuplicate; }

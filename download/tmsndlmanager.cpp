@@ -59,6 +59,8 @@ void TMSNDLManager::Run()
             if (m_counts.running == 0)
                 break;
         } else if (m_counts.running < m_workerLimit) {
+            if (CountKnownWithoutWorker())
+                continue;
             if (!TakeSharedSlot(lock))
                 continue;
             if (!StartNextWorker()) {
@@ -122,12 +124,29 @@ bool TMSNDLManager::StartNextWorker()
     return true;
 }
 
+bool TMSNDLManager::CountKnownWithoutWorker()
+{
+    // An update run meets thousands of known pictures: a thread and a shared
+    // transfer slot for each would cost more than the pages they are on.
+    TMSNDLItem item(m_userName, m_groupName, m_albumName, m_photoLinks.at(m_nextIndex), m_referer,
+                    m_options, m_services);
+    if (!item.KnownWithoutRequest())
+        return false;
+    ++m_nextIndex;
+    Count(item);
+    m_changed.notify_all();
+    return true;
+}
+
 void TMSNDLManager::TakeEndedWorkers(std::unique_lock<std::mutex>& lock)
 {
     if (m_ended.empty())
         return;
     std::vector<std::unique_ptr<TMSNDLItem>> joined;
     for (TMSNDLItem* item : m_ended) {
+        --m_counts.running;
+        if (m_services.slots)
+            m_services.slots->Release();
         Count(*item);
         const auto it = std::find_if(m_items.begin(), m_items.end(),
                                      [item](const auto& owned) { return owned.get() == item; });
@@ -146,9 +165,6 @@ void TMSNDLManager::TakeEndedWorkers(std::unique_lock<std::mutex>& lock)
 void TMSNDLManager::Count(const TMSNDLItem& item)
 {
     ++m_counts.done;
-    --m_counts.running;
-    if (m_services.slots)
-        m_services.slots->Release();
     m_counts.lastSkippedDuplicate = item.SkippedDuplicate();
     if (item.Saved()) {
         ++m_counts.saved;

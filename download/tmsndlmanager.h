@@ -93,6 +93,7 @@ private:
     bool StopRequested() const; // caller holds m_mutex
     // Caller holds m_mutex; false when no thread could be started.
     bool StartNextWorker();
+    bool CountKnownWithoutWorker(); // caller holds m_mutex
     // Caller holds `lock`; waits for a shared slot with the lock released.
     // False when none was free within the wait.
     bool TakeSharedSlot(std::unique_lock<std::mutex>& lock);
