@@ -21,6 +21,14 @@
 namespace {
 
 const QString kKnown = QStringLiteral("y");
+
+// A path counts as recorded while its entry has a value: a refetch leaves
+// the entry empty, as the document cannot delete a key.
+bool Recorded(const TIniDocument& document, const QString& section, const QString& key)
+{
+    const std::optional<QString> value = document.Value(section, key);
+    return value && !value->isEmpty();
+}
 // Escaping turns every "%" of an album name into "%25", so no album's
 // section can have this name.
 const QString kSourceSection = QStringLiteral("%source");
@@ -311,11 +319,9 @@ QList<TDownloadHistory::Entry> TDownloadHistory::RecordedPictures(const QString&
     for (const QString& section : document.Sections()) {
         if (section.isEmpty() || section == kSourceSection)
             continue;
-        for (const QString& key : document.Keys(section)) {
-            const std::optional<QString> value = document.Value(section, key);
-            if (value && !value->isEmpty())
+        for (const QString& key : document.Keys(section))
+            if (Recorded(document, section, key))
                 entries.append({UnescapeIniName(section), UnescapeIniName(key)});
-        }
     }
     return entries;
 }
@@ -335,8 +341,7 @@ void TDownloadHistory::ForgetDownloadedFiles(const QString& userName, const QStr
             continue;
         for (const QString& path : paths) {
             const QString key = EscapeIniName(path);
-            const std::optional<QString> value = cached.document.Value(section, key);
-            if (value && !value->isEmpty()) {
+            if (Recorded(cached.document, section, key)) {
                 cached.document.SetValue(section, key, QString());
                 changed = true;
             }
@@ -361,9 +366,7 @@ bool TDownloadHistory::IsAlreadyDownloaded(const QString& userName, const QStrin
     std::lock_guard lock(m_mutex);
     try {
         const CachedFile& cached = Current(file);
-        const std::optional<QString> value =
-            cached.document.Value(EscapeIniName(albumName.trimmed()), EscapeIniName(path));
-        return value && !value->isEmpty();
+        return Recorded(cached.document, EscapeIniName(albumName.trimmed()), EscapeIniName(path));
     } catch (const TFileError&) {
         // An unreadable history knows nothing; recording into it later
         // reports the failure to the run.
@@ -394,11 +397,10 @@ QString TDownloadHistory::KnownPathOfSource(const QString& userName, const QStri
             cached.pathsBySource = std::move(index);
         }
         const QString path = cached.pathsBySource->value(source);
-        if (path.isEmpty())
+        if (path.isEmpty() ||
+            !Recorded(cached.document, EscapeIniName(albumName.trimmed()), EscapeIniName(path)))
             return {};
-        const std::optional<QString> value =
-            cached.document.Value(EscapeIniName(albumName.trimmed()), EscapeIniName(path));
-        return value && !value->isEmpty() ? path : QString();
+        return path;
     } catch (const TFileError&) {
         return {};
     }
@@ -463,9 +465,7 @@ TDownloadHistory::FindPicturePath(const QString& userName, const QString& groupN
         if (taken.contains(path))
             continue;
         const QString key = EscapeIniName(path);
-        const std::optional<QString> value =
-            document ? document->Value(section, key) : std::nullopt;
-        const bool recorded = value && !value->isEmpty();
+        const bool recorded = document && Recorded(*document, section, key);
         const std::optional<QString> owner =
             document ? document->Value(kSourceSection, key) : std::nullopt;
         const auto claimed = claims.constFind(path);

@@ -116,8 +116,6 @@ bool TMSNDLItem::KnownWithoutRequest()
 
 void TMSNDLItem::RunSteps()
 {
-    if (KnownWithoutRequest())
-        return;
     const QString imageUrl = ReadPhotoPage();
     m_imageUrl = imageUrl;
     if (imageUrl.isEmpty())

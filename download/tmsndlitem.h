@@ -29,9 +29,10 @@ public:
     TMSNDLItem& operator=(const TMSNDLItem&) = delete;
 
     // Runs the worker on its own thread; onEnded is called on that thread,
-    // exactly once, after the result fields are final.
+    // exactly once, after the result fields are final. For an item that
+    // KnownWithoutRequest did not end: the worker does not ask again.
     void Start(std::function<void(TMSNDLItem&)> onEnded);
-    // Runs the worker on the calling thread.
+    // Runs the worker on the calling thread, as Start does.
     void Run();
     // True, with the item ended as a known picture, when the history knows
     // the picture by its photo page in this save folder and known pictures

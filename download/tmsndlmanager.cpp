@@ -59,7 +59,7 @@ void TMSNDLManager::Run()
             if (m_counts.running == 0)
                 break;
         } else if (m_counts.running < m_workerLimit) {
-            if (CountKnownWithoutWorker())
+            if (!PrepareNextItem())
                 continue;
             if (!TakeSharedSlot(lock))
                 continue;
@@ -98,9 +98,7 @@ bool TMSNDLManager::TakeSharedSlot(std::unique_lock<std::mutex>& lock)
 
 bool TMSNDLManager::StartNextWorker()
 {
-    auto item = std::make_unique<TMSNDLItem>(m_userName, m_groupName, m_albumName,
-                                             m_photoLinks.at(m_nextIndex), m_referer, m_options,
-                                             m_services);
+    std::unique_ptr<TMSNDLItem> item = std::move(m_nextItem);
     try {
         item->Start([this](TMSNDLItem& ended) {
             std::lock_guard endLock(m_mutex);
@@ -124,17 +122,23 @@ bool TMSNDLManager::StartNextWorker()
     return true;
 }
 
-bool TMSNDLManager::CountKnownWithoutWorker()
+bool TMSNDLManager::PrepareNextItem()
 {
+    // Made and asked once per link, however long it then waits for a slot.
+    if (m_nextItem)
+        return true;
+    auto item = std::make_unique<TMSNDLItem>(m_userName, m_groupName, m_albumName,
+                                             m_photoLinks.at(m_nextIndex), m_referer, m_options,
+                                             m_services);
     // An update run meets thousands of known pictures: a thread and a shared
     // transfer slot for each would cost more than the pages they are on.
-    TMSNDLItem item(m_userName, m_groupName, m_albumName, m_photoLinks.at(m_nextIndex), m_referer,
-                    m_options, m_services);
-    if (!item.KnownWithoutRequest())
+    if (item->KnownWithoutRequest()) {
+        ++m_nextIndex;
+        Count(*item);
+        m_changed.notify_all();
         return false;
-    ++m_nextIndex;
-    Count(item);
-    m_changed.notify_all();
+    }
+    m_nextItem = std::move(item);
     return true;
 }
 

@@ -93,7 +93,10 @@ private:
     bool StopRequested() const; // caller holds m_mutex
     // Caller holds m_mutex; false when no thread could be started.
     bool StartNextWorker();
-    bool CountKnownWithoutWorker(); // caller holds m_mutex
+    // False when the next link's picture was counted as known, without a
+    // worker; true when its item waits in m_nextItem for a worker. Caller
+    // holds m_mutex.
+    bool PrepareNextItem();
     // Caller holds `lock`; waits for a shared slot with the lock released.
     // False when none was free within the wait.
     bool TakeSharedSlot(std::unique_lock<std::mutex>& lock);
@@ -122,6 +125,8 @@ private:
     // The workers that have not been joined yet; an ended one is joined and
     // freed at once, so a long batch never holds more threads than the limit.
     std::vector<std::unique_ptr<TMSNDLItem>> m_items;
+    std::unique_ptr<TMSNDLItem> m_nextItem; // m_photoLinks[m_nextIndex], not known
+
     // Workers that have ended and wait to be counted and joined.
     std::vector<TMSNDLItem*> m_ended;
     std::thread m_thread;

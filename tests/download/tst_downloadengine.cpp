@@ -23,6 +23,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <optional>
 #include <thread>
 
 namespace {
@@ -197,20 +198,22 @@ private:
         return files;
     }
 
-    int PhotoPageRequests() const
+    int RequestsFor(const QString& part) const
     {
-        int count = 0;
-        for (const GroupSimRequest& r : m_server->requests())
-            count += r.target.contains(QStringLiteral("ShowPhoto"));
-        return count;
+        const QList<GroupSimRequest> requests = m_server->requests();
+        return int(std::count_if(requests.begin(), requests.end(), [&](const GroupSimRequest& r) {
+            return r.target.contains(part);
+        }));
     }
+    int PhotoPageRequests() const { return RequestsFor(QStringLiteral("ShowPhoto")); }
+    int ImageRequests() const { return RequestsFor(QStringLiteral("/_Secure/")); }
 
-    int ImageRequests() const
+    std::optional<GroupSimRequest> FirstAnswered(int status) const
     {
-        int count = 0;
         for (const GroupSimRequest& r : m_server->requests())
-            count += r.target.contains(QStringLiteral("/_Secure/"));
-        return count;
+            if (r.status == status)
+                return r;
+        return std::nullopt;
     }
 
     GroupSimCommunity Community() const
@@ -337,20 +340,12 @@ private Q_SLOTS:
                                                                             "HH:mm:ss 'GMT'"))
                                 : retryAfter;
         m_server->setFaults(faults);
-        const auto asked = [this] {
-            const QList<GroupSimRequest> requests = m_server->requests();
-            return std::find_if(requests.begin(), requests.end(), [](const GroupSimRequest& r) {
-                       return r.status == 429;
-                   }) != requests.end();
-        };
+        const auto asked = [this] { return FirstAnswered(429).has_value(); };
 
         const Outcome outcome = Walk(QStringLiteral("hikers"), *m_history,
                                      stop ? std::function<bool()>(asked) : nullptr);
-        const QList<GroupSimRequest> requests = m_server->requests();
-        const auto answered =
-            std::find_if(requests.begin(), requests.end(),
-                         [](const GroupSimRequest& r) { return r.status == 429; });
-        QVERIFY(answered != requests.end());
+        const std::optional<GroupSimRequest> answered = FirstAnswered(429);
+        QVERIFY(answered);
         if (stop) {
             QCOMPARE(outcome.result, int(dsSkipped));
             QCOMPARE(outcome.gone, 0);
@@ -358,7 +353,7 @@ private Q_SLOTS:
         }
         const QDateTime notBefore =
             retryAfter == QLatin1String("date") ? due : answered->received.addSecs(3);
-        for (const GroupSimRequest& r : requests)
+        for (const GroupSimRequest& r : m_server->requests())
             if (r.received > answered->received)
                 QVERIFY2(r.received >= notBefore, qPrintable(r.target));
         QCOMPARE(outcome.result, int(dsCompleted));
