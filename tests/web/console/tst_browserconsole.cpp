@@ -129,6 +129,8 @@ private Q_SLOTS:
         });
         m_server.Page("/scriptredirect", kScriptRedirect);
         m_server.Page("/refreshsoon", kRefreshSoon);
+        m_server.Page("/stringtimer", kStringTimerRedirect);
+        m_server.Page("/interval", kIntervalRedirect);
         m_server.Page("/clicktorefreshsoon", kClickToRefreshSoon);
         m_server.Page("/latecontent", kLateContent);
         m_server.Route("/slowanswer", [](const httplib::Request&, httplib::Response& response) {
@@ -315,6 +317,10 @@ private Q_SLOTS:
         QTest::addColumn<QString>("expected");
         QTest::newRow("script redirect after 500 ms")
             << QStringLiteral("/scriptredirect") << false << QStringLiteral("target page");
+        QTest::newRow("timer of a string after 800 ms")
+            << QStringLiteral("/stringtimer") << false << QStringLiteral("target page");
+        QTest::newRow("interval, second tick after 800 ms")
+            << QStringLiteral("/interval") << false << QStringLiteral("target page");
         QTest::newRow("meta refresh of 1 s")
             << QStringLiteral("/refreshsoon") << false << QStringLiteral("target page");
         QTest::newRow("click to a meta refresh of 1 s")
