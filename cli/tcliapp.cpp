@@ -199,7 +199,11 @@ int TCliApp::Run()
 
     RunState state;
     TSignalStop signals([this, &state](int) { Interrupt(state); });
-    TBrowserConsole::UseProxy(options.strProxy);
+    // A sign-in that cannot take the downloads' way is not tried another.
+    if (const QString refusal = TBrowserConsole::UseProxy(options.strProxy); !refusal.isEmpty()) {
+        PrintLine(m_err, refusal);
+        return ecUsage;
+    }
     CliWiring wiring(options, service, store, user, password, m_args.cached);
     if (!wiring.session.Login()) {
         PrintLine(m_err, SignInFailure(wiring.session, wiring.prompts.Messages()));

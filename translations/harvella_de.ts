@@ -1455,6 +1455,14 @@
         <source>Write an Index Page in Each Group&apos;s Folder.</source>
         <translation>Eine Übersichtsseite in den Ordner jeder Gruppe schreiben.</translation>
     </message>
+    <message>
+        <source>The browser cannot sign in through the %s proxy %s: use an http or socks5 proxy.</source>
+        <translation>Der Browser kann sich nicht über den %s-Proxy %s anmelden: Verwenden Sie einen http- oder socks5-Proxy.</translation>
+    </message>
+    <message>
+        <source>Nothing answers at the proxy %s (%s). Is it running? The proxy is set in Options, Network.</source>
+        <translation>Unter dem Proxy %s antwortet nichts (%s). Läuft er? Der Proxy steht unter Einstellungen, Netzwerk.</translation>
+    </message>
 </context>
 <context>
     <name>TfrmMSNBrowser</name>
