@@ -1,25 +1,32 @@
+#include "core/handoffblock.h"
 #include "tests/support/sandbox.h"
 #include "tests/viewer/viewerfixtures.h"
 #include "viewer/iviewerdesktop.h"
 #include "viewer/tfrmieepreview.h"
+#include "viewer/thandoffreceiver.h"
 #include "viewer/tviewer.h"
 
 #include <QAbstractButton>
 #include <QCloseEvent>
 #include <QHeaderView>
 #include <QLabel>
+#include <QLocalSocket>
 #include <QQueue>
 #include <QSignalSpy>
 #include <QSpinBox>
 #include <QTreeWidget>
 #include <QtTest>
 
+#include <functional>
+
 using namespace viewerfixtures;
 
 namespace {
 
 // The desktop for tests: questions are answered from a queue, everything
-// else is recorded; nothing opens a dialog or starts a program.
+// else is recorded; nothing opens a dialog or starts a program. A test that
+// sets whileOpen gets a note that stays open as a message box does: an
+// event loop of its own, running whileOpen, then closing.
 class ScriptedDesktop : public IViewerDesktop
 {
 public:
@@ -28,13 +35,25 @@ public:
     QStringList notes;
     QStringList opened;
     QStringList chosen;
+    std::function<void()> whileOpen;
 
     bool Confirm(const QString& text) override
     {
         questions << text;
         return answers.isEmpty() ? false : answers.dequeue();
     }
-    void Inform(const QString& text) override { notes << text; }
+    void Inform(const QString& text) override
+    {
+        notes << text;
+        if (!whileOpen)
+            return;
+        QEventLoop box;
+        QTimer::singleShot(0, &box, [&] {
+            whileOpen();
+            QMetaObject::invokeMethod(&box, &QEventLoop::quit, Qt::QueuedConnection);
+        });
+        box.exec();
+    }
     QStringList ChooseFiles(const QString&, const QString&) override { return chosen; }
     bool OpenFile(const QString& path) override
     {
@@ -42,6 +61,33 @@ public:
         return true;
     }
 };
+
+// Counts the connections the viewer's end of the hand-off has let go.
+class ConnectionsGone : public QObject
+{
+public:
+    int count = 0;
+
+    ConnectionsGone() { QCoreApplication::instance()->installEventFilter(this); }
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::DeferredDelete && qobject_cast<QLocalSocket*>(watched))
+            ++count;
+        return false;
+    }
+};
+
+bool Send(QLocalSocket& socket, const QString& path, const QString& text)
+{
+    socket.connectToServer(path);
+    if (!socket.waitForConnected(5000))
+        return false;
+    socket.write(handoff::FrameBlock(handoff::EncodeBlock(text)));
+    while (socket.bytesToWrite() > 0)
+        if (!socket.waitForBytesWritten(5000))
+            return false;
+    return true;
+}
 
 // A close request as the window manager's title-bar button sends it.
 void CloseFromTitleBar(QWidget& window)
@@ -523,6 +569,40 @@ private Q_SLOTS:
         QCOMPARE(nested, QList<bool>{false});
         QCOMPARE(window.Viewer()->FileName(), m_dir + QStringLiteral("/a.jpg"));
         QVERIFY(window.ShowInViewer(other));
+    }
+
+    // "vistelle notes.txt", then "vistelle random.bin" while the box naming
+    // the first is open: the second waits its turn, and the connections that
+    // end meanwhile (one start got its answer, the other stopped waiting) take
+    // nothing down with them when the boxes close.
+    void refusalsHandedOverOneInsideTheOther()
+    {
+        TfrmIEEPreview window(m_desktop, {});
+        THandoffReceiver receiver([&](const QString& text) { window.AddChosenFiles({text}); });
+        const QString path =
+            testsupport::FreshFolder(QStringLiteral("runtime")) + QStringLiteral("/vistelle");
+        QVERIFY(receiver.Listen(path));
+        ConnectionsGone gone;
+        const QString notes = Put(m_dir, QStringLiteral("notes.txt"), "words");
+        const QString random = Put(m_dir, QStringLiteral("random.bin"), "bytes");
+        QLocalSocket first;
+        QLocalSocket second;
+        m_desktop.whileOpen = [&] {
+            if (m_desktop.notes.size() == 1) {
+                QVERIFY(Send(second, path, random));
+                second.abort();
+                QTRY_COMPARE(gone.count, 1);
+            } else {
+                QTRY_VERIFY(first.bytesAvailable() > 0);
+                first.abort();
+                QTRY_COMPARE(gone.count, 2);
+            }
+        };
+        QVERIFY(Send(first, path, notes));
+        QTRY_COMPARE(m_desktop.notes.size(), 2);
+        const QString refused = QStringLiteral("Vistelle cannot show these files:\n");
+        QCOMPARE(m_desktop.notes, (QStringList{refused + notes, refused + random}));
+        QVERIFY(Captions(window).isEmpty());
     }
 
     void everyControlIsNamed()
