@@ -28,11 +28,13 @@ THarvellaDownloads::THarvellaDownloads(const Services& services)
 
 THarvellaDownloads::~THarvellaDownloads() = default;
 
-bool THarvellaDownloads::OptionsDialog(QWidget* owner)
+bool THarvellaDownloads::OptionsDialog(QWidget* owner, bool servicePage)
 {
     TfrmMSNOptions dialog(m_s.options, m_s.registry, m_s.prompts, *m_chooser, m_browserData.get(),
                           owner);
     dialog.LoadSettingsControls();
+    if (servicePage)
+        dialog.ShowServicePage();
     if (dialog.exec() != QDialog::Accepted)
         return false;
     try {

@@ -43,8 +43,9 @@ public:
     // "Start Download".
     TDownloadCommand& Command() { return *m_command; }
     // The settings dialog over the owner; true when it closed with OK and
-    // stored its values in the program's options and their file.
-    bool OptionsDialog(QWidget* owner);
+    // stored its values in the program's options and their file. With
+    // servicePage it opens on the service's addresses.
+    bool OptionsDialog(QWidget* owner, bool servicePage = false);
     // A later start of the program asked for the front.
     void BringToFront();
 

@@ -8,9 +8,13 @@
 
 #include <QTimer>
 
-THarvellaProgram::THarvellaProgram(bool demo)
+THarvellaProgram::THarvellaProgram(bool demo) : THarvellaProgram(Setup{demo, {}, {}}) {}
+
+THarvellaProgram::THarvellaProgram(const Setup& setup)
+    : m_settings(setup.settings), m_sample(setup.sample)
 {
-    THarvellaStart::Settings settings;
+    const bool demo = setup.demo;
+    THarvellaStart::Settings settings = m_settings;
     const bool demoRunning = demo && StartDemo();
     if (demoRunning)
         settings.service = m_demo->Service(settings.service);
@@ -38,7 +42,7 @@ bool THarvellaProgram::DemoRunning() const
 bool THarvellaProgram::StartDemo()
 {
     if (!m_demo)
-        m_demo = std::make_unique<TDemoCommunity>();
+        m_demo = std::make_unique<TDemoCommunity>(m_sample);
     return m_demo->Start();
 }
 
@@ -65,7 +69,7 @@ void THarvellaProgram::TryDemo()
     // again once it has returned.
     QTimer::singleShot(0, this, [this] {
         m_start->MainWindow().SaveGroupStates();
-        THarvellaStart::Settings settings;
+        THarvellaStart::Settings settings = m_settings;
         settings.service = m_demo->Service(settings.service);
         m_start.reset();
         Build(settings);

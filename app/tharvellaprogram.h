@@ -1,12 +1,11 @@
 #pragma once
 
 #include "app/tharvellastart.h"
+#include "engine/tdemocommunity.h"
 
 #include <QObject>
 
 #include <memory>
-
-class TDemoCommunity;
 
 // Harvella for the life of its process: the composition root and, once the
 // person tries the sample community (--demo or "Try the Sample Community"),
@@ -17,7 +16,18 @@ class THarvellaProgram : public QObject
 {
     Q_OBJECT
 public:
+    struct Setup
+    {
+        // --demo: the sample community from the start.
+        bool demo = false;
+        // What every build of the windows starts from; trying the sample
+        // community replaces only the addresses.
+        THarvellaStart::Settings settings;
+        TDemoCommunity::Location sample;
+    };
+
     explicit THarvellaProgram(bool demo);
+    explicit THarvellaProgram(const Setup& setup);
     ~THarvellaProgram() override;
 
     THarvellaStart& Start() { return *m_start; }
@@ -34,6 +44,8 @@ private:
     void Build(THarvellaStart::Settings settings);
     bool StartDemo();
 
+    THarvellaStart::Settings m_settings;
+    TDemoCommunity::Location m_sample;
     std::unique_ptr<TDemoCommunity> m_demo;
     std::unique_ptr<THarvellaStart> m_start;
 };

@@ -45,9 +45,11 @@ THarvellaStart::THarvellaStart(const Settings& settings)
         m_prompts->ShowMessageBox(refusal, IPrompts::mkWarning, false);
     m_console = std::make_unique<TBrowserConsole>();
     m_consoleWindow = std::make_unique<TfrmMSNBrowser>(*m_console, settings.service, *m_shell);
-    m_engine = std::make_unique<TEngineServices>(
-        TEngineServices::Inputs{*m_console, m_options, settings.service, settings.pauses, *m_store,
-                                *m_prompts, *m_shell, *m_main});
+    TEngineServices::Inputs engine{*m_console, m_options,  settings.service, settings.pauses,
+                                   *m_store,   *m_prompts, *m_shell,         *m_main};
+    engine.trySampleCommunity = settings.tryDemo;
+    engine.openServiceSettings = [this] { m_downloads->OptionsDialog(m_main.get(), true); };
+    m_engine = std::make_unique<TEngineServices>(engine);
     m_main->AttachSession(m_engine->Session());
     m_downloads = std::make_unique<THarvellaDownloads>(THarvellaDownloads::Services{
         *m_main, *m_registry, *m_store, *m_prompts, *m_shell, *m_console, *m_engine, m_options});

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 // The messages and questions the engine puts to the user. The windows, the
 // command-line program and the tests each implement it; the engine never
@@ -28,6 +29,15 @@ public:
 
     // True when closed with OK. With ask, OK and Cancel are offered; else OK only.
     virtual bool ShowMessageBox(const QString& text, MessageKind kind, bool ask) = 0;
+    // A message box that also offers ways on, one button each: the index of
+    // the choice taken, or -1 when closed with OK. Where no such buttons can
+    // be shown, the message alone is.
+    virtual int ShowChoiceBox(const QString& text, MessageKind kind, const QStringList& choices)
+    {
+        Q_UNUSED(choices);
+        ShowMessageBox(text, kind, false);
+        return -1;
+    }
     // True when closed with OK; the text is changed only then.
     virtual bool ShowInputBox(const QString& caption, const QString& prompt, QString& text) = 0;
     // The login box; combo mode offers the stored profiles and "Use cached My Groups".

@@ -24,6 +24,8 @@ struct TServiceConfig
                                     QStringLiteral("http://127.0.0.2:8380/update2/"),
                                     QStringLiteral("http://127.0.0.2:8380/update3/")};
 
+    bool operator==(const TServiceConfig&) const = default;
+
     // The service base address without its final "/".
     QString BaseRoot() const;
     // The base address without its scheme: host, port and "/".

@@ -19,7 +19,11 @@ constexpr int kStartLimitMs = 30000;
 
 } // namespace
 
-TDemoCommunity::TDemoCommunity() = default;
+TDemoCommunity::TDemoCommunity(const Location& location)
+    : m_emulator(location.emulator.isEmpty() ? EmulatorPath() : location.emulator),
+      m_community(location.community.isEmpty() ? CommunityPath() : location.community)
+{
+}
 
 TDemoCommunity::~TDemoCommunity()
 {
@@ -52,7 +56,7 @@ bool TDemoCommunity::Start()
     if (Running())
         return true;
     m_error.clear();
-    if (!QFileInfo(EmulatorPath()).isExecutable() || !QFileInfo::exists(CommunityPath())) {
+    if (!QFileInfo(m_emulator).isExecutable() || !QFileInfo::exists(m_community)) {
         m_error = FormatText(Tr("The sample community comes with the package %s, which is not "
                                 "installed. Install it (for example \"sudo apt install %s\") and "
                                 "try again."),
@@ -60,8 +64,8 @@ bool TDemoCommunity::Start()
         return false;
     }
     m_process = std::make_unique<QProcess>();
-    m_process->setProgram(EmulatorPath());
-    m_process->setArguments({QStringLiteral("--community"), CommunityPath(),
+    m_process->setProgram(m_emulator);
+    m_process->setArguments({QStringLiteral("--community"), m_community,
                              QStringLiteral("--service-port"), QStringLiteral("0"),
                              QStringLiteral("--passport-port"), QStringLiteral("0")});
     m_process->setProcessChannelMode(QProcess::SeparateChannels);

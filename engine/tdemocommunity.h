@@ -19,7 +19,15 @@ public:
     // The package that brings the emulator and its sample community.
     static constexpr const char* kPackage = "harvella-groupsim";
 
-    TDemoCommunity();
+    // Where the emulator and its sample community are; empty, where the
+    // package installs them.
+    struct Location
+    {
+        QString emulator;
+        QString community;
+    };
+
+    explicit TDemoCommunity(const Location& location = Location());
     ~TDemoCommunity();
     TDemoCommunity(const TDemoCommunity&) = delete;
     TDemoCommunity& operator=(const TDemoCommunity&) = delete;
@@ -43,6 +51,8 @@ public:
 private:
     bool ReadAnnouncement(const QByteArray& text);
 
+    QString m_emulator;
+    QString m_community;
     std::unique_ptr<QProcess> m_process;
     QString m_error;
     QString m_serviceBase;

@@ -27,7 +27,8 @@ TEngineServices::TEngineServices(const Inputs& inputs)
                      return TSessionController::ProxyNoAnswer{
                          QUrl(options.strProxy.trimmed()).toDisplayString(QUrl::RemoveUserInfo),
                          reachability::UnreachableProxyReason(options.strProxy, kProbeSeconds)};
-                 }},
+                 },
+                 inputs.trySampleCommunity, inputs.openServiceSettings},
                 inputs.service)
 {
 }

@@ -8,6 +8,8 @@
 #include "web/tpagesequences.h"
 #include "web/tpageutilityweb.h"
 
+#include <functional>
+
 class IBrowserConsole;
 class IPrompts;
 class IShell;
@@ -38,6 +40,10 @@ public:
         // The windowed program remembers the last credentials for the next
         // sign-in box; a one-off run from the command line leaves them alone.
         bool storeCredentials = true;
+        // The ways on that the sign-in offers where nothing answers at the
+        // addresses the program came with (TSessionController::Services).
+        std::function<void()> trySampleCommunity;
+        std::function<void()> openServiceSettings;
     };
 
     explicit TEngineServices(const Inputs& inputs);

@@ -191,7 +191,8 @@ TSessionController::Attempt TSessionController::SubmitSignIn(const QString& user
                 if (const ProxyNoAnswer proxy = m_s.unreachableProxy(); !proxy.reason.isEmpty())
                     return {Attempt::ocFailed,
                             FormatText(Tr(kNothingAnswersAtProxy), {proxy.proxy, proxy.reason})};
-            return {Attempt::ocFailed, FormatText(Tr(kNothingAnswers), {address, reason})};
+            m_unanswered = {address, reason};
+            return {Attempt::ocNoAnswer, FormatText(Tr(kNothingAnswers), {address, reason})};
         }
     }
     // An outcome that is not known (a page of the way failed) is tried again
@@ -209,11 +210,21 @@ TSessionController::Attempt TSessionController::SubmitSignIn(const QString& user
     return attempt;
 }
 
+bool TSessionController::DefaultAddresses() const
+{
+    return m_service == TServiceConfig();
+}
+
 // One box says what went wrong: the refusal with its offer of the help page,
 // or why the sign-in could not be tried. A second "Login Failed" box would
 // only repeat it; the status bar says so instead.
 void TSessionController::ShowSignInFailure(const Attempt& attempt)
 {
+    if (attempt.outcome == Attempt::ocNoAnswer && DefaultAddresses() &&
+        (m_s.trySampleCommunity || m_s.openServiceSettings)) {
+        OfferWaysOn(attempt);
+        return;
+    }
     if (attempt.outcome != Attempt::ocRefused) {
         m_s.prompts.ShowMessageBox(attempt.message.isEmpty() ? Tr("Login Failed") : attempt.message,
                                    IPrompts::mkError, false);
@@ -224,6 +235,26 @@ void TSessionController::ShowSignInFailure(const Attempt& attempt)
                "correct Login parameters from the Help Website."),
             IPrompts::mkError, true))
         OpenOrSay(m_s.shell, m_s.prompts, m_service.strHelpPage);
+}
+
+// A fresh install signs in to addresses where nothing runs yet: the same box
+// leads on to the sample community or to where the address is set.
+void TSessionController::OfferWaysOn(const Attempt& attempt)
+{
+    QStringList choices;
+    QList<std::function<void()>> ways;
+    if (m_s.trySampleCommunity) {
+        choices << Tr("Try the Sample Community");
+        ways << m_s.trySampleCommunity;
+    }
+    if (m_s.openServiceSettings) {
+        choices << Tr("Open the Service Page");
+        ways << m_s.openServiceSettings;
+    }
+    const int choice = m_s.prompts.ShowChoiceBox(
+        attempt.message + QStringLiteral("\n\n") + Tr(kFirstSignIn), IPrompts::mkError, choices);
+    if (choice >= 0 && choice < ways.size())
+        ways.at(choice)();
 }
 
 QStringList TSessionController::ReadGroupsFromService()
@@ -269,6 +300,7 @@ bool TSessionController::Login()
     QString userName;
     QString password;
     bool useCache = true;
+    m_unanswered = {};
     if (!AskCredentials(userName, password, useCache))
         return false;
     SetUserName(userName.trimmed());

@@ -43,11 +43,22 @@ public:
     static constexpr const char* kNothingAnswers =
         "Nothing answers at %s (%s). Is the service running? The address is set in "
         "Options, Service.";
+    // Added to it where the addresses are still the ones the program came
+    // with: on a fresh install nothing runs there yet.
+    static constexpr const char* kFirstSignIn =
+        "The addresses are still the ones the program came with. Try the sample community to "
+        "see how the program works, or give your service's address on the Service page.";
     // The same where the proxy the sign-in goes through is what does not
     // answer: the address behind it was never reached.
     static constexpr const char* kNothingAnswersAtProxy =
         "Nothing answers at the proxy %s (%s). Is it running? The proxy is set in "
         "Options, Network.";
+    // The sign-in address at which nothing answered, and why.
+    struct NoAnswer
+    {
+        QString address;
+        QString reason;
+    };
     // A proxy as a person names it (without its password) and why no
     // connection opens to it; empty reason when one does.
     struct ProxyNoAnswer
@@ -85,6 +96,10 @@ public:
         // Asked when the address is unreachable through the settings' proxy:
         // whether the proxy itself answers. Left empty, nothing is asked.
         std::function<ProxyNoAnswer()> unreachableProxy;
+        // The ways on that the box offers where nothing answers at the
+        // addresses the program came with; one left empty is not offered.
+        std::function<void()> trySampleCommunity;
+        std::function<void()> openServiceSettings;
     };
 
     TSessionController(const Services& services, const TServiceConfig& service);
@@ -114,6 +129,11 @@ public:
     // Why the last sign-in has no group list from the service (the page
     // could not be fetched), or empty.
     const QString& GroupListError() const { return m_groupListError; }
+    // Where nothing answered at the sign-in address in the last sign-in, the
+    // address and the reason; empty otherwise.
+    const NoAnswer& Unanswered() const { return m_unanswered; }
+    // The addresses are the ones the program came with: nothing set them.
+    bool DefaultAddresses() const;
 
 private:
     // How one pass through the sign-in pages ended; a failure other than a
@@ -123,9 +143,10 @@ private:
         enum Outcome
         {
             ocSignedIn,
-            ocRefused, // the service turned the account down
-            ocFailed,  // nothing to try again: the password was kept back
-            ocUnknown, // a page of the way failed
+            ocRefused,  // the service turned the account down
+            ocFailed,   // nothing to try again: the password was kept back
+            ocNoAnswer, // nothing answers at the sign-in address
+            ocUnknown,  // a page of the way failed
         } outcome = ocUnknown;
         QString message;
     };
@@ -141,6 +162,7 @@ private:
     bool AskCredentials(QString& userName, QString& password, bool& useCache);
     Attempt SubmitSignIn(const QString& userName, const QString& password);
     void ShowSignInFailure(const Attempt& attempt);
+    void OfferWaysOn(const Attempt& attempt);
     Attempt SubmitOnce(const QString& userName, const QString& password);
     QStringList GroupsAfterSignIn(bool useCache);
     QStringList ReadGroupsFromService();
@@ -157,5 +179,6 @@ private:
     QStringList m_groups;
     QStringList m_pageBuffer;
     QString m_groupListError;
+    NoAnswer m_unanswered;
     QList<Message> m_pending;
 };

@@ -1463,6 +1463,14 @@
         <source>Please wait while the Browser History is being cleared...</source>
         <translation>Bitte warten, der Browserverlauf wird gelöscht ...</translation>
     </message>
+    <message>
+        <source>Open the Service Page</source>
+        <translation>Seite „Dienst“ öffnen</translation>
+    </message>
+    <message>
+        <source>The addresses are still the ones the program came with. Try the sample community to see how the program works, or give your service&apos;s address on the Service page.</source>
+        <translation>Die Adressen sind noch die, mit denen das Programm ausgeliefert wurde. Probieren Sie die Beispiel-Community aus, um das Programm kennenzulernen, oder geben Sie die Adresse Ihres Dienstes auf der Seite „Dienst“ an.</translation>
+    </message>
 </context>
 <context>
     <name>TfrmMSNBrowser</name>

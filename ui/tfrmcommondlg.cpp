@@ -21,6 +21,9 @@
 namespace {
 
 constexpr int kPictureSize = 48;
+// The dialog's result for the first choice of a choice box; Accepted and
+// Rejected stay below it.
+constexpr int kFirstChoice = 2;
 
 QLabel* Picture(QWidget* parent, TIcon icon, const char* name, const QString& accessible)
 {
@@ -64,14 +67,14 @@ TfrmCommonDlg::TfrmCommonDlg(QWidget* owner, TProfileStore* store, IPrompts* pro
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(bevel);
     BuildButtons();
-    auto* buttons = new QHBoxLayout;
-    buttons->addWidget(m_btOk);
-    buttons->addStretch();
-    buttons->addWidget(m_btCenterOk);
-    buttons->addWidget(m_btProfiles);
-    buttons->addStretch();
-    buttons->addWidget(m_btCancel);
-    layout->addLayout(buttons);
+    m_buttonRow = new QHBoxLayout;
+    m_buttonRow->addWidget(m_btOk);
+    m_buttonRow->addStretch();
+    m_buttonRow->addWidget(m_btCenterOk);
+    m_buttonRow->addWidget(m_btProfiles);
+    m_buttonRow->addStretch();
+    m_buttonRow->addWidget(m_btCancel);
+    layout->addLayout(m_buttonRow);
     LoadProfiles();
 }
 
@@ -209,6 +212,22 @@ void TfrmCommonDlg::PrepareMessageBox(const QString& text, IPrompts::MessageKind
     setFixedSize(sizeHint().expandedTo(QSize(qMax(321, TitleBarWidth(this)), 140)));
 }
 
+void TfrmCommonDlg::PrepareChoiceBox(const QString& text, IPrompts::MessageKind kind,
+                                     const QStringList& choices)
+{
+    // The choices stand before OK, in the centred group.
+    const int at = m_buttonRow->indexOf(m_btCenterOk);
+    for (int i = 0; i < choices.size(); ++i) {
+        auto* button = Named(new QPushButton(choices.at(i), this),
+                             QStringLiteral("btChoice%1").arg(i + 1), choices.at(i));
+        button->setAutoDefault(false);
+        connect(button, &QPushButton::clicked, this, [this, i] { done(kFirstChoice + i); });
+        m_buttonRow->insertWidget(at + i, button);
+        m_btChoices << button;
+    }
+    PrepareMessageBox(text, kind, false);
+}
+
 void TfrmCommonDlg::PrepareInputBox(const QString& caption, const QString& prompt,
                                     const QString& text)
 {
@@ -250,6 +269,12 @@ void TfrmCommonDlg::PreparePasswordBox(const QString& caption, const QString& us
 TfrmCommonDlg::Page TfrmCommonDlg::CurrentPage() const
 {
     return Page(m_nbCommonDlg->currentIndex());
+}
+
+int TfrmCommonDlg::Choice() const
+{
+    const int choice = result() - kFirstChoice;
+    return choice >= 0 && choice < m_btChoices.size() ? choice : -1;
 }
 
 QString TfrmCommonDlg::InputText() const
@@ -324,6 +349,15 @@ bool ShowMessageBox(QWidget* owner, const QString& text, IPrompts::MessageKind k
     TfrmCommonDlg dialog(owner);
     dialog.PrepareMessageBox(text, kind, ask);
     return dialog.exec() == QDialog::Accepted;
+}
+
+int ShowChoiceBox(QWidget* owner, const QString& text, IPrompts::MessageKind kind,
+                  const QStringList& choices)
+{
+    TfrmCommonDlg dialog(owner);
+    dialog.PrepareChoiceBox(text, kind, choices);
+    dialog.exec();
+    return dialog.Choice();
 }
 
 bool ShowInputBox(QWidget* owner, const QString& caption, const QString& prompt, QString& text)

@@ -3,10 +3,12 @@
 #include "core/iprompts.h"
 
 #include <QDialog>
+#include <QList>
 #include <QStringList>
 
 class QCheckBox;
 class QComboBox;
+class QHBoxLayout;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -34,12 +36,17 @@ public:
     TfrmCommonDlg(QWidget* owner, TProfileStore* store = nullptr, IPrompts* prompts = nullptr);
 
     void PrepareMessageBox(const QString& text, IPrompts::MessageKind kind, bool ask);
+    // The message box with a button for each choice beside the centred OK.
+    void PrepareChoiceBox(const QString& text, IPrompts::MessageKind kind,
+                          const QStringList& choices);
     void PrepareInputBox(const QString& caption, const QString& prompt, const QString& text);
     void PreparePasswordBox(const QString& caption, const QString& userName,
                             const QString& password, bool plainMode);
 
     Page CurrentPage() const;
     QString InputText() const;
+    // The index of the choice that closed the box, or -1.
+    int Choice() const;
     // The login page's answers, whatever button closed it.
     IPrompts::LoginAnswer LoginAnswer() const;
 
@@ -79,11 +86,16 @@ private:
     QPushButton* m_btCenterOk = nullptr;
     QPushButton* m_btProfiles = nullptr;
     QPushButton* m_btCancel = nullptr;
+    QHBoxLayout* m_buttonRow = nullptr;
+    QList<QPushButton*> m_btChoices;
 };
 
 // The message box: true when closed with OK. With ask, OK and Cancel are
 // offered; otherwise one centred OK.
 bool ShowMessageBox(QWidget* owner, const QString& text, IPrompts::MessageKind kind, bool ask);
+// The message box with choices: the index of the one taken, or -1 for OK.
+int ShowChoiceBox(QWidget* owner, const QString& text, IPrompts::MessageKind kind,
+                  const QStringList& choices);
 // The input box: true when closed with OK, and only then is the text changed.
 bool ShowInputBox(QWidget* owner, const QString& caption, const QString& prompt, QString& text);
 // The login box in combo mode (stored profiles, "Profiles", "Use cached My

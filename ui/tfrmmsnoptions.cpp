@@ -395,6 +395,13 @@ int TfrmMSNOptions::CurrentPage() const
     return m_pages->currentIndex();
 }
 
+void TfrmMSNOptions::ShowServicePage()
+{
+    const int page =
+        QStringList{kGeneral, kSoundEvents, kIEOptions, kService, kNetwork}.indexOf(kService);
+    m_tvOptionSelector->setCurrentItem(m_tvOptionSelector->topLevelItem(page));
+}
+
 void TfrmMSNOptions::tvOptionSelectorChange(QTreeWidgetItem* item)
 {
     if (!item)

@@ -51,6 +51,9 @@ public:
     void StoreSettingsControls();
 
     int CurrentPage() const;
+    // Turns to the page of the service's addresses, where a sign-in that
+    // found nothing answering leads.
+    void ShowServicePage();
 
     void btResetClick();
     void btIEClearCacheClick();

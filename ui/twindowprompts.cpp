@@ -47,6 +47,12 @@ bool TWindowPrompts::ShowMessageBox(const QString& text, MessageKind kind, bool 
     return ::ShowMessageBox(DialogOwner(), text, kind, ask);
 }
 
+int TWindowPrompts::ShowChoiceBox(const QString& text, MessageKind kind, const QStringList& choices)
+{
+    HideProgressForBox();
+    return ::ShowChoiceBox(DialogOwner(), text, kind, choices);
+}
+
 bool TWindowPrompts::ShowInputBox(const QString& caption, const QString& prompt, QString& text)
 {
     HideProgressForBox();

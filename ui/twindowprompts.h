@@ -26,6 +26,7 @@ public:
     TfrmProgress& Progress();
 
     bool ShowMessageBox(const QString& text, MessageKind kind, bool ask) override;
+    int ShowChoiceBox(const QString& text, MessageKind kind, const QStringList& choices) override;
     bool ShowInputBox(const QString& caption, const QString& prompt, QString& text) override;
     LoginAnswer ShowPasswordBox(const QString& caption, const QString& userName,
                                 const QString& password, bool plainMode) override;

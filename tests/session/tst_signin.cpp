@@ -257,6 +257,58 @@ private Q_SLOTS:
         QCOMPARE(requestsFor(QStringLiteral("mygroups")), 0);
     }
 
+    // On a fresh install nothing answers at the addresses the program came
+    // with: the same box leads on to the sample community or the Service
+    // page, and the way taken is the one called. Addresses that were set are
+    // the person's own, and the box only says what happened.
+    void nothingAnsweringOffersWaysOn_data()
+    {
+        QTest::addColumn<bool>("defaults");
+        QTest::addColumn<int>("choice");
+        QTest::addColumn<QStringList>("taken");
+        QTest::newRow("sample community") << true << 0 << QStringList{QStringLiteral("sample")};
+        QTest::newRow("Service page") << true << 1 << QStringList{QStringLiteral("service")};
+        QTest::newRow("OK") << true << -1 << QStringList();
+        QTest::newRow("addresses set") << false << -1 << QStringList();
+    }
+
+    void nothingAnsweringOffersWaysOn()
+    {
+        QFETCH(bool, defaults);
+        QFETCH(int, choice);
+        QFETCH(QStringList, taken);
+        TServiceConfig config;
+        if (!defaults)
+            config.strSignInAddress = QStringLiteral("http://127.0.0.1:1/login.srf");
+        QStringList called;
+        TSessionController::Services services{*m_console, *m_sequences,      *m_store,
+                                              *m_pages,   m_prompts,         m_shell,
+                                              m_host,     &EndBrowserSession};
+        services.unreachableReason = [](const QString&) {
+            return QStringLiteral("connection refused");
+        };
+        services.trySampleCommunity = [&called] { called << QStringLiteral("sample"); };
+        services.openServiceSettings = [&called] { called << QStringLiteral("service"); };
+        TSessionController session(services, config);
+        m_prompts.QueueLoginAnswer({true, kUser, kPassword, false});
+        if (defaults)
+            m_prompts.QueueChoiceAnswer(choice);
+        QVERIFY(!session.Login());
+        QCOMPARE(called, taken);
+        QCOMPARE(m_prompts.Messages().size(), 1);
+        const testsupport::ScriptedPrompts::Message& box = m_prompts.Messages().first();
+        QVERIFY2(
+            box.text.startsWith(QStringLiteral("Nothing answers at ") + config.strSignInAddress),
+            qPrintable(box.text));
+        QCOMPARE(box.text.contains(QLatin1String(TSessionController::kFirstSignIn)), defaults);
+        QCOMPARE(box.choices, defaults ? (QStringList{QStringLiteral("Try the Sample Community"),
+                                                      QStringLiteral("Open the Service Page")})
+                                       : QStringList());
+        QCOMPARE(m_prompts.Unexpected(), QStringList());
+        QCOMPARE(session.Unanswered().address, config.strSignInAddress);
+        QCOMPARE(session.DefaultAddresses(), defaults);
+    }
+
     void goodAccountListsItsGroups()
     {
         // A refused sign-in first: the good one clears its count.

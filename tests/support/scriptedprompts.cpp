@@ -7,6 +7,11 @@ void ScriptedPrompts::QueueMessageAnswer(bool ok)
     m_messageAnswers.enqueue(ok);
 }
 
+void ScriptedPrompts::QueueChoiceAnswer(int choice)
+{
+    m_choiceAnswers.enqueue(choice);
+}
+
 void ScriptedPrompts::QueueInputAnswer(const std::optional<QString>& answer)
 {
     m_inputAnswers.enqueue(answer);
@@ -20,6 +25,7 @@ void ScriptedPrompts::QueueLoginAnswer(const LoginAnswer& answer)
 void ScriptedPrompts::Clear()
 {
     m_messageAnswers.clear();
+    m_choiceAnswers.clear();
     m_inputAnswers.clear();
     m_loginAnswers.clear();
     m_messages.clear();
@@ -32,7 +38,7 @@ void ScriptedPrompts::Clear()
 
 bool ScriptedPrompts::ShowMessageBox(const QString& text, MessageKind kind, bool ask)
 {
-    m_messages.append({kind, text, ask, m_progressShown});
+    m_messages.append({kind, text, ask, {}, m_progressShown});
     if (!ask)
         return true;
     if (m_messageAnswers.isEmpty()) {
@@ -40,6 +46,17 @@ bool ScriptedPrompts::ShowMessageBox(const QString& text, MessageKind kind, bool
         return false;
     }
     return m_messageAnswers.dequeue();
+}
+
+int ScriptedPrompts::ShowChoiceBox(const QString& text, MessageKind kind,
+                                   const QStringList& choices)
+{
+    m_messages.append({kind, text, false, choices, m_progressShown});
+    if (m_choiceAnswers.isEmpty()) {
+        m_unexpected << QStringLiteral("choice box: ") + text;
+        return -1;
+    }
+    return m_choiceAnswers.dequeue();
 }
 
 bool ScriptedPrompts::ShowInputBox(const QString& caption, const QString& prompt, QString& text)

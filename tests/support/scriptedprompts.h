@@ -22,6 +22,8 @@ public:
         MessageKind kind;
         QString text;
         bool ask;
+        // The ways on a choice box offered besides OK.
+        QStringList choices;
         // The small progress window was up: the box would have sat under it.
         bool underProgress = false;
     };
@@ -42,6 +44,8 @@ public:
     // Answer of the next message box that asks (OK and Cancel); boxes with
     // OK only need none.
     void QueueMessageAnswer(bool ok);
+    // Answer of the next choice box: the index of the choice, -1 for OK.
+    void QueueChoiceAnswer(int choice);
     // Answer of the next input box: a text for OK, nothing for Cancel.
     void QueueInputAnswer(const std::optional<QString>& answer);
     void QueueLoginAnswer(const LoginAnswer& answer);
@@ -56,6 +60,7 @@ public:
     void Clear();
 
     bool ShowMessageBox(const QString& text, MessageKind kind, bool ask) override;
+    int ShowChoiceBox(const QString& text, MessageKind kind, const QStringList& choices) override;
     bool ShowInputBox(const QString& caption, const QString& prompt, QString& text) override;
     LoginAnswer ShowPasswordBox(const QString& caption, const QString& userName,
                                 const QString& password, bool plainMode) override;
@@ -66,6 +71,7 @@ public:
 
 private:
     QQueue<bool> m_messageAnswers;
+    QQueue<int> m_choiceAnswers;
     QQueue<std::optional<QString>> m_inputAnswers;
     QQueue<LoginAnswer> m_loginAnswers;
     QList<Message> m_messages;
