@@ -62,13 +62,32 @@ QString ReadPasswordLine(std::FILE* prompt)
     return line;
 }
 
+// Nothing answers at the sign-in address: where it is set on this command
+// line, and on a fresh install the sample community to try instead.
+QString NothingAnswers(const TSessionController& session, bool signInGiven)
+{
+    QString line = QStringLiteral("Login Failed: Nothing answers at %1 (%2). Is the service "
+                                  "running? ")
+                       .arg(session.Unanswered().address, session.Unanswered().reason);
+    if (signInGiven)
+        return line + QStringLiteral("The address is set with --signin.");
+    line += QStringLiteral("The address is set with --signin URL, or in Options, Service.");
+    if (session.DefaultAddresses())
+        line += QStringLiteral(" To try the program first, --demo signs in to the sample "
+                               "community.");
+    return line;
+}
+
 // The one line that says why the sign-in failed: a refused account by name,
 // otherwise the message the sign-in gave.
-QString SignInFailure(const TSessionController& session, const QStringList& messages)
+QString SignInFailure(const TSessionController& session, const QStringList& messages,
+                      bool signInGiven)
 {
     if (session.FailedSignInCount() > 0)
         return QStringLiteral("Login Failed: the service refused the password for %1.")
             .arg(session.UserName());
+    if (!session.Unanswered().address.isEmpty())
+        return NothingAnswers(session, signInGiven);
     const QString nothingAnswers =
         QString::fromLatin1(TSessionController::kNothingAnswers).section(QLatin1Char('%'), 0, 0);
     QString reason;
@@ -223,7 +242,8 @@ int TCliApp::Run()
     }
     CliWiring wiring(options, service, openStore(), user, password, m_args.cached);
     if (!wiring.session.Login()) {
-        PrintLine(m_err, SignInFailure(wiring.session, wiring.prompts.Messages()));
+        PrintLine(m_err, SignInFailure(wiring.session, wiring.prompts.Messages(),
+                                       m_args.signIn.has_value()));
         return ecUsage;
     }
     if (!wiring.session.GroupListError().isEmpty()) {

@@ -1,4 +1,5 @@
 #include "core/tinidocument.h"
+#include "core/tserviceconfig.h"
 #include "download/tdownloadhistory.h"
 #include "tests/support/loopbackproxy.h"
 #include "tests/support/sandbox.h"
@@ -222,38 +223,52 @@ private Q_SLOTS:
         QVERIFY2(named.err.contains(QStringLiteral("NoSuchGroup")), qPrintable(named.err));
     }
 
+    // A refused account is named; where nothing answers, the line says where
+    // the address was set, and on a fresh install what to try instead.
     void signInFails_data()
     {
         QTest::addColumn<bool>("reachable");
-        QTest::newRow("wrong password") << true;
-        QTest::newRow("unreachable service") << false;
+        QTest::addColumn<bool>("addressGiven");
+        QTest::addColumn<QString>("ending");
+        QTest::newRow("wrong password") << true << true << QString();
+        QTest::newRow("address given")
+            << false << true << QStringLiteral("The address is set with --signin.");
+        QTest::newRow("fresh install")
+            << false << false
+            << QStringLiteral("The address is set with --signin URL, or in Options, Service. To "
+                              "try the program first, --demo signs in to the sample community.");
     }
 
     void signInFails()
     {
         QFETCH(bool, reachable);
+        QFETCH(bool, addressGiven);
+        QFETCH(QString, ending);
         QStringList arguments = serviceArgs(m_saveDir);
-        if (!reachable) {
+        QString address = TServiceConfig().strSignInAddress;
+        if (!addressGiven) {
+            arguments = {QStringLiteral("--save-dir"), m_saveDir, QStringLiteral("--user"), kUser,
+                         QStringLiteral("--password-stdin")};
+        } else if (!reachable) {
             // A port nobody listens on, for the service and the sign-in page alike.
             QTcpServer probe;
             QVERIFY(probe.listen(QHostAddress(QStringLiteral("127.0.0.1"))));
             const QString closed = QStringLiteral("127.0.0.1:%1").arg(probe.serverPort());
             probe.close();
+            address = QStringLiteral("http://%1/login.srf").arg(closed);
             arguments << QStringLiteral("--service") << QStringLiteral("http://%1/").arg(closed)
-                      << QStringLiteral("--signin")
-                      << QStringLiteral("http://%1/login.srf").arg(closed);
+                      << QStringLiteral("--signin") << address;
         }
         const Run refused = run(arguments << QStringLiteral("groups"),
                                 reachable ? QStringLiteral("wrong") : kPassword);
         QCOMPARE(refused.exitCode, 2);
         const QString expected =
-            reachable ? QStringLiteral("Login Failed: the service refused the password for ") +
-                            kUser + QLatin1Char('.')
-                      : QStringLiteral("Login Failed: Nothing answers at ");
-        QVERIFY2(refused.err.startsWith(expected), qPrintable(refused.err));
-        if (!reachable)
-            QVERIFY2(refused.err.contains(QStringLiteral("(connection refused)")),
-                     qPrintable(refused.err));
+            reachable ? QStringLiteral("Login Failed: the service refused the password for %1.")
+                            .arg(kUser)
+                      : QStringLiteral("Login Failed: Nothing answers at %1 (connection refused). "
+                                       "Is the service running? %2")
+                            .arg(address, ending);
+        QCOMPARE(refused.err.trimmed(), expected);
         QCOMPARE(refused.err.count(u'\n'), 1);
         QCOMPARE(refused.out, QString());
     }
@@ -291,9 +306,9 @@ private Q_SLOTS:
         pacing("--retries", "99", "--retries wants a number from 0 to 20");
         pacing("--proxy", "no address", "--proxy wants an address");
         QTest::newRow("save folder under a file")
-            << QStringList{QStringLiteral("--user"), QStringLiteral("nobody@example.com"),
+            << QStringList{QStringLiteral("--user"),           QStringLiteral("nobody@example.com"),
                            QStringLiteral("--password-stdin"), QStringLiteral("--save-dir"),
-                           file + QStringLiteral("/save"), QStringLiteral("download")}
+                           file + QStringLiteral("/save"),     QStringLiteral("download")}
             << 1 << QStringLiteral("Cannot create the save folder");
         QTest::newRow("no account")
             << QStringList{QStringLiteral("groups")} << 2
