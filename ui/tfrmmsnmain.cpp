@@ -22,6 +22,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QLabel>
+#include <QLocale>
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QScreen>
@@ -287,7 +288,22 @@ void TfrmMSNMain::ImportConfigurationData1Click()
 
 QString TfrmMSNMain::HelpFilePath()
 {
-    return ProgramDataFolder() + QStringLiteral("help/msnhelp.html");
+    return HelpFilePath(QLocale(), ProgramDataFolder());
+}
+
+QString TfrmMSNMain::HelpFilePath(const QLocale& locale, const QString& dataFolder)
+{
+    const QString folder = dataFolder + QStringLiteral("help/");
+    // "de-DE" is looked for as msnhelp_de_DE.html, then msnhelp_de.html.
+    for (QString language : locale.uiLanguages()) {
+        language.replace(QLatin1Char('-'), QLatin1Char('_'));
+        for (; !language.isEmpty(); language = language.section(QLatin1Char('_'), 0, -2)) {
+            const QString manual = folder + QStringLiteral("msnhelp_%1.html").arg(language);
+            if (QFileInfo::exists(manual))
+                return manual;
+        }
+    }
+    return folder + QStringLiteral("msnhelp.html");
 }
 
 void TfrmMSNMain::mnuItemHelpFAQClick()

@@ -14,6 +14,7 @@ class IPrompts;
 class IShell;
 class QCloseEvent;
 class QLabel;
+class QLocale;
 class QTimer;
 class QToolBar;
 class TGroupTreeModel;
@@ -107,8 +108,12 @@ public:
     void mnuItemHelpVisitWebsiteClick();
     void mnuItemHelpAboutClick();
 
-    // The help page shipped beside the program.
+    // The manual shipped beside the program, in the program's language.
     static QString HelpFilePath();
+    // The manual of the data folder for the locale: the first of its
+    // languages that has one, as the catalogue of texts is chosen, else the
+    // English one.
+    static QString HelpFilePath(const QLocale& locale, const QString& dataFolder);
     // Where the window's size is kept between starts.
     static QString FormStorageKey();
 

@@ -36,6 +36,7 @@ echo "== the installed files"
 [ "$(ls "$PREFIX/bin" | sort | tr '\n' ' ')" = "groupsim harvella harvella-cli vistelle " ] ||
   fail "bin/ holds: $(ls "$PREFIX/bin" | tr '\n' ' ')"
 for f in share/harvella/ok.wav share/harvella/error.wav share/harvella/help/msnhelp.html \
+    share/harvella/help/msnhelp_de.html \
     share/harvella/translations/harvella_de.qm share/vistelle/translations/vistelle_de.qm \
     share/applications/example.tarnwick.Harvella.desktop \
     share/applications/example.tarnwick.Vistelle.desktop \

@@ -8,3 +8,7 @@ foreach(t tst_commondialogs tst_profileeditor tst_mainwindow tst_grouptreewidget
 endforeach()
 # The window texts are also checked in German, from the built catalogue.
 add_dependencies(tst_windowtexts harvella_translations)
+# The manuals name the controls as the windows show them, in each language.
+harvella_add_test(tst_helpmanual GUI SOURCES ${CMAKE_CURRENT_LIST_DIR}/tst_helpmanual.cpp
+  LIBS harvella_ui harvella_uitestsupport)
+add_dependencies(tst_helpmanual harvella_translations)
