@@ -3,6 +3,13 @@ start, Login, type the account into the login box, tick two groups, Start
 Download, wait for the run to end, close. Then checks that the pictures are on
 disk and that the download history holds them.
 
+With HARVELLA_VIEWER_JOURNEY set (a window manager without a notification
+area runs), the ended run's Preview must show the viewer; a second start of
+the viewer with another picture brings its window to the front showing that
+picture; closing the window leaves the viewer reachable: minimised on the task
+bar, or ended. Windows are read and closed through the window manager
+(wmctrl, xprop), as a person sees them.
+
 Run by run-desktop-test.sh inside a virtual X server and a private D-Bus session.
 """
 
@@ -228,6 +235,8 @@ def run(harvella):
     failed = [cell for cell in rows if cell in ("Incomplete", "Error")]
     if failed or rows.count("Completed") < len(TICKED):
         raise AssertionError(f"the run did not complete every ticked group: {rows}")
+    if os.environ.get("HARVELLA_VIEWER_JOURNEY"):
+        viewer_journey(app, harvella)
     press(ok)
 
     exit_item = wait_for("the Exit menu entry", lambda: find(app, pyatspi.ROLE_MENU_ITEM, "Exit"))
@@ -242,6 +251,114 @@ def run(harvella):
     if harvella.wait(30) != 0:
         raise AssertionError(f"harvella ended with {harvella.returncode}")
     log("harvella closed")
+
+
+def windows():
+    """The windows the window manager manages: (id, pid, title) each."""
+    out = subprocess.run(["wmctrl", "-lp"], capture_output=True, text=True, check=True).stdout
+    found = []
+    for line in out.splitlines():
+        fields = line.split(None, 4)
+        if len(fields) >= 4:
+            found.append((int(fields[0], 16), int(fields[2]),
+                          fields[4] if len(fields) > 4 else ""))
+    return found
+
+
+def program_of(pid):
+    try:
+        return pathlib.Path(f"/proc/{pid}/comm").read_text().strip()
+    except OSError:
+        return ""
+
+
+def viewer_window():
+    hits = [w for w in windows() if program_of(w[1]) == "vistelle"]
+    return hits[0] if hits else None
+
+
+def net_wm_state(window):
+    return subprocess.run(["xprop", "-id", hex(window), "_NET_WM_STATE"],
+                          capture_output=True, text=True).stdout
+
+
+def hidden(window):
+    return "_NET_WM_STATE_HIDDEN" in net_wm_state(window)
+
+
+def active_window():
+    out = subprocess.run(["xprop", "-root", "_NET_ACTIVE_WINDOW"],
+                         capture_output=True, text=True).stdout
+    try:
+        return int(out.split("#")[1].split(",")[0].strip(), 16)
+    except (IndexError, ValueError):
+        return 0
+
+
+def viewer_running():
+    return any(program_of(p.name) == "vistelle" for p in pathlib.Path("/proc").iterdir()
+               if p.name.isdigit())
+
+
+def viewer_journey(app, harvella):
+    if subprocess.run(["xprop", "-root", "_NET_SUPPORTING_WM_CHECK"],
+                      capture_output=True).returncode != 0:
+        raise AssertionError("no window manager runs")
+    def shown_viewer():
+        window = viewer_window()
+        return window if window and not hidden(window[0]) else None
+    # The run started the viewer minimised: it is Preview that shows it.
+    if shown_viewer():
+        raise AssertionError(f"the viewer was shown before Preview: {viewer_window()}")
+    log(f"before Preview the viewer is minimised or not started: {viewer_window()}")
+    press(wait_for("the progress window's Preview",
+                   lambda: find_showing(app, pyatspi.ROLE_PUSH_BUTTON, "Preview")))
+    viewer = wait_for("the viewer shown on Preview", shown_viewer, 60)
+    log(f"Preview shows the viewer: {viewer[2]!r}")
+
+    # Another window to the front, then a second start with another picture.
+    own = [w for w in windows() if w[1] == harvella.pid]
+    if not own:
+        raise AssertionError("harvella has no window the window manager knows")
+    subprocess.run(["wmctrl", "-i", "-a", hex(own[0][0])], check=True)
+    wait_for("harvella in front", lambda: active_window() != viewer[0], 20)
+    save_dir = pathlib.Path(os.environ["HARVELLA_SAVE_DIR"])
+    picture = next(p for p in save_dir.rglob("*") if p.is_file())
+    other = save_dir.parent / "other.jpg"
+    other.write_bytes(picture.read_bytes())
+    vistelle = str(pathlib.Path(os.environ["HARVELLA_PROGRAM"]).with_name("vistelle"))
+    second = subprocess.run([vistelle, str(other)], stdin=subprocess.DEVNULL,
+                            capture_output=True, text=True, timeout=60)
+    if second.returncode != 0:
+        raise AssertionError(f"the second start ended with {second.returncode}: {second.stderr}")
+    def in_front_showing_other():
+        window = viewer_window()
+        if window and "other.jpg" in window[2] and not hidden(window[0]) \
+                and active_window() == window[0]:
+            return window
+        return None
+    try:
+        front = wait_for("the viewer in front showing other.jpg", in_front_showing_other, 30)
+    except AssertionError:
+        shown = viewer_window()
+        log(f"viewer window {shown}, active {hex(active_window())}, "
+            f"state {net_wm_state(shown[0]) if shown else None}")
+        raise
+    log(f"a second start brings the viewer to the front: {front[2]!r}")
+
+    # Closed from the window manager: minimised on the task bar, or ended;
+    # never running without a window to reach it by.
+    subprocess.run(["wmctrl", "-i", "-c", hex(front[0])], check=True)
+    def closed():
+        window = viewer_window()
+        return window is None or hidden(window[0])
+    wait_for("the viewer closed", closed, 30)
+    shown = viewer_window()
+    if shown is None:
+        wait_for("the viewer ended", lambda: not viewer_running(), 30)
+        log("closing the viewer ended it")
+    else:
+        log("closing the viewer minimised it to the task bar")
 
 
 def input_edit(app):

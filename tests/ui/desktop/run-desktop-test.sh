@@ -4,12 +4,16 @@
 # loopback, and harvella itself, steered through its accessibility tree by
 # harvella_desktop.py. Runs inside the test's sandbox HOME and XDG folders.
 #
-# usage: run-desktop-test.sh <bin dir> [default|bare]
+# usage: run-desktop-test.sh <bin dir> [default|bare|plainwm]
 #   bare: the emulator's pages carry only what the service promises
+#   plainwm: under a window manager without a notification area (openbox),
+#     the run's Preview, a second start of the viewer and its close are
+#     checked too
 set -euo pipefail
-BIN=$(cd "${1:?usage: run-desktop-test.sh <bin dir> [default|bare]}" && pwd)
+BIN=$(cd "${1:?usage: run-desktop-test.sh <bin dir> [default|bare|plainwm]}" && pwd)
+MODE=${2:-default}
 PAGES=()
-[ "${2:-default}" = bare ] && PAGES=(--bare-pages)
+[ "$MODE" = bare ] && PAGES=(--bare-pages)
 HERE=$(cd "$(dirname "$0")" && pwd)
 WORK=${HARVELLA_TEST_SANDBOX:?run through ctest}/desktop
 mkdir -p "$WORK"
@@ -29,6 +33,16 @@ exec 3>&-
 for _ in $(seq 1 100); do [ -s "$WORK/display" ] && break; sleep 0.1; done
 [ -s "$WORK/display" ] || { echo "Xvfb did not start" >&2; cat "$WORK/xvfb.log" >&2; exit 1; }
 export DISPLAY=:$(tr -d '\n' <"$WORK/display")
+
+# A plain window manager: it manages and minimises windows, and nothing on
+# this display offers a notification area.
+if [ "$MODE" = plainwm ]; then
+  openbox --sm-disable >"$WORK/openbox.log" 2>&1 &
+  pids+=($!)
+  for _ in $(seq 1 100); do wmctrl -m >/dev/null 2>&1 && break; sleep 0.1; done
+  wmctrl -m >/dev/null 2>&1 || { echo "openbox did not start" >&2; cat "$WORK/openbox.log" >&2; exit 1; }
+  export HARVELLA_VIEWER_JOURNEY=1
+fi
 
 # The community: three groups of one album with two pictures each.
 "$BIN/groupsim" --groups 3 --albums 1 --album-pages 1 --photos 2 "${PAGES[@]}" \
