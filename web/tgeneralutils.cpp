@@ -96,6 +96,7 @@ bool TGeneralUtils::WithRetries(const QString& address,
             status = CURLE_ABORTED_BY_CALLBACK;
             return false;
         }
+        const TRequestPacer::Clock::time_point sentAt = pacer.CurrentTime();
         Attempt a;
         const bool ok = transfer(a);
         status = a.status;
@@ -105,11 +106,14 @@ bool TGeneralUtils::WithRetries(const QString& address,
         }
         if (a.final || !IsTransient(status) || Aborted())
             return false;
-        if (status == 429 || status == 503) {
-            const int asked = a.retryAfter.isEmpty()
-                                  ? -1
-                                  : TRequestPacer::RetryAfterSeconds(
-                                        a.retryAfter, QDateTime::currentDateTimeUtc());
+        // Only a server that says how long (Retry-After) or that this client
+        // asks too often (429) holds the whole run; a bare 503 is one
+        // request's trouble, a server restarting or a page it cannot make.
+        const qint64 asked =
+            a.retryAfter.isEmpty()
+                ? -1
+                : TRequestPacer::RetryAfterSeconds(a.retryAfter, QDateTime::currentDateTimeUtc());
+        if ((status == 429 || status == 503) && asked >= 0) {
             if (asked > TRequestPacer::kMaxServerPauseSecs) {
                 m_failureReason = QStringLiteral("server asked to wait %1 s").arg(asked);
                 return false;
@@ -117,7 +121,13 @@ bool TGeneralUtils::WithRetries(const QString& address,
             if (attempt >= retries)
                 return false;
             // Every request of the run to that host waits, this one too.
-            pacer.PauseHost(host, asked);
+            pacer.PauseHost(host, int(asked));
+            continue;
+        }
+        if (status == 429) {
+            if (attempt >= retries)
+                return false;
+            pacer.HostBusy(host, sentAt);
             continue;
         }
         if (attempt >= retries)

@@ -22,7 +22,7 @@ public:
                     const TStopRequests* stop = nullptr);
     // The first pause before a transient failure is tried again (500 ms).
     void SetFirstRetryPause(int milliseconds) { m_firstRetryPauseMs = milliseconds; }
-    // The first pause of a server's 429 or 503 without Retry-After (30 s).
+    // The first pause of a server's 429 without Retry-After (5 s).
     void SetFirstServerPause(int milliseconds) { m_pacer.SetFirstServerPause(milliseconds); }
 
     TFetchResult FetchPage(const QString& address, const QString& referer) override;
