@@ -14,13 +14,15 @@ constexpr int kProbeSeconds = 15;
 
 TEngineServices::TEngineServices(const Inputs& inputs)
     : m_console(inputs.console), m_service(inputs.service), m_pauses(inputs.pauses),
-      m_web(inputs.options, inputs.service), m_sequences(inputs.console, inputs.pauses),
+      m_web(inputs.options, inputs.service, &m_signInStop),
+      m_sequences(inputs.console, inputs.pauses),
       m_session({inputs.console, m_sequences, inputs.store, m_web, inputs.prompts, inputs.shell,
                  inputs.host, &EndBrowserSession, inputs.storeCredentials,
                  [&options = inputs.options](const QString& address) {
                      return reachability::UnreachableReason(address, kProbeSeconds,
                                                             options.strProxy);
-                 }},
+                 },
+                 &m_signInStop},
                 inputs.service)
 {
 }

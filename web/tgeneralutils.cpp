@@ -3,6 +3,7 @@
 #include "web/iwebaccess.h"
 
 #include "core/datafolders.h"
+#include "core/delaywithmessages.h"
 #include "core/safename.h"
 #include "core/tfileerror.h"
 #include "core/tmsndownloadoptions.h"
@@ -132,10 +133,11 @@ bool TGeneralUtils::WithRetries(const QString& address,
         }
         if (attempt >= retries)
             return false;
-        // The server gets a growing rest; a stop ends the wait at once.
+        // The server gets a growing rest; a stop ends the wait at once, and
+        // on the main thread the windows stay alive meanwhile.
         const QDeadlineTimer rest(pause);
         while (!rest.hasExpired() && !Aborted())
-            QThread::msleep(ulong(qBound(qint64(1), rest.remainingTime(), qint64(50))));
+            DelayOnMainThreadWithMessages(int(qBound(qint64(1), rest.remainingTime(), qint64(50))));
         if (Aborted())
             return false;
         pause *= 2;

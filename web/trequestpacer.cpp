@@ -1,11 +1,12 @@
 #include "web/trequestpacer.h"
 
+#include "core/delaywithmessages.h"
+
 #include <QLocale>
 #include <QRandomGenerator>
 #include <QRegularExpression>
 
 #include <algorithm>
-#include <thread>
 
 namespace {
 
@@ -33,7 +34,11 @@ bool TRequestPacer::SleepUntil(Clock::time_point until, const AbortCheck& aborte
         const Clock::time_point now = CurrentTime();
         if (now >= until)
             return true;
-        std::this_thread::sleep_for(std::min<Clock::duration>(until - now, kAbortCheckStep));
+        // On the main thread (a sign-in's group list) the windows stay
+        // alive, and their Cancel is what the abort check then sees.
+        const auto step = std::chrono::ceil<std::chrono::milliseconds>(
+            std::min<Clock::duration>(until - now, kAbortCheckStep));
+        DelayOnMainThreadWithMessages(int(step.count()));
     }
 }
 

@@ -94,7 +94,8 @@ private Q_SLOTS:
     }
 
     // While a download run is set, its copy of the options rules every
-    // request, not the program's, which a dialog may change meanwhile.
+    // request, not the program's, which a dialog may change meanwhile; its
+    // end hands the requests back to the program's options and stop.
     void aRunsOptionsRuleItsRequests()
     {
         std::atomic<int> asked{0};
@@ -117,6 +118,10 @@ private Q_SLOTS:
         QCOMPARE(asked.load(), 2);
         web.SetRun(nullptr, nullptr);
         QCOMPARE(web.FetchPage(server.Url(QStringLiteral("/page?program")), {}).status, 500);
+        QCOMPARE(asked.load(), 3);
+        // After the run the program's stop (the sign-in's Cancel) holds again.
+        m_stop.StopAllRequested = true;
+        QVERIFY(!web.FetchPage(server.Url(QStringLiteral("/page?cancelled")), {}).ok);
         QCOMPARE(asked.load(), 3);
     }
 
