@@ -69,6 +69,15 @@ void TGeneralUtils::Prepare(TMSNWinInet& client, const QString& address,
     client.SetReferer(referer);
     client.SetProxy(m_options.strProxy);
     client.AbortRequested = m_abort;
+    // A transfer on the main thread (the sign-in's group list) keeps the
+    // windows alive while a slow server keeps it waiting, and their Cancel
+    // ends it; libcurl asks at least about once a second.
+    if (const QCoreApplication* app = QCoreApplication::instance();
+        app && QThread::currentThread() == app->thread())
+        client.AbortRequested = [abort = m_abort] {
+            QCoreApplication::processEvents();
+            return abort && abort();
+        };
     if (m_pacer && m_options.intLimitRate > 0) {
         // A transfer held back by the run's rate moves slowly on purpose:
         // only a stall ends it.

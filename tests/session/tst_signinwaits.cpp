@@ -28,7 +28,7 @@ const QString kSignedIn = QStringLiteral("http://127.0.0.1:8001/home");
 const QStringList kForm = {QStringLiteral("<form><input name=login><input name=passwd>"),
                            QStringLiteral("<input type=submit name=submit1></form>")};
 // Longer than the test waits for anything: only Cancel ends it in time.
-constexpr int kWaitMs = 10000;
+constexpr int kWaitMs = 20000;
 
 } // namespace
 
@@ -40,22 +40,28 @@ private Q_SLOTS:
     void initTestCase() { testsupport::SandboxRoot(); }
 
     // The my-groups page answers 503, with a pause for the whole program
-    // or without one (the fetch's own rest). A timer keeps firing during
-    // the wait, and the Cancel it presses ends the sign-in there: nothing
-    // more is asked, no box says the list is missing, the account stays
-    // signed in without a list, and later fetches are not cancelled.
+    // or without one (the fetch's own rest), or it never answers. A timer
+    // keeps firing during the wait, and the Cancel it presses ends the
+    // sign-in there: nothing more is asked, no box says the list is
+    // missing, the account stays signed in without a list, and later
+    // fetches are not cancelled.
     void aBusyGroupListWaitsAliveUntilCancel_data()
     {
         QTest::addColumn<QString>("retryAfter");
-        QTest::newRow("503 with Retry-After") << QString::number(kWaitMs / 1000);
-        QTest::newRow("503 without Retry-After") << QString();
+        QTest::addColumn<bool>("stalls");
+        QTest::newRow("503 with Retry-After") << QString::number(kWaitMs / 1000) << false;
+        QTest::newRow("503 without Retry-After") << QString() << false;
+        QTest::newRow("no answer") << QString() << true;
     }
 
     void aBusyGroupListWaitsAliveUntilCancel()
     {
         QFETCH(QString, retryAfter);
+        QFETCH(bool, stalls);
         testsupport::LoopbackServer server;
         server.Route("/mygroups", [&](const httplib::Request&, httplib::Response& res) {
+            if (stalls)
+                server.Stall();
             res.status = 503;
             if (!retryAfter.isEmpty())
                 res.set_header("Retry-After", retryAfter.toStdString());
@@ -77,7 +83,7 @@ private Q_SLOTS:
         TProfileStore store(registry);
         TMSNDownloadOptions options;
         options.intRetries = 1;
-        options.intTimeOut = 20;
+        options.intTimeOut = kWaitMs / 1000;
         TStopRequests cancel;
         TPageUtilityWeb web(options, service, &cancel);
         web.SetFirstRetryPause(kWaitMs);
