@@ -291,9 +291,9 @@ private Q_SLOTS:
         pacing("--retries", "99", "--retries wants a number from 0 to 20");
         pacing("--proxy", "no address", "--proxy wants an address");
         QTest::newRow("save folder under a file")
-            << QStringList{QStringLiteral("--user"), QStringLiteral("nobody@example.com"),
+            << QStringList{QStringLiteral("--user"),           QStringLiteral("nobody@example.com"),
                            QStringLiteral("--password-stdin"), QStringLiteral("--save-dir"),
-                           file + QStringLiteral("/save"), QStringLiteral("download")}
+                           file + QStringLiteral("/save"),     QStringLiteral("download")}
             << 1 << QStringLiteral("Cannot create the save folder");
         QTest::newRow("no account")
             << QStringList{QStringLiteral("groups")} << 2
