@@ -2,6 +2,7 @@
 
 #include "core/tserviceconfig.h"
 #include "core/tsoundplayer.h"
+#include "core/tstoprequests.h"
 #include "download/tdownloadhistory.h"
 #include "download/tdownloadservices.h"
 #include "session/tsessioncontroller.h"
@@ -51,6 +52,8 @@ private:
     IBrowserConsole& m_console;
     const TServiceConfig m_service;
     const TPagePauses m_pauses;
+    // The sign-in's Cancel, which the page access obeys outside a run.
+    TStopRequests m_signInStop;
     TPageUtilityWeb m_web;
     TPageSequences m_sequences;
     TDownloadHistory m_history;
