@@ -5,6 +5,8 @@
 #include "download/tarchivecheckrun.h"
 #include "ui/namedcontrol.h"
 
+#include <QDir>
+#include <QFileInfo>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
@@ -35,7 +37,7 @@ const Kind kKinds[] = {
 } // namespace
 
 TfrmCheckArchive::TfrmCheckArchive(const QString& saveDir, const QString& userName, QWidget* parent)
-    : QDialog(parent), m_run(new TArchiveCheckRun(saveDir, userName, this))
+    : QDialog(parent), m_saveDir(saveDir), m_run(new TArchiveCheckRun(saveDir, userName, this))
 {
     setObjectName(QStringLiteral("frmCheckArchive"));
     setWindowTitle(Tr("Check Archive"));
@@ -47,6 +49,7 @@ TfrmCheckArchive::TfrmCheckArchive(const QString& saveDir, const QString& userNa
     m_lvFindings = Named(new QTreeWidget(this), QStringLiteral("lvFindings"), Tr("Findings"));
     m_lvFindings->setHeaderLabels({Tr("Kind"), Tr("File"), Tr("Detail")});
     m_lvFindings->setRootIsDecorated(false);
+    m_lvFindings->header()->setSectionResizeMode(0, QHeaderView::ResizeToContents);
     m_lvFindings->header()->setSectionResizeMode(1, QHeaderView::Stretch);
     m_btCancel =
         Named(new QPushButton(Tr("Cancel"), this), QStringLiteral("btCancel"), Tr("Cancel"));
@@ -102,10 +105,22 @@ void TfrmCheckArchive::ShowReport()
         return;
     }
     m_lvFindings->clear();
+    // Every finding lies in the archive's folder: its path from there fits
+    // the list where the whole path was cut; the whole path is its tip.
+    const QDir archive(m_saveDir);
+    const auto shown = [&archive](const QString& text) {
+        return QFileInfo(text).isAbsolute()
+                   ? QDir::toNativeSeparators(archive.relativeFilePath(text))
+                   : text;
+    };
     for (const Kind& kind : kKinds)
-        for (const TArchiveFinding& finding : report.*kind.list)
-            m_lvFindings->addTopLevelItem(
-                new QTreeWidgetItem({Tr(kind.caption), finding.path, finding.detail}));
+        for (const TArchiveFinding& finding : report.*kind.list) {
+            auto* row =
+                new QTreeWidgetItem({Tr(kind.caption), shown(finding.path), shown(finding.detail)});
+            row->setToolTip(1, finding.path);
+            row->setToolTip(2, finding.detail);
+            m_lvFindings->addTopLevelItem(row);
+        }
     for (const QString& group : report.unknownGroups)
         m_lvFindings->addTopLevelItem(new QTreeWidgetItem({Tr("Unknown group"), group, {}}));
     if (report.cancelled)

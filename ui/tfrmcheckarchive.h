@@ -33,6 +33,7 @@ private:
     void ShowProgress(int done, int total);
     void ShowReport();
 
+    QString m_saveDir;
     TArchiveCheckRun* m_run = nullptr;
     QTreeWidget* m_lvFindings = nullptr;
     QProgressBar* m_pbCheck = nullptr;

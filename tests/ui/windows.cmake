@@ -12,3 +12,8 @@ add_dependencies(tst_windowtexts harvella_translations)
 harvella_add_test(tst_helpmanual GUI SOURCES ${CMAKE_CURRENT_LIST_DIR}/tst_helpmanual.cpp
   LIBS harvella_ui harvella_uitestsupport)
 add_dependencies(tst_helpmanual harvella_translations)
+
+# Every window of both programs, in every shipped language: no text cut.
+harvella_add_test(tst_cuttext GUI SOURCES ${CMAKE_CURRENT_LIST_DIR}/tst_cuttext.cpp
+  LIBS harvella_ui harvella_uitestsupport vistelle_ui)
+add_dependencies(tst_cuttext harvella_translations)
