@@ -84,6 +84,13 @@ QString TPartFile::TemporaryName(const QString& folder, const QString& tag)
     return folder + QStringLiteral("/.harvella-%1-%2.part").arg(qint64(::getpid())).arg(tag);
 }
 
+bool TPartFile::IsTemporaryName(const QString& fileName)
+{
+    static const QRegularExpression name(
+        QStringLiteral("^\\.harvella-(\\d+-[0-9a-f]+|[0-9a-f]{16}|[0-9a-f]{32})\\.part$"));
+    return name.match(fileName).hasMatch();
+}
+
 void TPartFile::RemoveLeftovers(const QString& folder)
 {
     static const QRegularExpression current(
