@@ -8,6 +8,7 @@
 
 #include <cstdio>
 
+class TAccountArchive;
 class TCliProgress;
 class TMSNDownloadOptions;
 class TProfileStore;
@@ -45,9 +46,10 @@ private:
     // The wanted groups the account has; the others end "Error" at once.
     QStringList KnownGroups(const QStringList& wanted, const QStringList& accountGroups,
                             TCliProgress& progress) const;
-    // Runs the crawl job over the groups; the reason when it ended early.
-    QString Crawl(const TMSNDownloadOptions& options, CliWiring& wiring, const QStringList& groups,
-                  TCliProgress& progress, RunState& state) const;
+    // Runs the crawl job over the groups, recording into archive (none for
+    // a dry run); the reason when it ended early.
+    QString Crawl(const TMSNDownloadOptions& options, CliWiring& wiring, TAccountArchive* archive,
+                  const QStringList& groups, TCliProgress& progress, RunState& state) const;
     // File systems that keep times in whole seconds (or coarser).
     static constexpr int kClockSlackSecs = 2;
     // The closing lines and the exit status; started is when the run began.

@@ -10,6 +10,7 @@
 #include <memory>
 #include <thread>
 
+class TAccountArchive;
 class TDownloadHistory;
 
 // An archive check off the main thread, for a window: the check reads every
@@ -32,6 +33,7 @@ public:
     // After Finished: what the check found, or why it could not run.
     const TArchiveReport& Report() const { return m_report; }
     const QString& Error() const { return m_error; }
+    const TAccountArchive& Archive() const { return *m_archive; }
     // Makes the next run fetch the report's missing and damaged pictures
     // again (see TArchiveCheck::Refetch); main thread, after Finished.
     // Returns the names the damaged files were kept under; raises TFileError.
@@ -42,9 +44,9 @@ Q_SIGNALS:
     void Finished();
 
 private:
-    QString m_saveDir;
-    QString m_userName;
     std::unique_ptr<TDownloadHistory> m_history;
+    // The account's archive in the save folder, the check's only.
+    std::unique_ptr<TAccountArchive> m_archive;
     std::atomic<bool> m_cancel{false};
     std::atomic<bool> m_ended{false};
     TArchiveReport m_report;

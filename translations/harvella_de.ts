@@ -1348,10 +1348,6 @@
         <translation>Der Proxy &quot;%1&quot; ist keine Adresse: Geben Sie eine an wie http://proxy.example:3128.</translation>
     </message>
     <message>
-        <source>The file in the catalogue&apos;s place was not a catalogue; it was kept as %1.</source>
-        <translation>Die Datei an der Stelle des Katalogs war kein Katalog; sie wurde als %1 aufbewahrt.</translation>
-    </message>
-    <message>
         <source>Source page</source>
         <translation>Quellseite</translation>
     </message>
@@ -1454,6 +1450,14 @@
     <message>
         <source>Write an Index Page in Each Group&apos;s Folder.</source>
         <translation>Eine Übersichtsseite in den Ordner jeder Gruppe schreiben.</translation>
+    </message>
+    <message>
+        <source>The catalogue %1 was damaged; it was kept as %2 and a new catalogue begins.</source>
+        <translation>Der Katalog %1 war beschädigt; er wurde als %2 aufbewahrt, und ein neuer Katalog beginnt.</translation>
+    </message>
+    <message>
+        <source>Archive notice</source>
+        <translation>Hinweis zum Archiv</translation>
     </message>
 </context>
 <context>

@@ -1,5 +1,5 @@
 #include "core/safename.h"
-#include "download/recordpictures.h"
+#include "download/taccountarchive.h"
 #include "download/tcatalogue.h"
 #include "download/tdownloadhistory.h"
 #include "tests/support/sandbox.h"
@@ -52,10 +52,9 @@ private Q_SLOTS:
         m_saveDir = testsupport::FreshFolder(QStringLiteral("save"));
         // The default history root, as the window's check uses it.
         TDownloadHistory history;
-        TCatalogue catalogue(TCatalogue::PathFor(history.AccountFolder(kUser)));
-        QFile::remove(catalogue.Path());
+        TAccountArchive archive(history, kUser, m_saveDir);
+        QFile::remove(archive.CataloguePath());
         QFile::remove(history.HistoryFilePath(kUser, kGroup));
-        catalogue.Open();
         QList<TCataloguePicture> saved;
         for (const QString& name : {QStringLiteral("apple.jpg"), QStringLiteral("birch.jpg")}) {
             TCataloguePicture picture;
@@ -71,7 +70,7 @@ private Q_SLOTS:
             picture.sha256 = QCryptographicHash::hash(bytes, QCryptographicHash::Sha256);
             saved << picture;
         }
-        RecordPictures(catalogue, history, kUser, kGroup, kAlbum, saved, {});
+        archive.RecordBatch(kGroup, kAlbum, saved, {}, archive.BeginWalk(kGroup));
     }
 
     void findingsAreListedAndFetchedAgain()
