@@ -1459,6 +1459,26 @@
         <source>Archive notice</source>
         <translation>Hinweis zum Archiv</translation>
     </message>
+    <message>
+        <source>Account %1, catalogue %2</source>
+        <translation>Konto %1, Katalog %2</translation>
+    </message>
+    <message>
+        <source>Archive</source>
+        <translation>Archiv</translation>
+    </message>
+    <message>
+        <source>Copy File Name</source>
+        <translation>Dateinamen kopieren</translation>
+    </message>
+    <message>
+        <source>Account %1: the catalogue %2 was damaged; it was kept as %3 and the pictures were checked against the history alone.</source>
+        <translation>Konto %1: Der Katalog %2 war beschädigt; er wurde als %3 aufbewahrt, und die Bilder wurden nur mit dem Verlauf verglichen.</translation>
+    </message>
+    <message>
+        <source>There is no record of %1 to check the save folder against: no catalogue and no history.</source>
+        <translation>Für %1 gibt es nichts, womit der Speicherordner verglichen werden könnte: keinen Katalog und keinen Verlauf.</translation>
+    </message>
 </context>
 <context>
     <name>TfrmMSNBrowser</name>

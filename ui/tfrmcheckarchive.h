@@ -28,6 +28,8 @@ public:
 
     void btCancelClick();
     void btRefetchClick();
+    // The selected finding's whole file name to the clipboard.
+    void actCopyNameClick();
 
 private:
     void ShowProgress(int done, int total);
@@ -37,6 +39,7 @@ private:
     QTreeWidget* m_lvFindings = nullptr;
     QProgressBar* m_pbCheck = nullptr;
     QLabel* m_lblSummary = nullptr;
+    QLabel* m_lblArchive = nullptr;
     QPushButton* m_btCancel = nullptr;
     QPushButton* m_btRefetch = nullptr;
     QPushButton* m_btClose = nullptr;

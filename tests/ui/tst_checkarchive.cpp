@@ -6,10 +6,13 @@
 #include "ui/tfrmcheckarchive.h"
 
 #include <QAbstractButton>
+#include <QAction>
 #include <QApplication>
+#include <QClipboard>
 #include <QCryptographicHash>
 #include <QFile>
 #include <QFileInfo>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QProgressBar>
 #include <QTreeWidget>
@@ -100,6 +103,33 @@ private Q_SLOTS:
             QVERIFY(!history.IsAlreadyDownloaded(kUser, kGroup, kAlbum, PicturePath(name)));
     }
 
+    // A file's whole name stays at hand however narrow its column, and a
+    // catalogue that was damaged and moved aside is said in the window.
+    void wholeNamesAndAMovedCatalogueAreShown()
+    {
+        {
+            TDownloadHistory history;
+            const TAccountArchive archive(history, kUser, m_saveDir);
+            testsupport::WriteFile(archive.CataloguePath(),
+                                   QByteArray("not a catalogue at all\n").repeated(300));
+        }
+        const QString apple = PicturePath(QStringLiteral("apple.jpg"));
+        QVERIFY(QFile::remove(apple));
+        TfrmCheckArchive window(m_saveDir, kUser);
+        window.show();
+        QTRY_VERIFY(window.CheckEnded());
+        auto* list = window.findChild<QTreeWidget*>(QStringLiteral("lvFindings"));
+        QCOMPARE(list->textElideMode(), Qt::ElideMiddle);
+        QTreeWidgetItem* missing = list->topLevelItem(0);
+        QCOMPARE(missing->text(0), QStringLiteral("Missing"));
+        QCOMPARE(missing->toolTip(1), apple);
+        list->setCurrentItem(missing);
+        window.findChild<QAction*>(QStringLiteral("actCopyName"))->trigger();
+        QCOMPARE(QGuiApplication::clipboard()->text(), apple);
+        const QString said = window.findChild<QLabel*>(QStringLiteral("lblArchive"))->text();
+        QVERIFY2(said.contains(QStringLiteral("was damaged")), qPrintable(said));
+    }
+
     void aWholeArchiveOffersNothingToFetch()
     {
         TfrmCheckArchive window(m_saveDir, kUser);
@@ -130,8 +160,8 @@ private Q_SLOTS:
                 continue;
             QVERIFY2(!child->accessibleName().isEmpty(), qPrintable(child->objectName()));
         }
-        for (const char* name :
-             {"lvFindings", "pbCheck", "lblSummary", "btCancel", "btRefetch", "btClose"})
+        for (const char* name : {"lvFindings", "pbCheck", "lblSummary", "lblArchive", "btCancel",
+                                 "btRefetch", "btClose"})
             QVERIFY2(window.findChild<QWidget*>(QLatin1String(name)), name);
         QTRY_VERIFY(window.CheckEnded());
     }
