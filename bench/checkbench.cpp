@@ -7,11 +7,11 @@
 // Prints the seconds of the check and the files and bytes it read, and
 // writes DIR/files.txt (one picture a line) for `xargs sha256sum`.
 
+#include "archive/taccountarchive.h"
+#include "archive/tarchivecheck.h"
+#include "archive/tcatalogue.h"
+#include "archive/tdownloadhistory.h"
 #include "core/safename.h"
-#include "download/taccountarchive.h"
-#include "download/tarchivecheck.h"
-#include "download/tcatalogue.h"
-#include "download/tdownloadhistory.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>

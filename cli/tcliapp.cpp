@@ -1,5 +1,7 @@
 #include "cli/tcliapp.h"
 
+#include "archive/taccountarchive.h"
+#include "archive/tdownloadhistory.h"
 #include "cli/printabletext.h"
 #include "cli/tclicheck.h"
 #include "cli/tcliprogress.h"
@@ -12,8 +14,6 @@
 #include "core/tmsndownloadoptions.h"
 #include "core/tserviceconfig.h"
 #include "core/writablefolder.h"
-#include "download/taccountarchive.h"
-#include "download/tdownloadhistory.h"
 #include "download/tdownloadrun.h"
 #include "download/tdownloadstatus.h"
 #include "download/trunprogress.h"

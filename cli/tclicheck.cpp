@@ -1,8 +1,8 @@
 #include "cli/tclicheck.h"
 
+#include "archive/tarchivecheck.h"
 #include "cli/printabletext.h"
 #include "core/tfileerror.h"
-#include "download/tarchivecheck.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>

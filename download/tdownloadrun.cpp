@@ -1,9 +1,9 @@
 #include "download/tdownloadrun.h"
 
+#include "archive/taccountarchive.h"
 #include "core/absolutepath.h"
 #include "core/iviewerhandoff.h"
 #include "core/threadhandover.h"
-#include "download/taccountarchive.h"
 #include "download/tfilethread.h"
 
 #include <QThread>

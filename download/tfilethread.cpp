@@ -1,5 +1,7 @@
 #include "download/tfilethread.h"
 
+#include "archive/taccountarchive.h"
+#include "archive/tdownloadhistory.h"
 #include "core/isoundplayer.h"
 #include "core/textutil.h"
 #include "core/threadhandover.h"
@@ -7,9 +9,7 @@
 #include "core/trace.h"
 #include "core/translate.h"
 #include "core/tstoprequests.h"
-#include "download/taccountarchive.h"
 #include "download/talbumwalker.h"
-#include "download/tdownloadhistory.h"
 #include "download/tdownloadrun.h"
 #include "download/tdownloadstatus.h"
 #include "web/ibrowserconsole.h"

@@ -2,13 +2,13 @@
 
 #include "core/tfileerror.h"
 
+#include "archive/tdownloadhistory.h"
 #include "core/absolutepath.h"
 #include "core/iviewerhandoff.h"
 #include "core/safename.h"
 #include "core/textutil.h"
 #include "core/tmsndownloadoptions.h"
 #include "core/tstoprequests.h"
-#include "download/tdownloadhistory.h"
 #include "web/iwebaccess.h"
 #include "web/servicepages.h"
 

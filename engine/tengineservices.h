@@ -1,8 +1,8 @@
 #pragma once
 
+#include "archive/tdownloadhistory.h"
 #include "core/tserviceconfig.h"
 #include "core/tsoundplayer.h"
-#include "download/tdownloadhistory.h"
 #include "download/tdownloadservices.h"
 #include "session/tsessioncontroller.h"
 #include "web/tpagesequences.h"

@@ -1,9 +1,9 @@
 #include "ui/tfrmcheckarchive.h"
 
+#include "archive/taccountarchive.h"
+#include "archive/tarchivecheckrun.h"
 #include "core/tfileerror.h"
 #include "core/translate.h"
-#include "download/taccountarchive.h"
-#include "download/tarchivecheckrun.h"
 #include "ui/namedcontrol.h"
 
 #include <QAction>

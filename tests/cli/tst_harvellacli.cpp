@@ -1,5 +1,5 @@
+#include "archive/tdownloadhistory.h"
 #include "core/tinidocument.h"
-#include "download/tdownloadhistory.h"
 #include "tests/support/loopbackproxy.h"
 #include "tests/support/sandbox.h"
 #include "tools/groupsim/groupsimimage.h"

@@ -1,7 +1,7 @@
+#include "archive/taccountarchive.h"
+#include "archive/tcatalogue.h"
+#include "archive/tdownloadhistory.h"
 #include "core/safename.h"
-#include "download/taccountarchive.h"
-#include "download/tcatalogue.h"
-#include "download/tdownloadhistory.h"
 #include "tests/support/sandbox.h"
 #include "ui/tfrmcheckarchive.h"
 

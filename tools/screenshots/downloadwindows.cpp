@@ -1,9 +1,9 @@
 #include "tools/screenshots/screenshots.h"
 
+#include "archive/tdownloadhistory.h"
 #include "core/iprompts.h"
 #include "core/ishell.h"
 #include "core/tmsndownloadoptions.h"
-#include "download/tdownloadhistory.h"
 #include "download/tdownloadrun.h"
 #include "download/tdownloadstatus.h"
 #include "model/tgrouptreemodel.h"

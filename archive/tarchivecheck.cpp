@@ -1,12 +1,12 @@
-#include "download/tarchivecheck.h"
+#include "archive/tarchivecheck.h"
 
+#include "archive/taccountarchive.h"
+#include "archive/tcatalogue.h"
+#include "archive/tdownloadhistory.h"
 #include "core/absolutepath.h"
 #include "core/renamenoreplace.h"
 #include "core/safename.h"
 #include "core/tfileerror.h"
-#include "download/taccountarchive.h"
-#include "download/tcatalogue.h"
-#include "download/tdownloadhistory.h"
 #include "web/pictureend.h"
 #include "web/tpartfile.h"
 

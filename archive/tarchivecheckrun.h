@@ -1,6 +1,6 @@
 #pragma once
 
-#include "download/tarchivecheck.h"
+#include "archive/tarchivecheck.h"
 
 #include <QObject>
 #include <QString>

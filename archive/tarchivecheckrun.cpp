@@ -1,8 +1,8 @@
-#include "download/tarchivecheckrun.h"
+#include "archive/tarchivecheckrun.h"
 
+#include "archive/taccountarchive.h"
+#include "archive/tdownloadhistory.h"
 #include "core/tfileerror.h"
-#include "download/taccountarchive.h"
-#include "download/tdownloadhistory.h"
 
 #include <QPointer>
 

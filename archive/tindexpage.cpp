@@ -1,4 +1,4 @@
-#include "download/tindexpage.h"
+#include "archive/tindexpage.h"
 
 #include "core/absolutepath.h"
 #include "core/tfileerror.h"

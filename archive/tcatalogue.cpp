@@ -1,4 +1,4 @@
-#include "download/tcatalogue.h"
+#include "archive/tcatalogue.h"
 
 #include "core/absolutepath.h"
 #include "core/databasefiles.h"

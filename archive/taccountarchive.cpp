@@ -1,9 +1,9 @@
-#include "download/taccountarchive.h"
+#include "archive/taccountarchive.h"
 
+#include "archive/tdownloadhistory.h"
+#include "archive/tindexpage.h"
 #include "core/absolutepath.h"
 #include "core/safename.h"
-#include "download/tdownloadhistory.h"
-#include "download/tindexpage.h"
 
 #include <QFileInfo>
 

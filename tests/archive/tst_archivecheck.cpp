@@ -1,8 +1,8 @@
+#include "archive/taccountarchive.h"
+#include "archive/tarchivecheck.h"
+#include "archive/tcatalogue.h"
+#include "archive/tdownloadhistory.h"
 #include "core/safename.h"
-#include "download/taccountarchive.h"
-#include "download/tarchivecheck.h"
-#include "download/tcatalogue.h"
-#include "download/tdownloadhistory.h"
 #include "tests/support/sandbox.h"
 
 #include <QCryptographicHash>

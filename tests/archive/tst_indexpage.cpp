@@ -1,4 +1,4 @@
-#include "download/tindexpage.h"
+#include "archive/tindexpage.h"
 #include "tests/support/sandbox.h"
 
 #include <QDir>
