@@ -6,6 +6,7 @@
 #include "app/tharvellastart.h"
 #include "core/installedfiles.h"
 #include "core/programversion.h"
+#include "core/sessionbus.h"
 #include "core/tharvellainstance.h"
 #include "ui/harvellaapplication.h"
 #include "ui/tfrmmsnmain.h"
@@ -55,6 +56,7 @@ int main(int argc, char* argv[])
     int status = 0;
     if (Answered(argc, argv, status))
         return status;
+    KeepToTheDesktopsSessionBus();
     TBrowserConsole::PrepareEngine();
     QApplication app(argc, argv);
     PrepareHarvellaApplication();

@@ -41,7 +41,8 @@ THarvellaStart::THarvellaStart(const Settings& settings)
     m_main = std::make_unique<TfrmMSNMain>(
         TMainWindowServices{*m_store, *m_prompts, *m_shell, settings.service, m_options});
     m_prompts->SetOwner(m_main.get());
-    TBrowserConsole::UseProxy(m_options.strProxy);
+    if (const QString refusal = TBrowserConsole::UseProxy(m_options.strProxy); !refusal.isEmpty())
+        m_prompts->ShowMessageBox(refusal, IPrompts::mkWarning, false);
     m_console = std::make_unique<TBrowserConsole>();
     m_consoleWindow = std::make_unique<TfrmMSNBrowser>(*m_console, settings.service, *m_shell);
     m_engine = std::make_unique<TEngineServices>(

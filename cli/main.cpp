@@ -3,6 +3,7 @@
 #include "cli/tcliapp.h"
 #include "cli/tcliarguments.h"
 #include "core/programversion.h"
+#include "core/sessionbus.h"
 #include "web/console/tbrowserconsole.h"
 
 #include <QGuiApplication>
@@ -105,6 +106,7 @@ int main(int argc, char* argv[])
     // channel still reaches standard error when it is switched on.
     g_err = OwnErrorStream();
     g_defaultHandler = qInstallMessageHandler(&DropLibraryMessages);
+    KeepToTheDesktopsSessionBus();
     TBrowserConsole::PrepareHeadlessEngine();
     QGuiApplication app(argc, argv);
     QGuiApplication::setApplicationName(QStringLiteral("harvella-cli"));

@@ -27,6 +27,7 @@
 
 #include "core/tfileerror.h"
 
+#include <QDir>
 #include <QEventLoop>
 #include <QFileInfo>
 #include <QTextStream>
@@ -153,24 +154,30 @@ int TCliApp::Run()
         service = demo.Service(service);
         ApplyAddressArguments(service);
     }
-    if (m_args.command == TCliArguments::cmDownload && !m_args.dryRun) {
-        QString error;
-        if (!MakeWritableFolder(options.strSaveDir, &error)) {
-            PrintLine(m_err, error);
-            return ecGroupFailed;
+    // A store that is not there yet holds nothing to read. It is made only
+    // for a command that goes on to sign in: one that fails before doing
+    // anything leaves no file and no folder behind.
+    const QString storePath = TRegistryStore::DefaultPath();
+    const bool storeExists = QFileInfo::exists(storePath);
+    std::optional<TRegistryStore> registry;
+    std::optional<TProfileStore> store;
+    const auto openStore = [&]() -> TProfileStore& {
+        if (!store) {
+            registry.emplace(storePath,
+                             [this](const QString& message) { PrintLine(m_err, message); });
+            store.emplace(*registry);
         }
-    }
-
-    TRegistryStore registry(TRegistryStore::DefaultPath(),
-                            [this](const QString& message) { PrintLine(m_err, message); });
-    TProfileStore store(registry);
+        return *store;
+    };
+    const auto storedUser = [&] {
+        return storeExists ? openStore().ReadCredentials().userName : QString();
+    };
     if (m_args.command == TCliArguments::cmCheck) {
         // The archive is on this machine: no sign-in, no network. An archive
         // is one account's: without an account there is nothing to check
         // against, which must not pass for a whole archive.
         const QString user =
-            m_args.user.value_or(m_args.demo ? demo.UserName() : store.ReadCredentials().userName)
-                .trimmed();
+            m_args.user.value_or(m_args.demo ? demo.UserName() : storedUser()).trimmed();
         if (user.isEmpty()) {
             PrintLine(m_err, QStringLiteral("No account to check: no account is stored; name the "
                                             "one whose archive to check with --user EMAIL."));
@@ -184,9 +191,9 @@ int TCliApp::Run()
         // The cached list needs no sign-in; shell completion reads it this
         // way, without the network and without a password.
         const QString cachedUser =
-            m_args.user.value_or(m_args.demo ? demo.UserName() : store.ReadCredentials().userName)
-                .trimmed();
-        const QStringList groups = store.ReadCachedGroupNames(cachedUser);
+            m_args.user.value_or(m_args.demo ? demo.UserName() : storedUser()).trimmed();
+        const QStringList groups =
+            storeExists ? openStore().ReadCachedGroupNames(cachedUser) : QStringList();
         if (groups.isEmpty()) {
             PrintLine(m_err, cachedUser.isEmpty()
                                  ? MissingCredentials(cachedUser)
@@ -201,7 +208,7 @@ int TCliApp::Run()
     }
     QString user;
     QString password;
-    ReadCredentials(store, user, password);
+    ReadCredentials(storeExists ? &openStore() : nullptr, user, password);
     if (m_args.demo && !m_args.user) {
         user = demo.UserName();
         if (!m_args.passwordFromStdin)
@@ -211,11 +218,22 @@ int TCliApp::Run()
         PrintLine(m_err, MissingCredentials(user));
         return ecUsage;
     }
+    if (m_args.command == TCliArguments::cmDownload && !m_args.dryRun) {
+        QString error;
+        if (!MakeWritableFolder(options.strSaveDir, &error)) {
+            PrintLine(m_err, error);
+            return ecGroupFailed;
+        }
+    }
 
     RunState state;
     TSignalStop signals([this, &state](int) { Interrupt(state); });
-    TBrowserConsole::UseProxy(options.strProxy);
-    CliWiring wiring(options, service, store, user, password, m_args.cached);
+    // A sign-in that cannot take the downloads' way is not tried another.
+    if (const QString refusal = TBrowserConsole::UseProxy(options.strProxy); !refusal.isEmpty()) {
+        PrintLine(m_err, refusal);
+        return ecUsage;
+    }
+    CliWiring wiring(options, service, openStore(), user, password, m_args.cached);
     // The account's archive is built once, here, and borrowed by the run.
     // Its catalogue is opened before the sign-in: one that cannot be used
     // stops the program before any request, with its reason.
@@ -303,16 +321,16 @@ void TCliApp::ApplyAddressArguments(TServiceConfig& service) const
         service.strLogoutHost = *m_args.logoutHost;
 }
 
-void TCliApp::ReadCredentials(TProfileStore& store, QString& user, QString& password) const
+void TCliApp::ReadCredentials(TProfileStore* store, QString& user, QString& password) const
 {
-    const TCredentials stored = store.ReadCredentials();
+    const TCredentials stored = store ? store->ReadCredentials() : TCredentials();
     user = m_args.user.value_or(stored.userName).trimmed();
     if (m_args.passwordFromStdin) {
         password = ReadPasswordLine(m_err);
     } else if (SameText(user, stored.userName.trimmed())) {
         password = stored.password;
-    } else {
-        for (const TProfile& profile : store.ReadProfiles())
+    } else if (store) {
+        for (const TProfile& profile : store->ReadProfiles())
             if (SameText(profile.userName, user))
                 password = profile.password;
     }
@@ -400,6 +418,11 @@ int TCliApp::Report(const TCliProgress& progress, const QString& runError, bool 
         if (written.isFile() && written.lastModified().toUTC() >= started.addSecs(-kClockSlackSecs))
             PrintLine(m_err, QStringLiteral("Group \"%1\": %2 failed, listed in %3")
                                  .arg(result.group, QString::number(result.failed), list));
+        // A run that stopped on another error never came to the list: no
+        // write was tried that could have failed.
+        else if (!runError.isEmpty() && !runError.contains(QDir::toNativeSeparators(list)))
+            PrintLine(m_err, QStringLiteral("Group \"%1\": %2 failed before the run stopped")
+                                 .arg(result.group, QString::number(result.failed)));
         else
             PrintLine(m_err, QStringLiteral("Group \"%1\": %2 failed; the list of them could not "
                                             "be written to %3")

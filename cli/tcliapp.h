@@ -40,7 +40,8 @@ private:
     void ApplyAddressArguments(TServiceConfig& service) const;
     // The account: the named or stored user, the password from standard input,
     // the stored credentials or the user's sign-in profile.
-    void ReadCredentials(TProfileStore& store, QString& user, QString& password) const;
+    // A missing store (nullptr) holds nothing.
+    void ReadCredentials(TProfileStore* store, QString& user, QString& password) const;
     // SIGINT or SIGTERM.
     void Interrupt(RunState& state) const;
     // The wanted groups the account has; the others end "Error" at once.

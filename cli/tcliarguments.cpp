@@ -35,7 +35,9 @@ void DescribeProgram(QCommandLineParser& parser)
         "Commands:\n"
         "  groups               print the account's groups, one per line, in tree order;\n"
         "                       with --cached the profile's cached list, without signing in\n"
-        "  download [GROUP...]  download the named groups in the given order, or every group\n\n"
+        "  download [GROUP...]  download the named groups in the given order, or every group\n"
+        "  check [GROUP...]     compare the archive with its record: missing, damaged and\n"
+        "                       unrecorded files, and pictures gone from the service\n\n"
         "Exit status: 0 when every group ended \"Completed\" or \"OK. No Dups\", 1 when any\n"
         "group ended otherwise or the run was interrupted, 2 on a usage error or a failed\n"
         "sign-in."));

@@ -1,8 +1,8 @@
 #include "core/twholefilewriter.h"
 
 #include "core/flushtodisk.h"
+#include "core/temporarylease.h"
 
-#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -29,15 +29,13 @@ QString FollowLinks(const QString& path)
 }
 
 // The marker that tells this writer's temporary files from other hidden
-// files: ".<name>.~<pid>-<six letters>". The process number lets a later
-// writer tell a leftover of a killed run from a file being written.
+// files: ".<name>.~<pid>-<six letters>". The writer's lock on it tells a
+// leftover of a killed run from a file being written.
 const QString kTemporaryMark = QStringLiteral(".~");
 // Room a temporary name needs beyond the target's name: the dot in front,
 // the marker, a process number and the letters.
 constexpr qsizetype kTemporaryExtraBytes = 1 + 2 + 10 + 1 + 6;
 constexpr qsizetype kMaxNameBytes = 255;
-// A writer that has not renamed its file within this long was killed.
-constexpr qint64 kOldLeftoverSecs = 3600;
 
 // The longest start of name whose UTF-8 form fits maxBytes, never splitting
 // a character.
@@ -55,11 +53,16 @@ QString CutToBytes(const QString& name, qsizetype maxBytes)
     return name.left(i);
 }
 
+// A long name is cut: the temporary file must fit where its target fits.
+QString TemporaryStem(const QString& fileName)
+{
+    return CutToBytes(fileName, kMaxNameBytes - kTemporaryExtraBytes);
+}
+
 QByteArray TemporaryName(const QString& target)
 {
     const QFileInfo info(target);
-    // A long name is cut: the temporary file must fit where its target fits.
-    const QString stem = CutToBytes(info.fileName(), kMaxNameBytes - kTemporaryExtraBytes);
+    const QString stem = TemporaryStem(info.fileName());
     QByteArray name =
         QFile::encodeName(info.absolutePath() + QStringLiteral("/.") + stem + kTemporaryMark +
                           QString::number(qint64(::getpid())) + QLatin1Char('-'));
@@ -74,29 +77,22 @@ bool ProcessRuns(qint64 pid)
     return pid > 0 && (::kill(pid_t(pid), 0) == 0 || errno == EPERM);
 }
 
-// Removes the temporary files that writers killed before their rename left
-// in folder. Those of running processes (this one's included) stay. Names of
-// earlier versions carry no process: such a file goes once it is an hour old
-// and the file it was written for exists.
-void RemoveLeftoversOfDeadWriters(const QString& folder)
+// Removes what writers of this same file left when they were killed before
+// their rename: ".<name>.~<pid>-<six letters>", a plain file no writer holds.
+// Only this file's own temporary names are looked at; the folder may be the
+// user's (an export's destination), and its other hidden files are theirs.
+void RemoveLeftoversOfDeadWriters(const QString& target)
 {
-    static const QRegularExpression current(QStringLiteral("^\\..+\\.~(\\d+)-[A-Za-z0-9]{6}$"));
-    static const QRegularExpression earlier(QStringLiteral("^\\.(.+)\\.[A-Za-z0-9]{6}$"));
-    const QDir dir(folder);
-    const QDateTime old = QDateTime::currentDateTimeUtc().addSecs(-kOldLeftoverSecs);
-    for (const QFileInfo& entry :
-         dir.entryInfoList({QStringLiteral(".*")}, QDir::Files | QDir::Hidden)) {
-        const QString name = entry.fileName();
-        const QRegularExpressionMatch mine = current.match(name);
-        bool leftover = false;
-        if (mine.hasMatch()) {
-            leftover = !ProcessRuns(mine.captured(1).toLongLong());
-        } else if (const QRegularExpressionMatch theirs = earlier.match(name); theirs.hasMatch()) {
-            leftover = entry.lastModified().toUTC() < old &&
-                       QFileInfo::exists(dir.filePath(theirs.captured(1)));
-        }
-        if (leftover)
-            QFile::remove(entry.absoluteFilePath());
+    const QFileInfo info(target);
+    const QString stem = TemporaryStem(info.fileName());
+    const QRegularExpression mine(
+        QStringLiteral("^\\.%1\\.~(\\d+)-[A-Za-z0-9]{6}$").arg(QRegularExpression::escape(stem)));
+    const QDir dir(info.absolutePath());
+    const QString pattern = QLatin1Char('.') + stem + kTemporaryMark + QLatin1Char('*');
+    for (const QFileInfo& entry : dir.entryInfoList({pattern}, QDir::Files | QDir::Hidden)) {
+        const QRegularExpressionMatch match = mine.match(entry.fileName());
+        if (match.hasMatch() && !ProcessRuns(match.captured(1).toLongLong()))
+            RemoveAbandonedTemporary(entry.absoluteFilePath());
     }
 }
 
@@ -145,7 +141,7 @@ bool TWholeFileWriter::Open()
     // The rename would replace a file its owner made read-only.
     if (exists && m_rights == wrKeepExisting && ::access(target.constData(), W_OK) != 0)
         return Fail(errno);
-    RemoveLeftoversOfDeadWriters(QFileInfo(m_target).absolutePath());
+    RemoveLeftoversOfDeadWriters(m_target);
     // Until it holds the existing file's permissions, nobody else may open it.
     const mode_t mode = m_rights == wrKeepExisting && !exists ? 0666 : 0600;
     for (int attempt = 0; attempt < 100 && m_fd < 0; ++attempt) {
@@ -159,6 +155,8 @@ bool TWholeFileWriter::Open()
                 return Fail(code);
         }
     }
+    if (m_fd >= 0)
+        HoldTemporaryLease(m_fd);
     if (m_fd < 0)
         return Fail(EEXIST);
     if (m_rights == wrKeepExisting && exists && ::fchmod(m_fd, existing.st_mode & 0777) != 0)
@@ -193,10 +191,20 @@ bool TWholeFileWriter::Commit()
         return Fail(errno);
     const int fd = m_fd;
     m_fd = -1;
-    if (::close(fd) != 0)
-        return Fail(errno);
-    if (::rename(m_temporary.constData(), QFile::encodeName(m_target).constData()) != 0)
-        return Fail(errno);
+    // The lease outlives the close that reports the last write errors: until
+    // the rename, another writer must not take the file for a leftover.
+    const int lease = ::dup(fd);
+    const bool closed = ::close(fd) == 0;
+    const int code = errno;
+    const bool renamed =
+        closed && ::rename(m_temporary.constData(), QFile::encodeName(m_target).constData()) == 0;
+    const int renameCode = errno;
+    if (lease >= 0)
+        ::close(lease);
+    if (!closed)
+        return Fail(code);
+    if (!renamed)
+        return Fail(renameCode);
     m_temporary.clear();
     return true;
 }

@@ -21,8 +21,9 @@ enum WholeFileRights
 // or a failed write never leaves a half-written file; the earlier file stays
 // as it was and the temporary file is removed. Used by every place that
 // replaces a file whole, so that all of them follow these rules. One writer
-// per file and thread. The temporary name carries the writer's process, so
-// that the next writer into the folder removes what a killed one left.
+// per file and thread. The writer holds a lock on its temporary file, so
+// that the next writer of the same file removes what a killed one left and
+// nothing else.
 class TWholeFileWriter
 {
 public:

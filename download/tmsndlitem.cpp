@@ -149,11 +149,18 @@ void TMSNDLItem::RunSteps()
     }
     m_savedPath = claim.path;
 
-    if (m_options.boolIgnoreDuplicated && claim.known) {
+    if (m_options.boolIgnoreDuplicated && claim.known && !m_options.boolFullWalk) {
         m_skippedDuplicate = true;
         m_knownWithoutSource = claim.sourceless;
         return;
     }
+    // The full walk fetches a known picture again to see whether it changed
+    // under the same photo page: the same bytes stay where they are and the
+    // picture counts as known; other bytes are kept beside them under the
+    // next number, as when known pictures are fetched again on purpose.
+    const bool comparing =
+        m_options.boolIgnoreDuplicated && claim.known && FileOrLinkExists(m_savedPath);
+    const QString knownPath = m_savedPath;
     // A picture the history does not know may still lie under its name or a
     // numbered one (a run without the history, another run at once): the
     // file with its bytes is kept, and only a picture found nowhere takes a
@@ -177,6 +184,14 @@ void TMSNDLItem::RunSteps()
         // keeps no download past its call, so the picture is fetched again.
         taken << m_savedPath;
         m_savedPath = ClaimInstead(plainPath, source, taken);
+    }
+    // The file was there and is never replaced: saved under its name, the
+    // download held its very bytes.
+    if (comparing && m_saved && m_savedPath == knownPath) {
+        m_saved = false;
+        m_skippedDuplicate = true;
+        m_knownWithoutSource = claim.sourceless;
+        return;
     }
     if (m_saved && m_services.viewer)
         m_services.viewer->SendToViewer(m_savedPath);

@@ -4,6 +4,8 @@
 #include "web/reachability.h"
 #include "web/tmsnwininet.h"
 
+#include <QUrl>
+
 namespace {
 
 // Long enough for a slow network to open a connection, short enough that a
@@ -20,6 +22,11 @@ TEngineServices::TEngineServices(const Inputs& inputs)
                  [&options = inputs.options](const QString& address) {
                      return reachability::UnreachableReason(address, kProbeSeconds,
                                                             options.strProxy);
+                 },
+                 [&options = inputs.options] {
+                     return TSessionController::ProxyNoAnswer{
+                         QUrl(options.strProxy.trimmed()).toDisplayString(QUrl::RemoveUserInfo),
+                         reachability::UnreachableProxyReason(options.strProxy, kProbeSeconds)};
                  }},
                 inputs.service)
 {

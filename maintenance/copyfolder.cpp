@@ -7,6 +7,8 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <algorithm>
+
 namespace {
 
 constexpr qint64 kChunk = 256 * 1024;
@@ -17,26 +19,31 @@ void Note(TCopyLog* log, const QString& path, const QString& reason)
         log->notCopied << path + QStringLiteral(": ") + reason;
 }
 
-bool LeftOut(const TCopyLog* log, const QString& path)
+bool Listed(const QStringList& paths, const QString& path)
 {
-    if (!log)
-        return false;
     const QString clean = QDir::cleanPath(path);
-    for (const QString& skip : log->leaveOut) {
-        if (QDir::cleanPath(skip) == clean)
-            return true;
-    }
-    return false;
+    return std::any_of(paths.begin(), paths.end(),
+                       [&](const QString& listed) { return QDir::cleanPath(listed) == clean; });
 }
 
-bool CopyWhole(const QString& from, const QString& to, QString& error)
+bool LeftOut(const TCopyLog* log, const QString& path)
+{
+    return log && Listed(log->leaveOut, path);
+}
+
+WholeFileRights RightsOfCopy(const TCopyLog* log, const QString& path)
+{
+    return log && Listed(log->ownerOnly, path) ? wrOwnerOnly : wrKeepExisting;
+}
+
+bool CopyWhole(const QString& from, const QString& to, WholeFileRights rights, QString& error)
 {
     QFile in(from);
     if (!in.open(QIODevice::ReadOnly)) {
         error = in.errorString();
         return false;
     }
-    TWholeFileWriter out(to, wrKeepExisting);
+    TWholeFileWriter out(to, rights);
     if (!out.Open()) {
         error = out.ErrorString();
         return false;
@@ -94,7 +101,7 @@ bool CopyFolderFiles(const QString& source, const QString& destination, const QS
         QString error;
         if (QFileInfo(to).isDir()) {
             error = Tr("a folder of that name is in the way");
-        } else if (CopyWhole(file.filePath(), to, error)) {
+        } else if (CopyWhole(file.filePath(), to, RightsOfCopy(log, file.filePath()), error)) {
             if (log)
                 log->copied << to;
             continue;

@@ -9,6 +9,9 @@ struct TCopyLog
 {
     // Source paths (files or folders) not to copy.
     QStringList leaveOut;
+    // Source files whose copies only their owner may read: settings that may
+    // hold a password, as the exported registry script does.
+    QStringList ownerOnly;
     // Target paths written.
     QStringList copied;
     // "path: reason" for every file that could not be copied and every

@@ -61,6 +61,9 @@ void TMSNConfigExportImport::ExportConfiguration(TConfigTransferResult& result)
     }
     result.files.leaveOut = {m_source + QLatin1Char('/') + ScriptName(),
                              m_source + QLatin1Char('/') + BrowserFolderName()};
+    // The options may hold the proxy's password: the export keeps them as
+    // private as the registry script beside them.
+    result.files.ownerOnly = {m_source + QStringLiteral("/Data/Options.ini")};
     // A data root not made yet holds nothing to copy.
     if (QFileInfo(m_source).isDir())
         result.filesOk = CopyFolder(m_source, m_destination, true, &result.files);

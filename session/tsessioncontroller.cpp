@@ -187,6 +187,10 @@ TSessionController::Attempt TSessionController::SubmitSignIn(const QString& user
         const QString reason = m_s.unreachableReason(address);
         if (!reason.isEmpty()) {
             Trace(QStringLiteral("Sign-in address not reachable: ") + reason);
+            if (m_s.unreachableProxy)
+                if (const ProxyNoAnswer proxy = m_s.unreachableProxy(); !proxy.reason.isEmpty())
+                    return {Attempt::ocFailed,
+                            FormatText(Tr(kNothingAnswersAtProxy), {proxy.proxy, proxy.reason})};
             return {Attempt::ocFailed, FormatText(Tr(kNothingAnswers), {address, reason})};
         }
     }

@@ -43,6 +43,18 @@ public:
     static constexpr const char* kNothingAnswers =
         "Nothing answers at %s (%s). Is the service running? The address is set in "
         "Options, Service.";
+    // The same where the proxy the sign-in goes through is what does not
+    // answer: the address behind it was never reached.
+    static constexpr const char* kNothingAnswersAtProxy =
+        "Nothing answers at the proxy %s (%s). Is it running? The proxy is set in "
+        "Options, Network.";
+    // A proxy as a person names it (without its password) and why no
+    // connection opens to it; empty reason when one does.
+    struct ProxyNoAnswer
+    {
+        QString proxy;
+        QString reason;
+    };
 
     enum SignInResult
     {
@@ -70,6 +82,9 @@ public:
         // before the sign-in pages are loaded, so that a service that is not
         // running is reported at once; left empty, nothing is asked.
         std::function<QString(const QString& address)> unreachableReason;
+        // Asked when the address is unreachable through the settings' proxy:
+        // whether the proxy itself answers. Left empty, nothing is asked.
+        std::function<ProxyNoAnswer()> unreachableProxy;
     };
 
     TSessionController(const Services& services, const TServiceConfig& service);

@@ -1479,6 +1479,14 @@
         <source>There is no record of %1 to check the save folder against: no catalogue and no history.</source>
         <translation>Für %1 gibt es nichts, womit der Speicherordner verglichen werden könnte: keinen Katalog und keinen Verlauf.</translation>
     </message>
+    <message>
+        <source>The browser cannot sign in through the %s proxy %s: use an http or socks5 proxy.</source>
+        <translation>Der Browser kann sich nicht über den %s-Proxy %s anmelden: Verwenden Sie einen http- oder socks5-Proxy.</translation>
+    </message>
+    <message>
+        <source>Nothing answers at the proxy %s (%s). Is it running? The proxy is set in Options, Network.</source>
+        <translation>Unter dem Proxy %s antwortet nichts (%s). Läuft er? Der Proxy steht unter Einstellungen, Netzwerk.</translation>
+    </message>
 </context>
 <context>
     <name>TfrmMSNBrowser</name>

@@ -71,6 +71,7 @@ QT_TRANSLATE_NOOP("Harvella", "The sign-in did not reach the signed-in page; it 
 QT_TRANSLATE_NOOP("Harvella", "The sign-in page is not on the configured sign-in host; it ended on:");
 QT_TRANSLATE_NOOP("Harvella", "The list of your groups could not be read from:");
 QT_TRANSLATE_NOOP("Harvella", "Nothing answers at %s (%s). Is the service running? The address is set in Options, Service.");
+QT_TRANSLATE_NOOP("Harvella", "Nothing answers at the proxy %s (%s). Is it running? The proxy is set in Options, Network.");
 QT_TRANSLATE_NOOP("Harvella", "You have choosen to cancel the AutoLogin.");
 QT_TRANSLATE_NOOP("Harvella", "Please Note: If you dont provide the User Name and Password, ");
 QT_TRANSLATE_NOOP("Harvella", "you cannot login to the MSN Groups and download the photos.");

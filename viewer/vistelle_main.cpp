@@ -2,6 +2,7 @@
 
 #include "core/handoffsocket.h"
 #include "core/installedfiles.h"
+#include "core/sessionbus.h"
 #include "viewer/tdesktopdialogs.h"
 #include "viewer/tfrmieepreview.h"
 #include "viewer/thandoffreceiver.h"
@@ -71,6 +72,7 @@ int main(int argc, char* argv[])
 {
     if (Answered(argc, argv))
         return 0;
+    KeepToTheDesktopsSessionBus();
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Vistelle"));
     QApplication::setApplicationVersion(QStringLiteral(HARVELLA_VERSION));

@@ -4,6 +4,7 @@
 
 #include <QCoreApplication>
 #include <QEventLoop>
+#include <QUrl>
 
 #include <curl/curl.h>
 
@@ -47,7 +48,8 @@ QString Reason(CURLcode rc, long osErrno)
     return QString::fromUtf8(curl_easy_strerror(rc));
 }
 
-QString Probe(const QString& address, int timeoutSeconds, const QString& proxy)
+// direct: neither a proxy of the settings nor one of the environment.
+QString Probe(const QString& address, int timeoutSeconds, const QString& proxy, bool direct)
 {
     const std::unique_ptr<CURL, CurlDeleter> handle(curl_easy_init());
     if (!handle)
@@ -64,6 +66,8 @@ QString Probe(const QString& address, int timeoutSeconds, const QString& proxy)
     const QByteArray proxyAddress = proxy.trimmed().toUtf8();
     if (!proxyAddress.isEmpty())
         curl_easy_setopt(handle.get(), CURLOPT_PROXY, proxyAddress.constData());
+    else if (direct)
+        curl_easy_setopt(handle.get(), CURLOPT_NOPROXY, "*");
     curl_easy_setopt(handle.get(), CURLOPT_CONNECTTIMEOUT, long(timeoutSeconds));
     curl_easy_setopt(handle.get(), CURLOPT_TIMEOUT, long(timeoutSeconds));
     if (const QByteArray trusted = qgetenv("SSL_CERT_FILE"); !trusted.isEmpty())
@@ -78,15 +82,43 @@ QString Probe(const QString& address, int timeoutSeconds, const QString& proxy)
 
 } // namespace
 
-QString UnreachableReason(const QString& address, int timeoutSeconds, const QString& proxy)
+namespace {
+
+// A host that swallows the connection takes the whole time: the windows of
+// the calling thread stay responsive meanwhile.
+QString ProbeResponsively(const QString& address, int timeoutSeconds, const QString& proxy,
+                          bool direct = false)
 {
-    auto probe = std::async(std::launch::async, Probe, address, timeoutSeconds, proxy);
-    // A host that swallows the connection takes the whole time: the windows
-    // of the calling thread stay responsive meanwhile.
+    auto probe = std::async(std::launch::async, Probe, address, timeoutSeconds, proxy, direct);
     while (probe.wait_for(std::chrono::milliseconds(10)) != std::future_status::ready)
         if (QCoreApplication::instance())
             QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
     return probe.get();
+}
+
+} // namespace
+
+QString UnreachableReason(const QString& address, int timeoutSeconds, const QString& proxy)
+{
+    return ProbeResponsively(address, timeoutSeconds, proxy);
+}
+
+QString UnreachableProxyReason(const QString& proxy, int timeoutSeconds)
+{
+    const QUrl url(proxy.trimmed());
+    if (proxy.trimmed().isEmpty() || url.host().isEmpty())
+        return {};
+    // The HTTP client's default proxy ports.
+    const int port = url.port(url.scheme().compare(QLatin1String("https"), Qt::CaseInsensitive) == 0
+                                  ? 443
+                                  : 1080);
+    // Only a connection to the proxy's host and port, whatever it speaks,
+    // and never through another proxy.
+    QUrl itself;
+    itself.setScheme(QStringLiteral("http"));
+    itself.setHost(url.host());
+    itself.setPort(port);
+    return ProbeResponsively(itself.toString(), timeoutSeconds, QString(), true);
 }
 
 } // namespace reachability

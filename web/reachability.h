@@ -16,4 +16,10 @@ namespace reachability {
 QString UnreachableReason(const QString& address, int timeoutSeconds,
                           const QString& proxy = QString());
 
+// Empty when a connection to the proxy itself opens (or no proxy is given);
+// otherwise why not. Asked once the way through the proxy failed, so that a
+// proxy that is not running is named as such and not as the address behind
+// it.
+QString UnreachableProxyReason(const QString& proxy, int timeoutSeconds);
+
 } // namespace reachability

@@ -616,6 +616,8 @@ bool TMSNWinInet::TakeResult(Transfer& t, CURLcode rc)
             if (const QDateTime date = LastModified(); date.isValid())
                 t.file->SetModificationTime(date.toMSecsSinceEpoch());
         if (!t.file->Commit()) {
+            if (t.file->Vanished())
+                return Fail(CURLE_WRITE_ERROR, kInterrupted);
             if (!t.file->NameTaken())
                 throw TFileError(t.file->ErrorString());
             m_nameTaken = true;

@@ -2,6 +2,7 @@
 
 #include "core/flushtodisk.h"
 #include "core/renamenoreplace.h"
+#include "core/temporarylease.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -104,11 +105,13 @@ void TPartFile::RemoveLeftovers(const QString& folder)
     for (const QFileInfo& entry : entries) {
         const QString name = entry.fileName();
         const QRegularExpressionMatch mine = current.match(name);
-        const bool leftover =
+        // A running process of this system keeps its file even where it took
+        // no lock (an earlier version); beyond that, the lock decides.
+        const bool candidate =
             mine.hasMatch() ? !ProcessRuns(mine.captured(1).toLongLong())
                             : earlier.match(name).hasMatch() && entry.lastModified().toUTC() < old;
-        if (leftover)
-            QFile::remove(entry.absoluteFilePath());
+        if (candidate)
+            RemoveAbandonedTemporary(entry.absoluteFilePath());
     }
 }
 
@@ -187,6 +190,7 @@ bool TPartFile::Open()
         // The mode is narrowed by the umask like any other new file.
         m_fd = ::open(encoded.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
         if (m_fd >= 0) {
+            HoldTemporaryLease(m_fd);
             m_temporary = name;
             live.names.insert(encoded);
             return true;
@@ -282,6 +286,9 @@ bool TPartFile::Commit()
             ::close(fd);
         return Fail(QStringLiteral("Cannot write"));
     }
+    // The lease outlives the close that reports the last write errors: until
+    // the rename, another run must not take the file for a leftover.
+    Fd lease{::dup(fd)};
     if (::close(fd) != 0)
         return Fail(QStringLiteral("Cannot write"));
     // Writers of other processes into this folder take turns between the
@@ -307,6 +314,13 @@ bool TPartFile::Commit()
             return Fail(QStringLiteral("Another file holds the name"));
         }
         return Adopt(m_target);
+    }
+    if (error == ENOENT && !QFileInfo::exists(m_temporary)) {
+        // Someone removed the file being written: this download is lost,
+        // the run is not.
+        m_vanished = true;
+        errno = error;
+        return Fail(QStringLiteral("The temporary file vanished before it became"));
     }
     if (error != 0) {
         errno = error;

@@ -29,10 +29,11 @@ public:
     // (TemporaryName) or of an earlier one: the one rule of the leftovers'
     // removal and of the archive check.
     static bool IsTemporaryName(const QString& fileName);
-    // Removes the temporary files a killed run left in folder: those of
-    // processes that no longer run, and those of earlier versions (whose
-    // names carry no process) once they are an hour old. Other files,
-    // and the temporary files of running processes, stay.
+    // Removes the temporary files a killed run left in folder: those no
+    // writer holds locked (see core/temporarylease.h) whose process does not
+    // run here, and those of earlier versions (whose names carry no process)
+    // once they are an hour old. Other files, and the temporary files of
+    // running writers anywhere, stay.
     static void RemoveLeftovers(const QString& folder);
     // Flushes the folder's entries (a rename inside it) to the disk.
     static bool SyncFolder(const QString& folder);
@@ -63,6 +64,9 @@ public:
     const QString& FinalPath() const { return m_final; }
     // Commit found the target's name held by a different file and left it.
     bool NameTaken() const { return m_nameTaken; }
+    // Commit found the temporary file gone (removed by someone else): this
+    // download failed, nothing else did.
+    bool Vanished() const { return m_vanished; }
     // Commit found the same bytes under the target's name and kept that file.
     bool Adopted() const { return m_adopted; }
     // The first bytes written (at most 512), for a look at what the file is.
@@ -99,6 +103,7 @@ private:
     bool m_committed = false;
     bool m_nameTaken = false;
     bool m_adopted = false;
+    bool m_vanished = false;
     qint64 m_size = 0;
     QString m_error;
     QByteArray m_head;

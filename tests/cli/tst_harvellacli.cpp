@@ -291,8 +291,9 @@ private Q_SLOTS:
         pacing("--retries", "99", "--retries wants a number from 0 to 20");
         pacing("--proxy", "no address", "--proxy wants an address");
         QTest::newRow("save folder under a file")
-            << QStringList{QStringLiteral("--save-dir"), file + QStringLiteral("/save"),
-                           QStringLiteral("download")}
+            << QStringList{QStringLiteral("--user"), QStringLiteral("nobody@example.com"),
+                           QStringLiteral("--password-stdin"), QStringLiteral("--save-dir"),
+                           file + QStringLiteral("/save"), QStringLiteral("download")}
             << 1 << QStringLiteral("Cannot create the save folder");
         QTest::newRow("no account")
             << QStringList{QStringLiteral("groups")} << 2
@@ -310,18 +311,44 @@ private Q_SLOTS:
                               "--user nobody@example.com groups\" signs in and fills it.");
     }
 
+    // A command that fails before doing anything leaves nothing behind: no
+    // empty save folder, no configuration or data folders in a fresh home.
     void badCommandLine()
     {
         QFETCH(QStringList, arguments);
         QFETCH(int, exitCode);
         QFETCH(QString, message);
-        const Run bad = run(arguments);
+        const QString home = testsupport::FreshFolder(QStringLiteral("bad-home"));
+        QProcess process;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("HOME"), home);
+        for (const char* name : {"XDG_DATA_HOME", "XDG_CONFIG_HOME", "XDG_CACHE_HOME"})
+            env.remove(QString::fromLatin1(name));
+        process.setProcessEnvironment(env);
+        process.start(Program(), arguments);
+        QVERIFY2(process.waitForStarted(), qPrintable(process.errorString()));
+        process.closeWriteChannel();
+        const Run bad = finish(process);
         QCOMPARE(bad.exitStatus, QProcess::NormalExit);
         QCOMPARE(bad.exitCode, exitCode);
         QVERIFY2(bad.err.startsWith(message), qPrintable(bad.err));
         if (!bad.err.startsWith(QLatin1String("harvella-cli: ")))
             QCOMPARE(bad.err.count(u'\n'), 1);
         QCOMPARE(bad.out, QString());
+        QCOMPARE(QDir(home).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+                 QStringList());
+    }
+
+    // Every command the program takes is named in its help.
+    void helpNamesEveryCommand()
+    {
+        const Run help = run({QStringLiteral("--help")});
+        QCOMPARE(help.exitCode, 0);
+        const QString commands = help.out.section(QStringLiteral("Commands:\n"), 1);
+        for (const char* command : {"groups", "download [GROUP...]", "check [GROUP...]"})
+            QVERIFY2(commands.contains(QStringLiteral("\n  ") + QLatin1String(command)) ||
+                         commands.startsWith(QStringLiteral("  ") + QLatin1String(command)),
+                     command);
     }
 
     // SIGTERM acts as "Stop All": the files under way finish, nothing is left
@@ -481,6 +508,34 @@ private Q_SLOTS:
         QVERIFY2(failed.exitCode != 0, qPrintable(failed.err));
         QVERIFY2(!failed.err.contains(QStringLiteral("listed in")), qPrintable(failed.err));
         QVERIFY2(failed.err.contains(QStringLiteral("could not be written")),
+                 qPrintable(failed.err));
+    }
+
+    // The run stops on an error of its own (the history cannot be written)
+    // after a picture failed: no list was tried, so none is said to have
+    // failed to be written.
+    void aRunStoppedBeforeTheListDoesNotBlameIt()
+    {
+        const QString saveDir = testsupport::FreshFolder(QStringLiteral("stopped"));
+        const QString dataHome = testsupport::FreshFolder(QStringLiteral("stopped-data"));
+        const GroupSimGroup& group = m_sim->community().groups.first();
+        const GroupSimUrls urls = m_sim->urls();
+        const GroupSimAlbum& album = group.albums.at(0);
+        GroupSimFaults faults;
+        faults.failPaths = {
+            {QUrl::fromPercentEncoding(
+                 urls.image(group, album, album.photos.at(0)).mid(urls.root().size()).toUtf8()),
+             -1, GroupSimFault::ErrorStatus, 403}};
+        m_sim->setFaults(faults);
+        QVERIFY(QDir().mkpath(dataHome +
+                              QStringLiteral("/Tarnwick/Photos/%1/%2.ini").arg(kUser, group.name)));
+        const Run failed = run(serviceArgs(saveDir) << QStringLiteral("download") << group.name,
+                               kPassword, dataHome);
+        m_sim->setFaults({});
+        QVERIFY2(failed.exitCode != 0, qPrintable(failed.err));
+        QVERIFY2(failed.err.contains(QStringLiteral("The download stopped")),
+                 qPrintable(failed.err));
+        QVERIFY2(!failed.err.contains(QStringLiteral("could not be written")),
                  qPrintable(failed.err));
     }
 

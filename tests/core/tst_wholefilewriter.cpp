@@ -7,6 +7,7 @@
 #include <QtTest>
 
 #include <csignal>
+#include <sys/file.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -132,10 +133,11 @@ private Q_SLOTS:
     }
 
     // A writer killed before its rename leaves its temporary file; the next
-    // write into the folder removes it. A file being written by a running
-    // process, an old-style leftover too recent to judge, and the user's own
-    // hidden files stay.
-    void leftoversOfKilledWritersAreRemoved()
+    // writer of the same file removes it. The file of a writer still at work
+    // stays, whether its process runs here or where this system cannot see it
+    // (it holds its lock), and so does every other hidden name: the folder may
+    // be a group folder or an export's destination, and they are the user's.
+    void onlyLeftoversOfKilledWritersAreRemoved()
     {
         const QString folder = testsupport::FreshFolder(QStringLiteral("leftovers"));
         pid_t dead = 0;
@@ -143,18 +145,39 @@ private Q_SLOTS:
             if (::kill(candidate, 0) != 0 && errno == ESRCH)
                 dead = candidate;
         QVERIFY(dead != 0);
-        const QString killed = QStringLiteral(".g.ini.~%1-abcDEF").arg(dead);
-        const QString running = QStringLiteral(".g.ini.~%1-abcDEF").arg(::getpid());
-        WriteFile(folder + QStringLiteral("/g.ini"), "[a]\n");
-        for (const QString& name : {killed, running, QStringLiteral(".g.ini.Xy12ab"),
-                                    QStringLiteral(".bashrc"), QStringLiteral(".notes.~draft")})
+        const QString killed = QStringLiteral(".index.html.~%1-abcDEF").arg(dead);
+        const QString elsewhere = QStringLiteral(".index.html.~%1-ghiJKL").arg(dead);
+        const QStringList kept = {QStringLiteral(".index.html.~%1-abcDEF").arg(::getpid()),
+                                  elsewhere,
+                                  QStringLiteral(".index.html.backup"),
+                                  QStringLiteral(".index.html.Xy12ab"),
+                                  QStringLiteral(".Pups.tar000"),
+                                  QStringLiteral(".other.html.~%1-abcDEF").arg(dead),
+                                  QStringLiteral(".bashrc"),
+                                  QStringLiteral(".notes.~draft")};
+        for (const QString& name : kept + QStringList{killed, QStringLiteral("Pups.tar")})
             WriteFile(folder + QLatin1Char('/') + name, "half");
+        QVERIFY(QDir(folder).mkdir(QStringLiteral(".x.abcdef")));
+        // However old they are.
+        for (const QString& name :
+             QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot)) {
+            QFile file(folder + QLatin1Char('/') + name);
+            if (file.open(QIODevice::ReadWrite))
+                QVERIFY(file.setFileTime(QDateTime::currentDateTime().addDays(-2),
+                                         QFileDevice::FileModificationTime));
+        }
+        QFile writing(folder + QLatin1Char('/') + elsewhere);
+        QVERIFY(writing.open(QIODevice::ReadWrite));
+        QCOMPARE(::flock(writing.handle(), LOCK_EX | LOCK_NB), 0);
         QString error;
-        QVERIFY2(WriteWholeFile(folder + QStringLiteral("/h.ini"), "[b]\n", wrKeepExisting, error),
-                 qPrintable(error));
-        QCOMPARE(FilesUnder(folder).size(), 6);
+        for (int run = 0; run < 2; ++run)
+            QVERIFY2(WriteWholeFile(folder + QStringLiteral("/index.html"), "<html>",
+                                    wrKeepExisting, error),
+                     qPrintable(error));
         QVERIFY(!QFile::exists(folder + QLatin1Char('/') + killed));
-        QVERIFY(QFile::exists(folder + QLatin1Char('/') + running));
+        for (const QString& name : kept)
+            QVERIFY2(QFile::exists(folder + QLatin1Char('/') + name), qPrintable(name));
+        QVERIFY(QFileInfo(folder + QStringLiteral("/.x.abcdef")).isDir());
     }
 
     // The temporary file fits wherever its target's name fits.

@@ -15,6 +15,8 @@
 #include <QScopeGuard>
 #include <QtTest>
 
+#include <sys/file.h>
+
 #include <algorithm>
 #include <atomic>
 #include <condition_variable>
@@ -598,8 +600,14 @@ private Q_SLOTS:
         const QString earlierVersion = folder + QStringLiteral(".harvella-0123456789abcdef.part");
         const QString recentEarlier = folder + QStringLiteral(".harvella-fedcba9876543210.part");
         const QString users = folder + QStringLiteral(".harvella-notes.part");
-        for (const QString& file : {dead, live, earlierVersion, recentEarlier, users})
+        // Being written by a run whose process this system cannot see (a
+        // container, another machine on a shared folder): it holds its lock.
+        const QString elsewhere = folder + QStringLiteral(".harvella-2147483645-00aa.part");
+        for (const QString& file : {dead, live, earlierVersion, recentEarlier, users, elsewhere})
             testsupport::WriteFile(file, "partial");
+        QFile writing(elsewhere);
+        QVERIFY(writing.open(QIODevice::ReadWrite));
+        QCOMPARE(::flock(writing.handle(), LOCK_EX | LOCK_NB), 0);
         QFile old(earlierVersion);
         QVERIFY(old.open(QIODevice::ReadWrite));
         QVERIFY(old.setFileTime(QDateTime::currentDateTime().addDays(-2),
@@ -611,6 +619,7 @@ private Q_SLOTS:
         QVERIFY(QFile::exists(live));
         QVERIFY(QFile::exists(recentEarlier));
         QVERIFY(QFile::exists(users));
+        QVERIFY(QFile::exists(elsewhere));
     }
 
     void historyThatCannotBeWrittenEndsTheWalk()

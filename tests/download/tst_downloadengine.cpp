@@ -425,16 +425,46 @@ private Q_SLOTS:
 
         m_server->clearRequests();
         m_options.boolFullWalk = true;
+        const QMap<QString, QByteArray> before = BytesOnDisk();
         const Outcome full = Walk(QStringLiteral("hikers"));
         QCOMPARE(full.downloaded, 0);
         QVERIFY(full.duplicateSkipped);
         QCOMPARE(PhotoPageRequests(), 18);
-        QCOMPARE(ImageRequests(), 0);
+        QCOMPARE(ImageRequests(), 18); // to compare their bytes
+        QCOMPARE(BytesOnDisk(), before);
 
         // Known in another save folder is not known in this one.
         m_options.boolFullWalk = false;
         m_options.strSaveDir = testsupport::FreshFolder(QStringLiteral("other-save")) + u'/';
         QCOMPARE(Walk(QStringLiteral("hikers")).downloaded, 18);
+    }
+
+    // A picture replaced on the service under the same photo page: only the
+    // full walk notices, fetches it and keeps both versions.
+    void theFullWalkFetchesAChangedPicture()
+    {
+        GroupSimCommunity community = Community();
+        Serve(community);
+        QCOMPARE(Walk(QStringLiteral("hikers")).downloaded, 18);
+        const QMap<QString, QByteArray> first = BytesOnDisk();
+
+        community.groups[0].albums[0].photos[0].bytes = 3500;
+        Serve(community);
+        QCOMPARE(Walk(QStringLiteral("hikers")).downloaded, 0);
+        m_options.boolFullWalk = true;
+        const Outcome full = Walk(QStringLiteral("hikers"));
+        m_options.boolFullWalk = false;
+        QCOMPARE(full.result, int(dsCompleted));
+        QCOMPARE(full.downloaded, 1);
+        const QMap<QString, QByteArray> now = BytesOnDisk();
+        QCOMPARE(now.size(), 19);
+        for (auto it = first.begin(); it != first.end(); ++it)
+            QCOMPARE(now.value(it.key()), it.value()); // the earlier version stays
+        const QStringList added = QSet<QString>(now.keyBegin(), now.keyEnd())
+                                      .subtract(QSet<QString>(first.keyBegin(), first.keyEnd()))
+                                      .values();
+        QCOMPARE(added.size(), 1);
+        QCOMPARE(now.value(added.first()).size(), 3500);
     }
 
     // The history is gone, the pictures are not (a new machine, another

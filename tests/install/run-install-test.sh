@@ -61,7 +61,7 @@ for size in 24 48; do
 done
 
 echo "== one version everywhere"
-for program in harvella harvella-cli vistelle; do
+for program in harvella harvella-cli vistelle groupsim; do
   out=$("$PREFIX/bin/$program" --version)
   [ "$out" = "$program $VERSION" ] || fail "$program --version says '$out', not '$program $VERSION'"
 done

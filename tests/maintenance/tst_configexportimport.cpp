@@ -116,7 +116,19 @@ private Q_SLOTS:
     void exportWritesAFreshScriptAndCopiesTheDataRoot()
     {
         const QString folder = testsupport::FreshFolder(QStringLiteral("export"));
+        // The destination is the user's: a hidden file of theirs beside what
+        // the export writes stays, however old and whatever it is named.
+        const QString theirs = folder + QStringLiteral("/Data/.Options.ini.backup");
+        WriteFile(theirs, "their copy");
+        {
+            QFile old(theirs);
+            QVERIFY(old.open(QIODevice::ReadWrite));
+            QVERIFY(old.setFileTime(QDateTime::currentDateTime().addDays(-2),
+                                    QFileDevice::FileModificationTime));
+        }
         QVERIFY(exportTo(folder));
+        QCOMPARE(ReadFile(theirs), QByteArray("their copy"));
+        QFile::remove(theirs);
         QCOMPARE(m_chooser.asked,
                  QStringList{QStringLiteral("Select a configuration save Dir +new")});
         QCOMPARE(m_prompts.ProgressLog(),
@@ -167,6 +179,8 @@ private Q_SLOTS:
             QVERIFY(exportTo(folder));
         }
         QCOMPARE(testsupport::ModeOf(script), 0600);
+        // The options beside it may hold the proxy's password.
+        QCOMPARE(testsupport::ModeOf(folder + QStringLiteral("/Data/Options.ini")), 0600);
         QCOMPARE(watch.Changed().filter(QStringLiteral("registry.reg")), QStringList());
         QVERIFY(ReadFile(script).contains("\"UseCache\"=dword:00000000\r\n"));
     }

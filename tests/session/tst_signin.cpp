@@ -204,41 +204,56 @@ private Q_SLOTS:
 
     // A closed port: asked first, the address and the reason are named at
     // once, before the browser loads anything; without the question the
-    // sign-in page's missing form is what is known.
+    // sign-in page's missing form is what is known. Through a proxy that does
+    // not run, the proxy is named, not the address behind it.
     void unreachableSignInPageFails_data()
     {
         QTest::addColumn<bool>("asked");
-        QTest::newRow("reachability asked") << true;
-        QTest::newRow("browser only") << false;
+        QTest::addColumn<bool>("viaProxy");
+        QTest::newRow("reachability asked") << true << false;
+        QTest::newRow("browser only") << false << false;
+        QTest::newRow("through a closed proxy") << true << true;
     }
 
     void unreachableSignInPageFails()
     {
         QFETCH(bool, asked);
+        QFETCH(bool, viaProxy);
         QTcpServer probe;
         QVERIFY(probe.listen(QHostAddress(QStringLiteral("127.0.0.1"))));
-        TServiceConfig config = m_config;
-        config.strSignInAddress =
-            QStringLiteral("http://127.0.0.1:%1/login.srf").arg(probe.serverPort());
+        const QString closed = QStringLiteral("http://127.0.0.1:%1").arg(probe.serverPort());
         probe.close();
+        TServiceConfig config = m_config;
+        if (!viaProxy)
+            config.strSignInAddress = closed + QStringLiteral("/login.srf");
+        const QString proxy = viaProxy ? closed : QString();
         TSessionController::Services services{*m_console, *m_sequences,      *m_store,
                                               *m_pages,   m_prompts,         m_shell,
                                               m_host,     &EndBrowserSession};
-        if (asked)
-            services.unreachableReason = [](const QString& address) {
-                return reachability::UnreachableReason(address, 10);
+        if (asked) {
+            services.unreachableReason = [proxy](const QString& address) {
+                return reachability::UnreachableReason(address, 10, proxy);
             };
+            services.unreachableProxy = [proxy] {
+                return TSessionController::ProxyNoAnswer{
+                    proxy, reachability::UnreachableProxyReason(proxy, 10)};
+            };
+        }
         TSessionController session(services, config);
         m_prompts.QueueLoginAnswer({true, kUser, kPassword, false});
         QVERIFY(!session.Login());
         QCOMPARE(session.Result(), TSessionController::srRefused);
         QCOMPARE(session.FailedSignInCount(), 0);
-        const QStringList expected{
-            asked ? QStringLiteral("Nothing answers at ") + config.strSignInAddress +
-                        QStringLiteral(" (connection refused). Is the service running? The "
-                                       "address is set in Options, Service.")
-                  : QString::fromLatin1(TSessionController::kSignInPageMissing)};
-        QCOMPARE(FirstLines(m_prompts), expected);
+        const QString expected =
+            !asked ? QString::fromLatin1(TSessionController::kSignInPageMissing)
+            : viaProxy
+                ? QStringLiteral("Nothing answers at the proxy ") + closed +
+                      QStringLiteral(" (connection refused). Is it running? The proxy is set in "
+                                     "Options, Network.")
+                : QStringLiteral("Nothing answers at ") + config.strSignInAddress +
+                      QStringLiteral(" (connection refused). Is the service running? The "
+                                     "address is set in Options, Service.");
+        QCOMPARE(FirstLines(m_prompts), QStringList{expected});
         QCOMPARE(requestsFor(QStringLiteral("mygroups")), 0);
     }
 

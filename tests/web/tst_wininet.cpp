@@ -704,6 +704,30 @@ private Q_SLOTS:
         QCOMPARE(FolderEntries(), QStringList{kTarget});
     }
 
+    // Another run took the file being written for a leftover and removed it:
+    // this picture failed and is asked for again later; nothing is raised
+    // that would end the run.
+    void aTemporaryFileRemovedByOthersFailsThatPictureOnly()
+    {
+        TMSNWinInet client;
+        client.SetURL(Url(QStringLiteral("/page")));
+        client.OnFileCheck = [&](const QByteArray&, const QString&) {
+            for (const QString& name : FolderEntries())
+                if (name != kTarget)
+                    QFile::remove(m_folder + QLatin1Char('/') + name);
+            return true;
+        };
+        bool ok = true;
+        try {
+            ok = client.GetToFile(Target());
+        } catch (const TFileError& error) {
+            QFAIL(qPrintable(error.Message()));
+        }
+        QVERIFY(!ok);
+        QVERIFY(!client.NameTaken());
+        QVERIFY(FolderEntries().isEmpty());
+    }
+
     void garbageReplies_data()
     {
         QTest::addColumn<QByteArray>("reply");

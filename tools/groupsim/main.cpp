@@ -269,11 +269,13 @@ int main(int argc, char* argv[])
 {
     QCoreApplication app(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("groupsim"));
+    QCoreApplication::setApplicationVersion(QStringLiteral(HARVELLA_VERSION));
     QCommandLineParser parser;
     parser.setApplicationDescription(
         QStringLiteral("Emulates the web community service and its Passport sign-in on loopback.\n"
                        "Prints its addresses and accounts, then serves until SIGINT or SIGTERM."));
     parser.addHelpOption();
+    parser.addVersionOption();
     addSwitches(parser);
     parser.process(app);
 

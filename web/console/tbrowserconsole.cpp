@@ -3,12 +3,14 @@
 #include "core/datafolders.h"
 #include "core/textutil.h"
 #include "core/trace.h"
+#include "core/translate.h"
 #include "web/console/tconsolepage.h"
 #include "web/console/tconsolescripts.h"
 #include "web/console/tcookiemirror.h"
 #include "web/tcookiestore.h"
 #include "web/tmsnwininet.h"
 
+#include <QAuthenticator>
 #include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QEventLoop>
@@ -52,19 +54,37 @@ void TBrowserConsole::PrepareHeadlessEngine()
     PrepareEngine();
 }
 
-void TBrowserConsole::UseProxy(const QString& proxy)
+std::optional<QNetworkProxy> TBrowserConsole::EngineProxy(const QString& proxy, QString& refusal)
 {
+    refusal.clear();
     const QString address = proxy.trimmed();
-    if (address.isEmpty() || !TMSNWinInet::IsProxyAddress(address)) {
-        QNetworkProxyFactory::setUseSystemConfiguration(true);
-        return;
-    }
-    QNetworkProxyFactory::setUseSystemConfiguration(false);
+    if (address.isEmpty() || !TMSNWinInet::IsProxyAddress(address))
+        return std::nullopt;
     const QUrl url(address);
-    const bool socks = url.scheme().startsWith(QLatin1String("socks"), Qt::CaseInsensitive);
-    QNetworkProxy::setApplicationProxy(
-        QNetworkProxy(socks ? QNetworkProxy::Socks5Proxy : QNetworkProxy::HttpProxy, url.host(),
-                      quint16(url.port(socks ? 1080 : 80))));
+    const QString scheme = url.scheme().toLower();
+    // The engine speaks to a proxy in plain HTTP or SOCKS5 only; sent another
+    // way, the sign-in would leave by a door the downloads do not take.
+    if (scheme != QLatin1String("http") && !scheme.startsWith(QLatin1String("socks5"))) {
+        refusal = FormatText(Tr("The browser cannot sign in through the %s proxy %s: use an "
+                                "http or socks5 proxy."),
+                             {scheme, url.toDisplayString(QUrl::RemoveUserInfo)});
+        return std::nullopt;
+    }
+    // The port the HTTP client takes when none is given.
+    constexpr int kDefaultProxyPort = 1080;
+    return QNetworkProxy(scheme == QLatin1String("http") ? QNetworkProxy::HttpProxy
+                                                         : QNetworkProxy::Socks5Proxy,
+                         url.host(), quint16(url.port(kDefaultProxyPort)),
+                         url.userName(QUrl::FullyDecoded), url.password(QUrl::FullyDecoded));
+}
+
+QString TBrowserConsole::UseProxy(const QString& proxy)
+{
+    QString refusal;
+    const std::optional<QNetworkProxy> engineProxy = EngineProxy(proxy, refusal);
+    QNetworkProxyFactory::setUseSystemConfiguration(!engineProxy);
+    QNetworkProxy::setApplicationProxy(engineProxy.value_or(QNetworkProxy()));
+    return refusal;
 }
 
 TBrowserConsole::TBrowserConsole(QObject* parent) : QObject(parent)
@@ -117,6 +137,21 @@ void TBrowserConsole::ConnectPage()
             m_hasDocument = true;
         Q_EMIT StateChanged();
     });
+    // The engine takes the proxy's kind and place from the application's
+    // proxy but asks for its credentials. They are given once a load: a proxy
+    // that refuses them would otherwise be asked again and again.
+    connect(m_page, &QWebEnginePage::loadStarted, this,
+            [this] { m_proxyCredentialsGiven = false; });
+    connect(m_page, &QWebEnginePage::proxyAuthenticationRequired, this,
+            [this](const QUrl&, QAuthenticator* authenticator, const QString& proxyHost) {
+                const QNetworkProxy proxy = QNetworkProxy::applicationProxy();
+                if (m_proxyCredentialsGiven || proxy.user().isEmpty() ||
+                    proxyHost.compare(proxy.hostName(), Qt::CaseInsensitive) != 0)
+                    return;
+                m_proxyCredentialsGiven = true;
+                authenticator->setUser(proxy.user());
+                authenticator->setPassword(proxy.password());
+            });
 }
 
 void TBrowserConsole::WatchPageActivity()

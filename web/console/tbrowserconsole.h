@@ -3,6 +3,7 @@
 #include "web/ibrowserconsole.h"
 
 #include <QElapsedTimer>
+#include <QNetworkProxy>
 #include <QObject>
 #include <QVariant>
 
@@ -26,11 +27,18 @@ public:
     explicit TBrowserConsole(QObject* parent = nullptr);
     // The proxy of every console, called before the first one is made (the
     // engine reads it once, when it starts): an address such as
-    // "http://proxy.example:3128", the same the HTTP client uses, so a sign-in
-    // and its downloads leave by one way; loopback addresses go through it
-    // too, as for the HTTP client. Empty: the environment's http_proxy,
-    // https_proxy and no_proxy. An address that is none is ignored.
-    static void UseProxy(const QString& proxy);
+    // "http://user:secret@proxy.example:3128", the same the HTTP client uses,
+    // so a sign-in and its downloads leave by one way; loopback addresses go
+    // through it too, as for the HTTP client. Empty: the environment's
+    // http_proxy, https_proxy and no_proxy. An address that is none is
+    // ignored. Returns why the console cannot go through the proxy (a kind
+    // the browser engine does not speak), empty when it can; the console
+    // then takes the environment's way, and the caller says so.
+    static QString UseProxy(const QString& proxy);
+    // The browser engine's form of a proxy address: its kind, host, port (the
+    // HTTP client's defaults where none is given) and credentials. Empty with
+    // refusal set where the engine has no such kind.
+    static std::optional<QNetworkProxy> EngineProxy(const QString& proxy, QString& refusal);
     ~TBrowserConsole() override;
 
     // Settles what the browser engine needs from the process before its first
@@ -112,6 +120,7 @@ private:
     bool m_hasDocument = false;
     bool m_navigationPending = false; // from Navigate until the engine starts the load
     bool m_loading = false;
+    bool m_proxyCredentialsGiven = false;
     int m_scriptLimitMs = 10000;
     int m_readyLimitMs = 60000;
     QElapsedTimer m_sinceLoadEvent; // since a load started, ended or moved

@@ -78,22 +78,47 @@ const char* const kActivityWatch = R"js(
   var last = clock(), loadedAt = -1, inFlight = 0, leaving = false;
   var timers = new Map();
   var touch = function () { last = clock(); };
+  // A string handler runs as the page's own code would: in the global scope.
+  var asFunction = function (handler) {
+    if (typeof handler === 'function') return handler;
+    var code = String(handler);
+    return function () { return (0, eval)(code); };
+  };
   var realSetTimeout = window.setTimeout, realClearTimeout = window.clearTimeout;
+  var realSetInterval = window.setInterval, realClearInterval = window.clearInterval;
   window.setTimeout = function (handler, delay) {
-    if (typeof handler !== 'function') return realSetTimeout.apply(window, arguments);
+    var run = asFunction(handler);
     var rest = Array.prototype.slice.call(arguments, 2), id;
     var wait = Math.max(0, Number(delay) || 0);
     id = realSetTimeout.call(window, function () {
       timers.delete(id);
       touch();
-      return handler.apply(this, rest);
+      return run.apply(this, rest);
     }, wait);
     timers.set(id, clock() + wait);
     return id;
   };
+  // An interval is due again after each of its ticks, until it is cleared.
+  window.setInterval = function (handler, delay) {
+    var run = asFunction(handler);
+    var rest = Array.prototype.slice.call(arguments, 2), id;
+    var every = Math.max(0, Number(delay) || 0);
+    id = realSetInterval.call(window, function () {
+      timers.set(id, clock() + every);
+      touch();
+      return run.apply(this, rest);
+    }, every);
+    timers.set(id, clock() + every);
+    return id;
+  };
+  // Either kind of timer may be cleared by either call.
   window.clearTimeout = function (id) {
     timers.delete(id);
     return realClearTimeout.apply(window, arguments);
+  };
+  window.clearInterval = function (id) {
+    timers.delete(id);
+    return realClearInterval.apply(window, arguments);
   };
   var ended = function () { inFlight = Math.max(0, inFlight - 1); touch(); };
   var realSend = XMLHttpRequest.prototype.send;

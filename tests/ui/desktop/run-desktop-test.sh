@@ -65,4 +65,31 @@ export QTWEBENGINE_CHROMIUM_FLAGS="--disable-gpu --disable-dev-shm-usage"
 status=0
 dbus-run-session -- /usr/bin/python3 "$HERE/harvella_desktop.py" >"$WORK/driver.log" 2>&1 || status=$?
 grep -v '^\s*$' "$WORK/driver.log" | grep -E '^\[desktop\]|Error|error' | tail -n 60 || true
-exit "$status"
+[ "$status" -eq 0 ] || exit "$status"
+
+# Everything the program starts ends with it, also on an X display without a
+# session bus, where libdbus would start a bus daemon of its own for the
+# display. Its processes are told apart by a mark in their environment, which
+# whatever they start inherits.
+mark="HARVELLA_LEFTOVER_MARK=$$"
+marked() {
+  grep -lsz "^$mark\$" /proc/[0-9]*/environ 2>/dev/null | cut -d/ -f3 | grep -vx "${1:-}" || true
+}
+mkdir -p "$WORK/no-bus"
+env -u DBUS_SESSION_BUS_ADDRESS XDG_RUNTIME_DIR="$WORK/no-bus" "$mark" QT_ACCESSIBILITY=0 \
+  "$BIN/harvella" >"$WORK/no-bus.log" 2>&1 &
+harvella=$!
+pids+=("$harvella")
+# Running once the browser engine's processes are there.
+for _ in $(seq 1 600); do [ -n "$(marked "$harvella")" ] && break; sleep 0.1; done
+[ -n "$(marked "$harvella")" ] || { echo "harvella started no browser engine" >&2; cat "$WORK/no-bus.log" >&2; exit 1; }
+kill -TERM "$harvella"
+wait "$harvella" 2>/dev/null || true
+for _ in $(seq 1 300); do [ -z "$(marked)" ] && break; sleep 0.1; done
+left=$(marked)
+if [ -n "$left" ]; then
+  echo "left running after harvella ended:" >&2
+  for pid in $left; do tr '\0' ' ' <"/proc/$pid/cmdline" >&2; echo >&2; kill -KILL "$pid" 2>/dev/null || true; done
+  exit 1
+fi
+echo "[desktop] nothing of harvella's kept running after it ended"

@@ -35,6 +35,15 @@ const char* const kRefreshing = R"html(<html><head>
 const char* const kScriptRedirect = R"html(<html><body>first
 <script>setTimeout(function () { location.href = '/target'; }, 500);</script></body></html>)html";
 
+// Timers the page names by a string of code, and one that repeats: the page
+// moves on through either.
+const char* const kStringTimerRedirect = R"html(<html><body>first
+<script>setTimeout("location.href = '/target'", 800);</script></body></html>)html";
+
+const char* const kIntervalRedirect = R"html(<html><body>first
+<script>var ticks = 0; setInterval(function () { if (++ticks == 2) location.href = '/target'; },
+400);</script></body></html>)html";
+
 const char* const kRefreshSoon = R"html(<html><head>
 <meta http-equiv="refresh" content="1;url=/target"></head><body>first</body></html>)html";
 

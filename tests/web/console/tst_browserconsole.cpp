@@ -16,6 +16,7 @@
 #include <QLineEdit>
 #include <QMenuBar>
 #include <QNetworkCookie>
+#include <QNetworkProxy>
 #include <QRegularExpression>
 #include <QToolBar>
 #include <QWebEngineCookieStore>
@@ -129,6 +130,8 @@ private Q_SLOTS:
         });
         m_server.Page("/scriptredirect", kScriptRedirect);
         m_server.Page("/refreshsoon", kRefreshSoon);
+        m_server.Page("/stringtimer", kStringTimerRedirect);
+        m_server.Page("/interval", kIntervalRedirect);
         m_server.Page("/clicktorefreshsoon", kClickToRefreshSoon);
         m_server.Page("/latecontent", kLateContent);
         m_server.Route("/slowanswer", [](const httplib::Request&, httplib::Response& response) {
@@ -308,6 +311,60 @@ private Q_SLOTS:
 
     // The page is taken once it is quiet, and what its scripts, meta refresh
     // or own requests do within the settle is still followed.
+    // The console leaves by the downloads' proxy with all of its address, or
+    // says why it cannot.
+    void engineProxy_data()
+    {
+        QTest::addColumn<QString>("address");
+        QTest::addColumn<int>("type"); // -1: none
+        QTest::addColumn<QString>("host");
+        QTest::addColumn<int>("port");
+        QTest::addColumn<QString>("user");
+        QTest::addColumn<QString>("password");
+        QTest::addColumn<bool>("refused");
+        QTest::newRow("http with credentials")
+            << QStringLiteral("http://ann:p%40ss@proxy.example:3128")
+            << int(QNetworkProxy::HttpProxy) << QStringLiteral("proxy.example") << 3128
+            << QStringLiteral("ann") << QStringLiteral("p@ss") << false;
+        QTest::newRow("http, the HTTP client's default port")
+            << QStringLiteral("http://proxy.example") << int(QNetworkProxy::HttpProxy)
+            << QStringLiteral("proxy.example") << 1080 << QString() << QString() << false;
+        QTest::newRow("socks5h") << QStringLiteral("socks5h://proxy.example")
+                                 << int(QNetworkProxy::Socks5Proxy)
+                                 << QStringLiteral("proxy.example") << 1080 << QString()
+                                 << QString() << false;
+        QTest::newRow("socks4 refused") << QStringLiteral("socks4://proxy.example:1081") << -1
+                                        << QString() << 0 << QString() << QString() << true;
+        QTest::newRow("https refused") << QStringLiteral("https://proxy.example") << -1 << QString()
+                                       << 0 << QString() << QString() << true;
+        QTest::newRow("none") << QString() << -1 << QString() << 0 << QString() << QString()
+                              << false;
+    }
+
+    void engineProxy()
+    {
+        QFETCH(QString, address);
+        QFETCH(int, type);
+        QFETCH(QString, host);
+        QFETCH(int, port);
+        QFETCH(QString, user);
+        QFETCH(QString, password);
+        QFETCH(bool, refused);
+        QString refusal;
+        const std::optional<QNetworkProxy> proxy = TBrowserConsole::EngineProxy(address, refusal);
+        QCOMPARE(!refusal.isEmpty(), refused);
+        // The refusal names the proxy but never its password.
+        QVERIFY(!refusal.contains(QLatin1String("p%40ss")));
+        QCOMPARE(proxy.has_value(), type >= 0);
+        if (!proxy)
+            return;
+        QCOMPARE(int(proxy->type()), type);
+        QCOMPARE(proxy->hostName(), host);
+        QCOMPARE(int(proxy->port()), port);
+        QCOMPARE(proxy->user(), user);
+        QCOMPARE(proxy->password(), password);
+    }
+
     void settleFollowsThePage_data()
     {
         QTest::addColumn<QString>("page");
@@ -315,6 +372,10 @@ private Q_SLOTS:
         QTest::addColumn<QString>("expected");
         QTest::newRow("script redirect after 500 ms")
             << QStringLiteral("/scriptredirect") << false << QStringLiteral("target page");
+        QTest::newRow("timer of a string after 800 ms")
+            << QStringLiteral("/stringtimer") << false << QStringLiteral("target page");
+        QTest::newRow("interval, second tick after 800 ms")
+            << QStringLiteral("/interval") << false << QStringLiteral("target page");
         QTest::newRow("meta refresh of 1 s")
             << QStringLiteral("/refreshsoon") << false << QStringLiteral("target page");
         QTest::newRow("click to a meta refresh of 1 s")
