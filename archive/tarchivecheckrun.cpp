@@ -6,9 +6,9 @@
 
 #include <QPointer>
 
-TArchiveCheckRun::TArchiveCheckRun(const QString& saveDir, const QString& userName, QObject* parent)
-    : QObject(parent), m_history(std::make_unique<TDownloadHistory>()),
-      m_archive(std::make_unique<TAccountArchive>(*m_history, userName, saveDir))
+TArchiveCheckRun::TArchiveCheckRun(TDownloadHistory& history, const QString& saveDir,
+                                   const QString& userName, QObject* parent)
+    : QObject(parent), m_archive(std::make_unique<TAccountArchive>(history, userName, saveDir))
 {
 }
 

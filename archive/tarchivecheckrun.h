@@ -22,7 +22,9 @@ class TArchiveCheckRun : public QObject
     Q_OBJECT
 
 public:
-    TArchiveCheckRun(const QString& saveDir, const QString& userName, QObject* parent = nullptr);
+    // The check's archive borrows the program's history.
+    TArchiveCheckRun(TDownloadHistory& history, const QString& saveDir, const QString& userName,
+                     QObject* parent = nullptr);
     // Cancels a running check and waits for its thread.
     ~TArchiveCheckRun() override;
 
@@ -44,7 +46,6 @@ Q_SIGNALS:
     void Finished();
 
 private:
-    std::unique_ptr<TDownloadHistory> m_history;
     // The account's archive in the save folder, the check's only.
     std::unique_ptr<TAccountArchive> m_archive;
     std::atomic<bool> m_cancel{false};

@@ -239,7 +239,7 @@ int TCliApp::Run()
     // stops the program before any request, with its reason.
     std::optional<TAccountArchive> archive;
     if (m_args.command == TCliArguments::cmDownload && !m_args.dryRun) {
-        archive.emplace(*wiring.engine.DownloadServices().history, user, options.strSaveDir);
+        archive.emplace(wiring.engine.History(), user, options.strSaveDir);
         try {
             archive->OpenForRun();
         } catch (const TFileError& error) {
@@ -274,7 +274,8 @@ int TCliApp::Run()
         Crawl(options, wiring, archive ? &*archive : nullptr, crawlGroups, progress, state);
     if (options.dryRun)
         progress.PrintDryRunSummary();
-    return Report(progress, runError, state.interrupted, wiring.session.UserName(), started);
+    return Report(progress, runError, state.interrupted, wiring.engine.History(),
+                  wiring.session.UserName(), started);
 }
 
 void TCliApp::LoadSettings(TMSNDownloadOptions& options, TServiceConfig& service) const
@@ -401,9 +402,9 @@ QString TCliApp::Crawl(const TMSNDownloadOptions& options, CliWiring& wiring,
 }
 
 int TCliApp::Report(const TCliProgress& progress, const QString& runError, bool interrupted,
-                    const QString& userName, const QDateTime& started) const
+                    const TDownloadHistory& history, const QString& userName,
+                    const QDateTime& started) const
 {
-    const TDownloadHistory history;
     if (!runError.isEmpty())
         PrintLine(m_err, QStringLiteral("The download stopped: ") + runError);
     for (const TCliProgress::GroupResult& result : progress.Results()) {

@@ -10,6 +10,7 @@
 
 class TAccountArchive;
 class TCliProgress;
+class TDownloadHistory;
 class TMSNDownloadOptions;
 class TProfileStore;
 struct CliWiring;
@@ -55,7 +56,8 @@ private:
     static constexpr int kClockSlackSecs = 2;
     // The closing lines and the exit status; started is when the run began.
     int Report(const TCliProgress& progress, const QString& runError, bool interrupted,
-               const QString& userName, const QDateTime& started) const;
+               const TDownloadHistory& history, const QString& userName,
+               const QDateTime& started) const;
 
     TCliArguments m_args;
     std::FILE* m_out;

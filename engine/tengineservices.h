@@ -43,6 +43,9 @@ public:
     explicit TEngineServices(const Inputs& inputs);
 
     TSessionController& Session() { return m_session; }
+    // The program's one download history, which every account's archive
+    // of a run or a check borrows.
+    TDownloadHistory& History() { return m_history; }
 
     // What a download run borrows; the viewer hand-off is optional.
     TDownloadServices DownloadServices(IViewerHandoff* viewer = nullptr);

@@ -49,8 +49,9 @@ QTreeWidgetItem* FindingItem(const QString& kind, const QString& path, const QSt
 
 } // namespace
 
-TfrmCheckArchive::TfrmCheckArchive(const QString& saveDir, const QString& userName, QWidget* parent)
-    : QDialog(parent), m_run(new TArchiveCheckRun(saveDir, userName, this))
+TfrmCheckArchive::TfrmCheckArchive(TDownloadHistory& history, const QString& saveDir,
+                                   const QString& userName, QWidget* parent)
+    : QDialog(parent), m_run(new TArchiveCheckRun(history, saveDir, userName, this))
 {
     setObjectName(QStringLiteral("frmCheckArchive"));
     setWindowTitle(Tr("Check Archive"));

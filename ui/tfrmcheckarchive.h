@@ -8,6 +8,7 @@ class QProgressBar;
 class QPushButton;
 class QTreeWidget;
 class TArchiveCheckRun;
+class TDownloadHistory;
 
 // "Check Archive...": checks the account's archive (catalogue, history and
 // save folder) off the main thread with a progress bar and Cancel, lists
@@ -20,7 +21,9 @@ class TfrmCheckArchive : public QDialog
 
 public:
     // Starts the check at once.
-    TfrmCheckArchive(const QString& saveDir, const QString& userName, QWidget* parent = nullptr);
+    // The check's archive borrows the program's history.
+    TfrmCheckArchive(TDownloadHistory& history, const QString& saveDir, const QString& userName,
+                     QWidget* parent = nullptr);
     ~TfrmCheckArchive() override;
 
     // True once the check has ended (whole, with findings, cancelled or failed).

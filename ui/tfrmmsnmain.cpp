@@ -297,6 +297,11 @@ void TfrmMSNMain::mnuItemHelpFAQClick()
                                    IPrompts::mkWarning, false);
 }
 
+void TfrmMSNMain::mnuItemCheckArchiveClick()
+{
+    RunHook(m_hooks.checkArchive);
+}
+
 void TfrmMSNMain::mnuItemHelpTryDemoClick()
 {
     RunHook(m_hooks.tryDemo);

@@ -35,6 +35,8 @@ class TestCheckArchive : public QObject
 
 private:
     QString m_saveDir;
+    // The default history root, as the program's one history has it.
+    TDownloadHistory m_history;
 
     QString PicturePath(const QString& name) const
     {
@@ -53,11 +55,9 @@ private Q_SLOTS:
     void init()
     {
         m_saveDir = testsupport::FreshFolder(QStringLiteral("save"));
-        // The default history root, as the window's check uses it.
-        TDownloadHistory history;
-        TAccountArchive archive(history, kUser, m_saveDir);
+        TAccountArchive archive(m_history, kUser, m_saveDir);
         QFile::remove(archive.CataloguePath());
-        QFile::remove(history.HistoryFilePath(kUser, kGroup));
+        QFile::remove(m_history.HistoryFilePath(kUser, kGroup));
         QList<TCataloguePicture> saved;
         for (const QString& name : {QStringLiteral("apple.jpg"), QStringLiteral("birch.jpg")}) {
             TCataloguePicture picture;
@@ -80,7 +80,7 @@ private Q_SLOTS:
     {
         QVERIFY(QFile::remove(PicturePath(QStringLiteral("apple.jpg"))));
         QVERIFY(QFile::resize(PicturePath(QStringLiteral("birch.jpg")), 100));
-        TfrmCheckArchive window(m_saveDir, kUser);
+        TfrmCheckArchive window(m_history, m_saveDir, kUser);
         window.show();
         QTRY_VERIFY(window.CheckEnded());
         auto* list = window.findChild<QTreeWidget*>(QStringLiteral("lvFindings"));
@@ -98,9 +98,8 @@ private Q_SLOTS:
         refetch->click();
         QVERIFY(!refetch->isEnabled());
         QVERIFY(QFileInfo::exists(PicturePath(QStringLiteral("birch.jpg.damaged"))));
-        TDownloadHistory history;
         for (const QString& name : {QStringLiteral("apple.jpg"), QStringLiteral("birch.jpg")})
-            QVERIFY(!history.IsAlreadyDownloaded(kUser, kGroup, kAlbum, PicturePath(name)));
+            QVERIFY(!m_history.IsAlreadyDownloaded(kUser, kGroup, kAlbum, PicturePath(name)));
     }
 
     // A file's whole name stays at hand however narrow its column, and a
@@ -108,14 +107,13 @@ private Q_SLOTS:
     void wholeNamesAndAMovedCatalogueAreShown()
     {
         {
-            TDownloadHistory history;
-            const TAccountArchive archive(history, kUser, m_saveDir);
+            const TAccountArchive archive(m_history, kUser, m_saveDir);
             testsupport::WriteFile(archive.CataloguePath(),
                                    QByteArray("not a catalogue at all\n").repeated(300));
         }
         const QString apple = PicturePath(QStringLiteral("apple.jpg"));
         QVERIFY(QFile::remove(apple));
-        TfrmCheckArchive window(m_saveDir, kUser);
+        TfrmCheckArchive window(m_history, m_saveDir, kUser);
         window.show();
         QTRY_VERIFY(window.CheckEnded());
         auto* list = window.findChild<QTreeWidget*>(QStringLiteral("lvFindings"));
@@ -132,7 +130,7 @@ private Q_SLOTS:
 
     void aWholeArchiveOffersNothingToFetch()
     {
-        TfrmCheckArchive window(m_saveDir, kUser);
+        TfrmCheckArchive window(m_history, m_saveDir, kUser);
         QTRY_VERIFY(window.CheckEnded());
         QCOMPARE(window.findChild<QTreeWidget*>(QStringLiteral("lvFindings"))->topLevelItemCount(),
                  0);
@@ -145,7 +143,7 @@ private Q_SLOTS:
     // whose check still runs waits for nothing the user sees.
     void cancelEndsTheCheck()
     {
-        TfrmCheckArchive window(m_saveDir, kUser);
+        TfrmCheckArchive window(m_history, m_saveDir, kUser);
         window.findChild<QAbstractButton*>(QStringLiteral("btCancel"))->click();
         QTRY_VERIFY(window.CheckEnded());
         QVERIFY(!window.findChild<QAbstractButton*>(QStringLiteral("btCancel"))->isEnabled());
@@ -153,7 +151,7 @@ private Q_SLOTS:
 
     void everyControlIsNamed()
     {
-        TfrmCheckArchive window(m_saveDir, kUser);
+        TfrmCheckArchive window(m_history, m_saveDir, kUser);
         for (QWidget* child : window.findChildren<QWidget*>()) {
             if (child->objectName().isEmpty() ||
                 child->objectName().startsWith(QLatin1String("qt_")))
