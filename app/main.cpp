@@ -62,7 +62,7 @@ int main(int argc, char* argv[])
     PrepareHarvellaApplication();
     installedfiles::LoadTranslations(QStringLiteral("harvella"), QStringLiteral("harvella"));
     // One Harvella at a time: a second start brings the first to the front
-    // (also a progress window hidden where the desktop has no tray).
+    // (also a progress window sent to the task bar where the desktop has no tray).
     THarvellaInstance instance;
     if (instance.AnotherInstanceRuns())
         return 0;

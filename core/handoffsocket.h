@@ -15,7 +15,8 @@
 // account can neither read the saved paths nor feed the viewer.
 namespace handoff {
 
-inline constexpr char kSocketName[] = "TfrmIEEPreview";
+// Named after the program, as a person listing the folder would look for it.
+inline constexpr char kSocketName[] = "vistelle";
 
 using localinstance::FolderIsPrivate;
 using localinstance::PeerIsUser;

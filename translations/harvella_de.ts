@@ -364,10 +364,6 @@
         <translation>Klänge</translation>
     </message>
     <message>
-        <source>IE Options</source>
-        <translation>Browser</translation>
-    </message>
-    <message>
         <source>the folder does not exist</source>
         <translation>der Ordner existiert nicht</translation>
     </message>
@@ -936,52 +932,8 @@
         <translation>Bei fehlerhaftem Download</translation>
     </message>
     <message>
-        <source>Options - IE Options</source>
-        <translation>Einstellungen – Browser</translation>
-    </message>
-    <message>
-        <source>Clear Internet Explorer Cache</source>
-        <translation>Browser-Zwischenspeicher leeren</translation>
-    </message>
-    <message>
-        <source>Clear IE Cache Now !</source>
-        <translation>Zwischenspeicher jetzt leeren!</translation>
-    </message>
-    <message>
-        <source>Clear Internet Explorer History</source>
-        <translation>Browserverlauf löschen</translation>
-    </message>
-    <message>
-        <source>Clear IE History Now !</source>
-        <translation>Verlauf jetzt löschen!</translation>
-    </message>
-    <message>
         <source>Do you really want to clear the options ?</source>
         <translation>Möchten Sie die Einstellungen wirklich zurücksetzen?</translation>
-    </message>
-    <message>
-        <source>IE Cache</source>
-        <translation>Browser-Zwischenspeicher</translation>
-    </message>
-    <message>
-        <source>Clearing IE Cache</source>
-        <translation>Leere Browser-Zwischenspeicher</translation>
-    </message>
-    <message>
-        <source>Please wait while IE Cache is being cleared...</source>
-        <translation>Bitte warten, der Browser-Zwischenspeicher wird geleert ...</translation>
-    </message>
-    <message>
-        <source>IE History</source>
-        <translation>Browserverlauf</translation>
-    </message>
-    <message>
-        <source>Clearing IE History</source>
-        <translation>Lösche Browserverlauf</translation>
-    </message>
-    <message>
-        <source>Please wait while IE History is being cleared...</source>
-        <translation>Bitte warten, der Browserverlauf wird gelöscht ...</translation>
     </message>
     <message>
         <source>Profile Editor</source>
@@ -1486,6 +1438,54 @@
     <message>
         <source>Nothing answers at the proxy %s (%s). Is it running? The proxy is set in Options, Network.</source>
         <translation>Unter dem Proxy %s antwortet nichts (%s). Läuft er? Der Proxy steht unter Einstellungen, Netzwerk.</translation>
+    </message>
+    <message>
+        <source>Browser</source>
+        <translation>Browser</translation>
+    </message>
+    <message>
+        <source>Options - Browser</source>
+        <translation>Einstellungen – Browser</translation>
+    </message>
+    <message>
+        <source>Clear Browser Cache</source>
+        <translation>Browser-Zwischenspeicher leeren</translation>
+    </message>
+    <message>
+        <source>Clear Browser Cache Now !</source>
+        <translation>Zwischenspeicher jetzt leeren!</translation>
+    </message>
+    <message>
+        <source>Clear Browser History</source>
+        <translation>Browserverlauf löschen</translation>
+    </message>
+    <message>
+        <source>Clear Browser History Now !</source>
+        <translation>Verlauf jetzt löschen!</translation>
+    </message>
+    <message>
+        <source>Browser Cache</source>
+        <translation>Browser-Zwischenspeicher</translation>
+    </message>
+    <message>
+        <source>Clearing Browser Cache</source>
+        <translation>Leere Browser-Zwischenspeicher</translation>
+    </message>
+    <message>
+        <source>Please wait while the Browser Cache is being cleared...</source>
+        <translation>Bitte warten, der Browser-Zwischenspeicher wird geleert ...</translation>
+    </message>
+    <message>
+        <source>Browser History</source>
+        <translation>Browserverlauf</translation>
+    </message>
+    <message>
+        <source>Clearing Browser History</source>
+        <translation>Lösche Browserverlauf</translation>
+    </message>
+    <message>
+        <source>Please wait while the Browser History is being cleared...</source>
+        <translation>Bitte warten, der Browserverlauf wird gelöscht ...</translation>
     </message>
 </context>
 <context>

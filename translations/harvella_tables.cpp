@@ -105,7 +105,7 @@ QT_TRANSLATE_NOOP("Harvella", "MSN Photos Download Status");
 // ui/tfrmmsnoptions.cpp: the pages of the settings dialog
 QT_TRANSLATE_NOOP("Harvella", "General");
 QT_TRANSLATE_NOOP("Harvella", "Sound Events");
-QT_TRANSLATE_NOOP("Harvella", "IE Options");
+QT_TRANSLATE_NOOP("Harvella", "Browser");
 QT_TRANSLATE_NOOP("Harvella", "Service");
 QT_TRANSLATE_NOOP("Harvella", "Network");
 // clang-format on

@@ -202,6 +202,10 @@ void TfrmMSNMain::ShowMainWindow(bool focus)
 {
     show();
     if (focus) {
+        // To the front means out of the task bar too: a second start finds
+        // the window there where the desktop has no tray to send it to.
+        if (isMinimized())
+            setWindowState(windowState() & ~Qt::WindowMinimized);
         raise();
         activateWindow();
     }

@@ -35,6 +35,7 @@ namespace {
 const QString kGeneral = QStringLiteral("General");
 const QString kSoundEvents = QStringLiteral("Sound Events");
 const QString kIEOptions = QStringLiteral("IE Options");
+const QString kBrowserCaption = QStringLiteral("Browser");
 const QString kService = QStringLiteral("Service");
 const QString kNetwork = QStringLiteral("Network");
 
@@ -96,16 +97,25 @@ void TfrmMSNOptions::BuildWindow()
     m_tvOptionSelector->setAttribute(Qt::WA_Hover);
     m_tvOptionSelector->setFixedWidth(130);
     const QStyle* s = style();
-    const QList<QPair<QString, QIcon>> entries{
-        {kGeneral, s->standardIcon(QStyle::SP_FileDialogDetailedView)},
-        {kSoundEvents, s->standardIcon(QStyle::SP_MediaVolume)},
-        {kIEOptions, s->standardIcon(QStyle::SP_BrowserReload)},
-        {kService, s->standardIcon(QStyle::SP_DriveNetIcon)},
-        {kNetwork, s->standardIcon(QStyle::SP_ComputerIcon)}};
-    for (const auto& [text, icon] : entries) {
-        auto* item = new QTreeWidgetItem(m_tvOptionSelector, QStringList{Tr(text.toUtf8())});
-        item->setIcon(0, icon);
-        item->setData(0, Qt::UserRole, text);
+    // Each page keeps its name in the design; the browser page is shown by
+    // what it clears, the embedded browser, which is no Internet Explorer.
+    struct Entry
+    {
+        QString page;
+        QString caption;
+        QIcon icon;
+    };
+    const QList<Entry> entries{
+        {kGeneral, kGeneral, s->standardIcon(QStyle::SP_FileDialogDetailedView)},
+        {kSoundEvents, kSoundEvents, s->standardIcon(QStyle::SP_MediaVolume)},
+        {kIEOptions, kBrowserCaption, s->standardIcon(QStyle::SP_BrowserReload)},
+        {kService, kService, s->standardIcon(QStyle::SP_DriveNetIcon)},
+        {kNetwork, kNetwork, s->standardIcon(QStyle::SP_ComputerIcon)}};
+    for (const Entry& entry : entries) {
+        auto* item =
+            new QTreeWidgetItem(m_tvOptionSelector, QStringList{Tr(entry.caption.toUtf8())});
+        item->setIcon(0, entry.icon);
+        item->setData(0, Qt::UserRole, entry.page);
     }
     connect(m_tvOptionSelector, &QTreeWidget::currentItemChanged, this,
             [this](QTreeWidgetItem* item) { tvOptionSelectorChange(item); });
@@ -232,14 +242,14 @@ QWidget* TfrmMSNOptions::BuildBrowserPage()
     auto* page = new QWidget;
     page->setObjectName(kIEOptions);
     auto* layout = new QVBoxLayout(page);
-    layout->addWidget(Heading(Tr("Options - IE Options"), page));
-    layout->addWidget(new QLabel(Tr("Clear Internet Explorer Cache"), page));
-    auto* cache = Named(new QPushButton(Tr("Clear IE Cache Now !"), page),
-                        QStringLiteral("btIEClearCache"), Tr("Clear IE Cache Now !"));
+    layout->addWidget(Heading(Tr("Options - Browser"), page));
+    layout->addWidget(new QLabel(Tr("Clear Browser Cache"), page));
+    auto* cache = Named(new QPushButton(Tr("Clear Browser Cache Now !"), page),
+                        QStringLiteral("btIEClearCache"), Tr("Clear Browser Cache Now !"));
     layout->addWidget(cache, 0, Qt::AlignLeft);
-    layout->addWidget(new QLabel(Tr("Clear Internet Explorer History"), page));
-    auto* history = Named(new QPushButton(Tr("Clear IE History Now !"), page),
-                          QStringLiteral("btIEClearHistory"), Tr("Clear IE History Now !"));
+    layout->addWidget(new QLabel(Tr("Clear Browser History"), page));
+    auto* history = Named(new QPushButton(Tr("Clear Browser History Now !"), page),
+                          QStringLiteral("btIEClearHistory"), Tr("Clear Browser History Now !"));
     layout->addWidget(history, 0, Qt::AlignLeft);
     layout->addStretch();
     connect(cache, &QPushButton::clicked, this, &TfrmMSNOptions::btIEClearCacheClick);
@@ -499,12 +509,12 @@ void TfrmMSNOptions::ClearBrowserData(const QString& title, const QString& capti
 
 void TfrmMSNOptions::btIEClearCacheClick()
 {
-    ClearBrowserData(Tr("IE Cache"), Tr("Clearing IE Cache"),
-                     Tr("Please wait while IE Cache is being cleared..."), true);
+    ClearBrowserData(Tr("Browser Cache"), Tr("Clearing Browser Cache"),
+                     Tr("Please wait while the Browser Cache is being cleared..."), true);
 }
 
 void TfrmMSNOptions::btIEClearHistoryClick()
 {
-    ClearBrowserData(Tr("IE History"), Tr("Clearing IE History"),
-                     Tr("Please wait while IE History is being cleared..."), false);
+    ClearBrowserData(Tr("Browser History"), Tr("Clearing Browser History"),
+                     Tr("Please wait while the Browser History is being cleared..."), false);
 }

@@ -36,7 +36,8 @@ TfrmMSNProgressXX::TfrmMSNProgressXX(IPrompts& prompts, IShell& shell, QWidget* 
     : QWidget(owner, Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                          Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint),
       m_prompts(prompts), m_shell(shell), m_statusIcons(progresspictures::StatusIcons()),
-      m_trayFrames(progresspictures::TrayFrames())
+      m_trayFrames(progresspictures::TrayFrames()),
+      m_trayAvailable(&QSystemTrayIcon::isSystemTrayAvailable)
 {
     setObjectName(QStringLiteral("TfrmMSNProgressXX"));
     setWindowTitle(Tr("Progress..."));
@@ -360,18 +361,21 @@ void TfrmMSNProgressXX::RestoreApplication()
 
 void TfrmMSNProgressXX::btToTrayClick()
 {
-    hide();
     m_inTray = true;
-    // Where the desktop has no tray the window only hides; the end of the run
-    // or a second start of the program brings it back.
-    if (QSystemTrayIcon::isSystemTrayAvailable()) {
-        m_trayFrame = 3;
-        m_ctrayApps->setIcon(m_trayFrames.value(m_trayFrame));
-        m_ctrayApps->show();
-        m_trayAnimation->start();
-        connect(m_ctrayApps, &QSystemTrayIcon::activated, this, &TfrmMSNProgressXX::ctrayAppsClick,
-                Qt::UniqueConnection);
+    // Where the desktop has no tray, hidden windows could come back only with
+    // the end of the run or a second start: they go to the task bar instead,
+    // minimised (changeEvent takes the other windows along).
+    if (!m_trayAvailable()) {
+        showMinimized();
+        return;
     }
+    hide();
+    m_trayFrame = 3;
+    m_ctrayApps->setIcon(m_trayFrames.value(m_trayFrame));
+    m_ctrayApps->show();
+    m_trayAnimation->start();
+    connect(m_ctrayApps, &QSystemTrayIcon::activated, this, &TfrmMSNProgressXX::ctrayAppsClick,
+            Qt::UniqueConnection);
     if (QWidget* owner = parentWidget())
         owner->hide();
 }

@@ -24,8 +24,9 @@ class TRunProgress;
 // changes the window only through its progress, whose postings arrive here
 // queued, and the window's buttons hand their stop requests and previews to
 // the run. The window may close or go before the run ends; the run goes on.
-// It refuses to close while the run lasts, can go to the tray (or just hide
-// where the desktop has none) and comes back by itself when the run ends.
+// It refuses to close while the run lasts, can go to the tray (minimised to
+// the task bar where the desktop has none) and comes back by itself when the
+// run ends.
 // Main thread; Execute shows it modally.
 class TfrmMSNProgressXX : public QWidget
 {
@@ -36,6 +37,8 @@ public:
     static constexpr int kClientWidth = 426;
     static constexpr int kStartHeight = 344;
     static constexpr int kCollapsedHeight = 167;
+    // Whether the desktop shows notification-area icons.
+    using TrayCheck = bool (*)();
 
     enum Column
     {
@@ -49,6 +52,10 @@ public:
 
     TfrmMSNProgressXX(IPrompts& prompts, IShell& shell, QWidget* owner = nullptr);
     ~TfrmMSNProgressXX() override;
+
+    // The tray is asked for with QSystemTrayIcon's own check; tests put in
+    // theirs.
+    void SetTrayCheck(TrayCheck check) { m_trayAvailable = check; }
 
     // Shows the run, one row per group, from now on. The run may start
     // before or after; it must outlive the window or be shown by another.
@@ -71,7 +78,7 @@ public:
     void etFilesDblClick();
     void RunFinished();
     // Brings the window back from the tray, as a click on the tray icon does
-    // (also the way back where the desktop has no tray).
+    // (also from the task bar where the desktop has no tray).
     void ReturnFromTray();
 
 Q_SIGNALS:
@@ -114,6 +121,7 @@ private:
     QList<QIcon> m_statusIcons;
     QList<QIcon> m_trayFrames;
     int m_trayFrame = 0;
+    TrayCheck m_trayAvailable;
     int m_detailsHeight = kStartHeight;
     // Room beside a column's text, so that a style's wider margins do not cut it.
     static constexpr int kColumnSlack = 6;

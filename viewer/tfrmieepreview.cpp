@@ -47,7 +47,8 @@ std::unique_ptr<QSettings> FormStorage()
 } // namespace
 
 TfrmIEEPreview::TfrmIEEPreview(IViewerDesktop& desktop, QStringList arguments, QWidget* parent)
-    : QMainWindow(parent), m_desktop(desktop), m_arguments(std::move(arguments))
+    : QMainWindow(parent), m_desktop(desktop), m_arguments(std::move(arguments)),
+      m_trayAvailable(&QSystemTrayIcon::isSystemTrayAvailable)
 {
     setObjectName(QStringLiteral("frmIEEPreview"));
     setWindowTitle(tr("Vistelle"));
@@ -279,6 +280,24 @@ void TfrmIEEPreview::AddPreviewFile(const QString& text)
 void TfrmIEEPreview::AddChosenFiles(const QStringList& files)
 {
     QStringList refused;
+    ListChosen(files, refused);
+    TellRefused(refused);
+}
+
+void TfrmIEEPreview::AddOpenedFiles(const QStringList& files)
+{
+    // Forward first: a message about a refused file then comes up over the
+    // window instead of beside a minimised or hidden one.
+    ctrayAppsClick();
+    QStringList refused;
+    if (QTreeWidgetItem* item = ListChosen(files, refused))
+        SelectItem(item);
+    TellRefused(refused);
+}
+
+QTreeWidgetItem* TfrmIEEPreview::ListChosen(const QStringList& files, QStringList& refused)
+{
+    QTreeWidgetItem* last = nullptr;
     for (const QString& file : files) {
         if (!QFileInfo::exists(file) || !intake::IsAccepted(intake::FileExtension(file))) {
             refused << QDir::toNativeSeparators(file);
@@ -289,13 +308,19 @@ void TfrmIEEPreview::AddChosenFiles(const QStringList& files)
             refused << QDir::toNativeSeparators(file);
             continue;
         }
-        List(file, probed, false);
+        last = List(file, probed, false);
     }
+    return last;
+}
+
+void TfrmIEEPreview::TellRefused(const QStringList& refused)
+{
     if (!refused.isEmpty())
         m_desktop.Inform(tr("Vistelle cannot show these files:") + u'\n' + refused.join(u'\n'));
 }
 
-void TfrmIEEPreview::List(const QString& text, const QString& probedExtension, bool handedOver)
+QTreeWidgetItem* TfrmIEEPreview::List(const QString& text, const QString& probedExtension,
+                                      bool handedOver)
 {
     if (m_list->topLevelItemCount() > kMaxItems - 1)
         delete m_list->takeTopLevelItem(0);
@@ -317,6 +342,7 @@ void TfrmIEEPreview::List(const QString& text, const QString& probedExtension, b
     VistelleTrace(QStringLiteral("Listed ") + path);
     if (m_list->topLevelItemCount() == 1)
         SelectItem(item);
+    return item;
 }
 
 QTreeWidgetItem* TfrmIEEPreview::SelectedItem() const
@@ -497,11 +523,16 @@ void TfrmIEEPreview::tmrSlideShowTimer()
 void TfrmIEEPreview::MinimiseToTray()
 {
     m_tmrSlideShow.stop();
+    // A hidden window with no icon to click could be found again only by
+    // starting the program once more: without a notification area it stays
+    // on the task bar, minimised.
+    if (!m_trayAvailable()) {
+        showMinimized();
+        VistelleTrace(QStringLiteral("Minimised to the task bar"));
+        return;
+    }
     hide();
-    // Without a notification area the window still hides; "wakeup" or a
-    // second start brings it back.
-    if (QSystemTrayIcon::isSystemTrayAvailable())
-        m_tray->show();
+    m_tray->show();
     VistelleTrace(QStringLiteral("Hidden to the tray"));
 }
 
@@ -544,24 +575,27 @@ void TfrmIEEPreview::Timer1Timer()
         MinimiseToTray();
 }
 
+bool TfrmIEEPreview::AnswersMinimise()
+{
+    return m_desktop.Confirm(
+        tr("Closing the Application will remove all the images from the List.") +
+        QStringLiteral("\n\r") + tr("Do you want to Minimize the Application instead ?"));
+}
+
 void TfrmIEEPreview::closeEvent(QCloseEvent* event)
 {
-    if (m_closingAllowed) {
-        event->accept();
-        Q_EMIT Closed();
-        return;
-    }
     // A close from the title bar or the window manager asks; "Exit" goes to
-    // the tray without a question.
-    if (!m_closeFromExit &&
-        !m_desktop.Confirm(tr("Closing the Application will remove all the images from the List.") +
-                           QStringLiteral("\n\r") +
-                           tr("Do you want to Minimize the Application instead ?"))) {
-        m_closingAllowed = true;
-        event->accept();
-        Q_EMIT Closed();
+    // the tray without a question. Without a notification area there is no
+    // tray to offer, and minimising is the title bar's own button: the close
+    // box closes, as any window's does on such a desktop, while "Exit" still
+    // minimises.
+    if (!m_closingAllowed && !m_closeFromExit)
+        m_closingAllowed = !m_trayAvailable() || !AnswersMinimise();
+    if (!m_closingAllowed) {
+        event->ignore();
+        MinimiseToTray();
         return;
     }
-    event->ignore();
-    MinimiseToTray();
+    event->accept();
+    Q_EMIT Closed();
 }

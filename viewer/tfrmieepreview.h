@@ -18,19 +18,26 @@ class TViewer;
 // Vistelle's main window: the list of files handed over by Harvella or added
 // by the user, the media panel showing the selected one, the slide show and
 // the notification-area icon. Closing hides it to the tray unless the user
-// says otherwise. The handlers keep the names of the controls they serve.
-// Main thread.
+// says otherwise; where the desktop has no notification area, "to the tray"
+// minimises it to the task bar and the close box closes it. The handlers
+// keep the names of the controls they serve. Main thread.
 class TfrmIEEPreview : public QMainWindow
 {
     Q_OBJECT
 
 public:
     static constexpr int kMaxItems = 201;
+    // Whether the desktop shows notification-area icons.
+    using TrayCheck = bool (*)();
 
     // arguments: the program's command line ("-minimize" sends the window to
     // the tray half a second after it is first shown).
+    // The tray is asked for with QSystemTrayIcon's own check; tests put in
+    // theirs with SetTrayCheck.
     TfrmIEEPreview(IViewerDesktop& desktop, QStringList arguments, QWidget* parent = nullptr);
     ~TfrmIEEPreview() override;
+
+    void SetTrayCheck(TrayCheck check) { m_trayAvailable = check; }
 
     // The intake of every hand-off text.
     void AddPreviewFile(const QString& text);
@@ -39,6 +46,10 @@ public:
     // message instead of being dropped without a word. They are the
     // person's files: shown as the format they are, never renamed.
     void AddChosenFiles(const QStringList& files);
+    // Files a later start of the program was given: listed as chosen ones,
+    // and the window comes forward showing the last of them, so the person
+    // sees that the start did something.
+    void AddOpenedFiles(const QStringList& files);
     void PreviewSelected();
     // kind: the extension of the format to show the file as (its probed
     // one); empty goes by the file's own.
@@ -88,10 +99,16 @@ private:
     // Appends the file. A file Harvella handed over whose extension names
     // another format than its content is renamed to the probed extension
     // first (never over a file); any other file keeps its name.
-    void List(const QString& text, const QString& probedExtension, bool handedOver);
+    QTreeWidgetItem* List(const QString& text, const QString& probedExtension, bool handedOver);
+    // Lists each file that can be shown and returns the last one listed;
+    // the others are added to refused.
+    QTreeWidgetItem* ListChosen(const QStringList& files, QStringList& refused);
+    void TellRefused(const QStringList& refused);
     QTreeWidgetItem* SelectedItem() const;
     void SelectItem(QTreeWidgetItem* item);
     void FirstActivation();
+    // The question of a close from the title bar; true for "minimise instead".
+    bool AnswersMinimise();
     int NavigationDelay() const;
 
     IViewerDesktop& m_desktop;
@@ -106,6 +123,7 @@ private:
     QAction* m_mnuShowFiles = nullptr;
     QAction* m_mnuSlideShow = nullptr;
     QSystemTrayIcon* m_tray = nullptr;
+    TrayCheck m_trayAvailable;
     QTimer m_tmrSlideShow;
     QTimer m_timer1;
     bool m_closingAllowed = false;

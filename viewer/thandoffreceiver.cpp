@@ -62,11 +62,20 @@ void THandoffReceiver::Read(QLocalSocket* socket)
         }
         m_pending.enqueue({socket, block});
     }
-    HandlePending();
+    // Handled from the event loop, never inside the socket's own signal:
+    // handling may open a box, whose event loop lets senders go, and a
+    // connection deleted there would leave Qt's code beneath the box, still
+    // emitting that signal, working on freed memory once the box closed.
+    if (!m_pending.isEmpty() && !m_handlingPosted) {
+        m_handlingPosted = true;
+        QMetaObject::invokeMethod(
+            this, [this] { HandlePending(); }, Qt::QueuedConnection);
+    }
 }
 
 void THandoffReceiver::HandlePending()
 {
+    m_handlingPosted = false;
     // Handling may run a nested event loop (a question box, a media load);
     // texts that arrive meanwhile wait their turn here.
     if (m_handling)

@@ -18,8 +18,8 @@ class QLocalSocket;
 // Vistelle's end of the hand-off: listens on the socket of
 // core/handoffsocket.h, refuses peers that run as another user (the shared
 // server of core/singleinstance.h), decodes each block and hands its text to
-// the intake, one text at a time in arrival order, and answers the sender
-// with one byte once the text is handled.
+// the intake, one text at a time in arrival order and always from the event
+// loop, and answers the sender with one byte once the text is handled.
 // Lives on the main thread.
 class THandoffReceiver : public QObject
 {
@@ -58,4 +58,5 @@ private:
     QHash<QLocalSocket*, TFrameReader> m_readers;
     QQueue<Pending> m_pending;
     bool m_handling = false;
+    bool m_handlingPosted = false;
 };

@@ -46,7 +46,8 @@ constexpr char kHelp[] =
     "A second start hands its files to the viewer that runs and ends.\n"
     "\n"
     "Options:\n"
-    "  -minimize   Start in the notification area, without showing the window.\n"
+    "  -minimize   Start in the notification area, without showing the window\n"
+    "              (minimised to the task bar where there is none).\n"
     "  -h, --help  Show this help.\n"
     "  --version   Show the version and end.\n";
 
@@ -104,7 +105,7 @@ int main(int argc, char* argv[])
     desktop.SetOwner(&window);
     THandoffReceiver receiver([&window](const QString& text) {
         if (text.startsWith(kOpenedMark))
-            window.AddChosenFiles({text.mid(kOpenedMark.size())});
+            window.AddOpenedFiles({text.mid(kOpenedMark.size())});
         else
             window.AddPreviewFile(text);
     });

@@ -98,14 +98,14 @@ void Intake(const QString& work, int files)
     for (int i = 0; i < files; ++i)
         paths << Write(folder + QStringLiteral("/picture%1.JPG").arg(i, 3, 10, QLatin1Char('0')),
                        jpeg);
-    QFile::remove(work + QStringLiteral("/TfrmIEEPreview"));
+    QFile::remove(work + QStringLiteral("/vistelle"));
 
     TSilentDesktop desktop;
     TfrmIEEPreview window(desktop, {});
     window.resize(800, 600);
     window.show();
     THandoffReceiver receiver([&window](const QString& text) { window.AddPreviewFile(text); });
-    const QString socket = work + QStringLiteral("/TfrmIEEPreview");
+    const QString socket = work + QStringLiteral("/vistelle");
     if (!receiver.Listen(socket))
         qFatal("cannot listen at %s", qPrintable(socket));
 

@@ -153,7 +153,7 @@ private Q_SLOTS:
     void socketFolderIsPrivate()
     {
         const QString runtime = qEnvironmentVariable("XDG_RUNTIME_DIR");
-        QCOMPARE(handoff::SocketPath(), runtime + QStringLiteral("/TfrmIEEPreview"));
+        QCOMPARE(handoff::SocketPath(), runtime + QStringLiteral("/vistelle"));
 
         QFile::setPermissions(runtime,
                               QFile::permissions(runtime) | QFile::ReadOther | QFile::ExeOther);
@@ -340,9 +340,9 @@ private Q_SLOTS:
         const QString open = shared.path();
         QFile::setPermissions(open, QFileDevice::Permissions(0x7777));
         testsupport::ForeignListener foreign;
-        QVERIFY(foreign.Start(open + QStringLiteral("/TfrmIEEPreview")));
+        QVERIFY(foreign.Start(open + QStringLiteral("/vistelle")));
         auto launcher = std::make_shared<RecordingLauncher>();
-        TViewerHandoff(settings(open + QStringLiteral("/TfrmIEEPreview"), 20), launcher)
+        TViewerHandoff(settings(open + QStringLiteral("/vistelle"), 20), launcher)
             .SendToViewer(QStringLiteral("/p/secret.jpg"));
         QCOMPARE(foreign.Received(), QByteArray());
         QVERIFY(launcher->calls.isEmpty());

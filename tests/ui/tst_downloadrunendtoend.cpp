@@ -235,9 +235,11 @@ private Q_SLOTS:
                        Button(*Window(), "btToTray")->click();
                        m_gate.Open();
                    });
-        bool hiddenWhileRunning = false;
+        // Hidden behind the tray icon, or minimised to the task bar where the
+        // desktop has no notification area.
+        bool awayWhileRunning = false;
         steps.Then([this] { return Window() && Window()->InTray(); },
-                   [&] { hiddenWhileRunning = !Window()->isVisible(); });
+                   [&] { awayWhileRunning = !Window()->isVisible() || Window()->isMinimized(); });
         QStringList after;
         bool backAtTheEnd = false;
         steps.Then([this] { return Window() && !Window()->DownloadInProgress(); },
@@ -256,7 +258,7 @@ private Q_SLOTS:
         QVERIFY(refused);
         QCOMPARE(m_prompts.Messages().first().text,
                  QStringLiteral("Download is in Progress... You cannot quite now"));
-        QVERIFY(hiddenWhileRunning);
+        QVERIFY(awayWhileRunning);
         QVERIFY(backAtTheEnd);
         QCOMPARE(after, (QStringList{QStringLiteral("Completed"), QStringLiteral("Skipped"),
                                      QStringLiteral("Completed")}));

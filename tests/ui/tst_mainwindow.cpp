@@ -418,6 +418,22 @@ private Q_SLOTS:
         QCOMPARE(again.size(), users);
     }
 
+    // Brought to the front (a second start, the end of a sign-in), a window
+    // minimised to the task bar comes out of it, and keeps its maximised size.
+    void toTheFrontFromTheTaskBar()
+    {
+        TfrmMSNMain& main = *m_f->main;
+        main.showMaximized();
+        main.showMinimized();
+        main.ShowMainWindow(false);
+        QVERIFY(main.isMinimized());
+        main.ShowMainWindow(true);
+        QVERIFY(main.isVisible());
+        QVERIFY(!main.isMinimized());
+        QVERIFY(main.isMaximized());
+        QTRY_VERIFY(main.isActiveWindow());
+    }
+
     // The help page ships beside the program; where it is missing the user is told.
     void helpContents()
     {

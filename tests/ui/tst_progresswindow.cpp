@@ -235,23 +235,41 @@ private Q_SLOTS:
         QVERIFY(!m_run->StopRequests().AnyRequested());
     }
 
+    // With a notification area the windows hide behind the tray icon;
+    // without one they go to the task bar, minimised, where they can be
+    // found. Either way the window comes back when the run ends.
+    void toTrayAndBackWhenTheRunEnds_data()
+    {
+        QTest::addColumn<bool>("tray");
+        QTest::newRow("notification area") << true;
+        QTest::newRow("none: the task bar") << false;
+    }
+
     void toTrayAndBackWhenTheRunEnds()
     {
+        QFETCH(bool, tray);
         m_owner = std::make_unique<QWidget>();
         QWidget& owner = *m_owner;
         owner.show();
         Prepare(kGroups, &owner, QStringLiteral("u"));
+        m_window->SetTrayCheck(tray ? +[] { return true; } : +[] { return false; });
         m_world->Hold(kGroups[0]);
         Start();
         QTRY_VERIFY(m_world->Waiting());
         QTest::mouseClick(Control<QPushButton>("btToTray"), Qt::LeftButton);
-        QVERIFY(!m_window->isVisible());
-        QVERIFY(!owner.isVisible());
         QVERIFY(m_window->InTray());
+        QCOMPARE(m_window->isVisible(), !tray);
+        QCOMPARE(owner.isVisible(), !tray);
+        if (!tray) {
+            QVERIFY(m_window->isMinimized());
+            QTRY_VERIFY(owner.isMinimized());
+        }
         m_world->Release();
         WaitForTheEnd();
         QVERIFY(m_window->isVisible());
+        QVERIFY(!m_window->isMinimized());
         QVERIFY(!m_window->InTray());
+        QCOMPARE(owner.isVisible() && !owner.isMinimized(), !tray);
     }
 
     // Details puts the list out of view and back; the size the user gave

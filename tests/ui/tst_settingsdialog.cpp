@@ -391,16 +391,17 @@ private Q_SLOTS:
         QTest::addColumn<bool>("cache");
         QTest::addColumn<QStringList>("progress");
         QTest::newRow("cache") << true
-                               << QStringList{QStringLiteral("show:IE Cache"),
-                                              QStringLiteral("caption:Clearing IE Cache"),
-                                              QStringLiteral("status:Please wait while IE Cache "
-                                                             "is being cleared..."),
+                               << QStringList{QStringLiteral("show:Browser Cache"),
+                                              QStringLiteral("caption:Clearing Browser Cache"),
+                                              QStringLiteral("status:Please wait while the Browser "
+                                                             "Cache is being cleared..."),
                                               QStringLiteral("reset")};
         QTest::newRow("history") << false
-                                 << QStringList{QStringLiteral("show:IE History"),
-                                                QStringLiteral("caption:Clearing IE History"),
-                                                QStringLiteral("status:Please wait while IE "
-                                                               "History is being cleared..."),
+                                 << QStringList{QStringLiteral("show:Browser History"),
+                                                QStringLiteral("caption:Clearing Browser History"),
+                                                QStringLiteral("status:Please wait while the "
+                                                               "Browser History is being "
+                                                               "cleared..."),
                                                 QStringLiteral("reset")};
     }
 

@@ -16,7 +16,7 @@ namespace {
 
 QString SocketIn(const QString& folder)
 {
-    return folder + QStringLiteral("/TfrmIEEPreview");
+    return folder + QStringLiteral("/vistelle");
 }
 
 // Sends one text from a thread of its own, as a Harvella file worker does,

@@ -1,25 +1,33 @@
+#include "core/handoffblock.h"
 #include "tests/support/sandbox.h"
 #include "tests/viewer/viewerfixtures.h"
 #include "viewer/iviewerdesktop.h"
 #include "viewer/tfrmieepreview.h"
+#include "viewer/thandoffreceiver.h"
 #include "viewer/tviewer.h"
 
 #include <QAbstractButton>
+#include <QAction>
 #include <QCloseEvent>
 #include <QHeaderView>
 #include <QLabel>
+#include <QLocalSocket>
 #include <QQueue>
 #include <QSignalSpy>
 #include <QSpinBox>
 #include <QTreeWidget>
 #include <QtTest>
 
+#include <functional>
+
 using namespace viewerfixtures;
 
 namespace {
 
 // The desktop for tests: questions are answered from a queue, everything
-// else is recorded; nothing opens a dialog or starts a program.
+// else is recorded; nothing opens a dialog or starts a program. A test that
+// sets whileOpen gets a note that stays open as a message box does: an
+// event loop of its own, running whileOpen, then closing.
 class ScriptedDesktop : public IViewerDesktop
 {
 public:
@@ -28,13 +36,25 @@ public:
     QStringList notes;
     QStringList opened;
     QStringList chosen;
+    std::function<void()> whileOpen;
 
     bool Confirm(const QString& text) override
     {
         questions << text;
         return answers.isEmpty() ? false : answers.dequeue();
     }
-    void Inform(const QString& text) override { notes << text; }
+    void Inform(const QString& text) override
+    {
+        notes << text;
+        if (!whileOpen)
+            return;
+        QEventLoop box;
+        QTimer::singleShot(0, &box, [&] {
+            whileOpen();
+            QMetaObject::invokeMethod(&box, &QEventLoop::quit, Qt::QueuedConnection);
+        });
+        box.exec();
+    }
     QStringList ChooseFiles(const QString&, const QString&) override { return chosen; }
     bool OpenFile(const QString& path) override
     {
@@ -42,6 +62,38 @@ public:
         return true;
     }
 };
+
+// Counts the connections the viewer's end of the hand-off has let go.
+class ConnectionsGone : public QObject
+{
+public:
+    int count = 0;
+
+    ConnectionsGone() { QCoreApplication::instance()->installEventFilter(this); }
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::DeferredDelete && qobject_cast<QLocalSocket*>(watched))
+            ++count;
+        return false;
+    }
+};
+
+bool Send(QLocalSocket& socket, const QString& path, const QString& text)
+{
+    socket.connectToServer(path);
+    if (!socket.waitForConnected(5000))
+        return false;
+    socket.write(handoff::FrameBlock(handoff::EncodeBlock(text)));
+    while (socket.bytesToWrite() > 0)
+        if (!socket.waitForBytesWritten(5000))
+            return false;
+    return true;
+}
+
+TfrmIEEPreview::TrayCheck Tray(bool present)
+{
+    return present ? +[] { return true; } : +[] { return false; };
+}
 
 // A close request as the window manager's title-bar button sends it.
 void CloseFromTitleBar(QWidget& window)
@@ -111,17 +163,6 @@ private Q_SLOTS:
         TfrmIEEPreview window(m_desktop, {});
         window.AddPreviewFile(text);
         QCOMPARE(List(window)->topLevelItemCount(), listed);
-    }
-
-    void wakeUpRestoresAndAddsNothing()
-    {
-        TfrmIEEPreview window(m_desktop, {});
-        window.show();
-        window.MinimiseToTray();
-        QVERIFY(!window.isVisible());
-        window.AddPreviewFile(QStringLiteral("  WakeUp \t"));
-        QVERIFY(window.isVisible());
-        QCOMPARE(List(window)->topLevelItemCount(), 0);
     }
 
     void the202ndFileEvictsTheFirst()
@@ -374,36 +415,72 @@ private Q_SLOTS:
         QVERIFY(!again.SlideShowRunning());
     }
 
-    void exitHidesToTheTray()
+    // Every way to the tray: with a notification area the window hides
+    // behind its icon; without one it stays on the task bar, minimised,
+    // where the person can find it. "wakeup" (Harvella's Preview) brings it
+    // back either way, and adds nothing to the list.
+    void toTheTrayAndBack_data()
     {
-        TfrmIEEPreview window(m_desktop, {});
+        QTest::addColumn<QString>("way");
+        QTest::addColumn<bool>("tray");
+        for (const char* way : {"-minimize", "Minimize1", "ToolButton7", "Exit1"}) {
+            QTest::addRow("%s, notification area", way) << QString::fromLatin1(way) << true;
+            QTest::addRow("%s, none", way) << QString::fromLatin1(way) << false;
+        }
+    }
+
+    void toTheTrayAndBack()
+    {
+        QFETCH(QString, way);
+        QFETCH(bool, tray);
+        const bool minimize = way == QLatin1String("-minimize");
+        TfrmIEEPreview window(
+            m_desktop, {QStringLiteral("vistelle"), minimize ? way : QStringLiteral("/p/a.jpg")});
+        window.SetTrayCheck(Tray(tray));
         QSignalSpy closed(&window, &TfrmIEEPreview::Closed);
         window.show();
-        window.Exit1Click();
-        QVERIFY(!window.isVisible());
-        QCOMPARE(closed.size(), 0);
+        if (minimize)
+            QTRY_VERIFY(!window.isVisible() || window.isMinimized());
+        else if (auto* action = window.findChild<QAction*>(way))
+            action->trigger();
+        else
+            window.findChild<QAbstractButton*>(way)->click();
+        QCOMPARE(window.isVisible(), !tray);
+        QCOMPARE(window.isMinimized(), !tray);
+        QVERIFY(closed.isEmpty());
         QVERIFY(m_desktop.questions.isEmpty());
+
+        window.AddPreviewFile(QStringLiteral("  WakeUp \t"));
+        QVERIFY(window.isVisible());
+        QVERIFY(!window.isMinimized());
+        QCOMPARE(List(window)->topLevelItemCount(), 0);
     }
 
-    void titleBarCloseAsks_data()
+    void titleBarClose_data()
     {
+        QTest::addColumn<bool>("tray");
         QTest::addColumn<bool>("minimise");
-        QTest::newRow("Yes: to the tray") << true;
-        QTest::newRow("No: the program ends") << false;
+        QTest::newRow("Yes: to the tray") << true << true;
+        QTest::newRow("No: the program ends") << true << false;
+        // Nothing to offer: minimising is the title bar's own button.
+        QTest::newRow("no notification area: ends unasked") << false << false;
     }
 
-    void titleBarCloseAsks()
+    void titleBarClose()
     {
+        QFETCH(bool, tray);
         QFETCH(bool, minimise);
         TfrmIEEPreview window(m_desktop, {});
+        window.SetTrayCheck(Tray(tray));
         QSignalSpy closed(&window, &TfrmIEEPreview::Closed);
         window.show();
         m_desktop.answers.enqueue(minimise);
         CloseFromTitleBar(window);
         QCOMPARE(m_desktop.questions,
-                 QStringList{QStringLiteral("Closing the Application will remove all the images "
-                                            "from the List.\n\rDo you want to Minimize the "
-                                            "Application instead ?")});
+                 tray ? QStringList{QStringLiteral(
+                            "Closing the Application will remove all the images from the "
+                            "List.\n\rDo you want to Minimize the Application instead ?")}
+                      : QStringList());
         QCOMPARE(closed.size(), minimise ? 0 : 1);
         QVERIFY(!window.isVisible());
         // Once declined, every later close goes through without a question.
@@ -430,17 +507,37 @@ private Q_SLOTS:
         QFETCH(QString, argument);
         QFETCH(bool, hidden);
         TfrmIEEPreview window(m_desktop, {QStringLiteral("vistelle"), argument});
+        window.SetTrayCheck(Tray(true));
         window.show();
         window.Timer1Timer();
         QCOMPARE(window.isVisible(), !hidden);
     }
 
-    void minimizeSwitchHidesAfterTheFirstShow()
+    // A later start's file: the window comes forward from wherever it was
+    // sent, with that file selected and shown, not just added to the list.
+    void aLaterStartsFileComesForward_data()
     {
-        TfrmIEEPreview window(m_desktop, {QStringLiteral("vistelle"), QStringLiteral("-MINIMIZE")});
+        QTest::addColumn<bool>("tray");
+        QTest::newRow("from the tray") << true;
+        QTest::newRow("from the task bar") << false;
+    }
+
+    void aLaterStartsFileComesForward()
+    {
+        QFETCH(bool, tray);
+        TfrmIEEPreview window(m_desktop, {});
+        window.SetTrayCheck(Tray(tray));
         window.show();
+        window.AddPreviewFile(Picture(QStringLiteral("a.jpg")));
+        window.MinimiseToTray();
+        const QString opened = Picture(QStringLiteral("b.jpg"));
+        window.AddOpenedFiles({opened});
         QVERIFY(window.isVisible());
-        QTRY_VERIFY(!window.isVisible());
+        QVERIFY(!window.isMinimized());
+        QTRY_VERIFY(window.isActiveWindow());
+        QCOMPARE(Selected(window), QStringLiteral("b.jpg"));
+        QCOMPARE(window.Viewer()->FileName(), opened);
+        QVERIFY(window.Viewer()->Showing());
     }
 
     void clearAsksAndKeepsTheViewer()
@@ -523,6 +620,40 @@ private Q_SLOTS:
         QCOMPARE(nested, QList<bool>{false});
         QCOMPARE(window.Viewer()->FileName(), m_dir + QStringLiteral("/a.jpg"));
         QVERIFY(window.ShowInViewer(other));
+    }
+
+    // "vistelle notes.txt", then "vistelle random.bin" while the box naming
+    // the first is open: the second waits its turn, and the connections that
+    // end meanwhile (one start got its answer, the other stopped waiting) take
+    // nothing down with them when the boxes close.
+    void refusalsHandedOverOneInsideTheOther()
+    {
+        TfrmIEEPreview window(m_desktop, {});
+        THandoffReceiver receiver([&](const QString& text) { window.AddOpenedFiles({text}); });
+        const QString path =
+            testsupport::FreshFolder(QStringLiteral("runtime")) + QStringLiteral("/vistelle");
+        QVERIFY(receiver.Listen(path));
+        ConnectionsGone gone;
+        const QString notes = Put(m_dir, QStringLiteral("notes.txt"), "words");
+        const QString random = Put(m_dir, QStringLiteral("random.bin"), "bytes");
+        QLocalSocket first;
+        QLocalSocket second;
+        m_desktop.whileOpen = [&] {
+            if (m_desktop.notes.size() == 1) {
+                QVERIFY(Send(second, path, random));
+                second.abort();
+                QTRY_COMPARE(gone.count, 1);
+            } else {
+                QTRY_VERIFY(first.bytesAvailable() > 0);
+                first.abort();
+                QTRY_COMPARE(gone.count, 2);
+            }
+        };
+        QVERIFY(Send(first, path, notes));
+        QTRY_COMPARE(m_desktop.notes.size(), 2);
+        const QString refused = QStringLiteral("Vistelle cannot show these files:\n");
+        QCOMPARE(m_desktop.notes, (QStringList{refused + notes, refused + random}));
+        QVERIFY(Captions(window).isEmpty());
     }
 
     void everyControlIsNamed()

@@ -91,13 +91,18 @@ private Q_SLOTS:
         // The sender came back only after the viewer had probed and renamed it.
         QVERIFY(QFile::exists(dir + QStringLiteral("/first.jpg")));
         QVERIFY(!QFile::exists(first));
-        QTRY_VERIFY_WITH_TIMEOUT(launcher->Trace().contains(QStringLiteral("Hidden to the tray")),
-                                 30000);
+        // Whichever the desktop offers: the notification area, or the task bar
+        // where there is none (the offscreen platform without a session bus).
+        QTRY_VERIFY_WITH_TIMEOUT(
+            launcher->Trace().contains(QStringLiteral("Hidden to the tray")) ||
+                launcher->Trace().contains(QStringLiteral("Minimised to the task bar")),
+            30000);
         QVERIFY(launcher->Trace().contains(QStringLiteral("Listed ") + dir +
                                            QStringLiteral("/first.jpg")));
 
         // A second start hands its file to the running viewer and ends at
-        // once; the file is the user's and keeps its name.
+        // once; the file is the user's and keeps its name, and the window
+        // comes forward with it.
         const QString second = Put(dir, QStringLiteral("second.bmp"), Jpeg(QSize(32, 32)));
         QProcess again;
         again.setProcessEnvironment(launcher->process.processEnvironment());
@@ -107,6 +112,9 @@ private Q_SLOTS:
         QCOMPARE(again.exitCode(), 0);
         QTRY_VERIFY_WITH_TIMEOUT(launcher->Trace().contains(QStringLiteral("Listed ") + second),
                                  30000);
+        QVERIFY(launcher->Trace()
+                    .section(QStringLiteral("Listed ") + second, 0, 0)
+                    .contains(QStringLiteral("Restored")));
         QVERIFY(QFile::exists(second));
         QVERIFY(!QFile::exists(dir + QStringLiteral("/second.jpg")));
         QCOMPARE(launcher->process.state(), QProcess::Running);
