@@ -85,19 +85,35 @@ QString TPartFile::TemporaryName(const QString& folder, const QString& tag)
     return folder + QStringLiteral("/.harvella-%1-%2.part").arg(qint64(::getpid())).arg(tag);
 }
 
-bool TPartFile::IsTemporaryName(const QString& fileName)
+namespace {
+
+// The temporary names, this version's (with the writer's process) and
+// earlier ones' (without): the one rule of IsTemporaryName and RemoveLeftovers.
+const QRegularExpression& CurrentTemporaryName()
+{
+    static const QRegularExpression name(QStringLiteral("^\\.harvella-(\\d+)-[0-9a-f]+\\.part$"));
+    return name;
+}
+
+const QRegularExpression& EarlierTemporaryName()
 {
     static const QRegularExpression name(
-        QStringLiteral("^\\.harvella-(\\d+-[0-9a-f]+|[0-9a-f]{16}|[0-9a-f]{32})\\.part$"));
-    return name.match(fileName).hasMatch();
+        QStringLiteral("^\\.harvella-([0-9a-f]{16}|[0-9a-f]{32})\\.part$"));
+    return name;
+}
+
+} // namespace
+
+bool TPartFile::IsTemporaryName(const QString& fileName)
+{
+    return CurrentTemporaryName().match(fileName).hasMatch() ||
+           EarlierTemporaryName().match(fileName).hasMatch();
 }
 
 void TPartFile::RemoveLeftovers(const QString& folder)
 {
-    static const QRegularExpression current(
-        QStringLiteral("^\\.harvella-(\\d+)-[0-9a-f]+\\.part$"));
-    static const QRegularExpression earlier(
-        QStringLiteral("^\\.harvella-([0-9a-f]{16}|[0-9a-f]{32})\\.part$"));
+    const QRegularExpression& current = CurrentTemporaryName();
+    const QRegularExpression& earlier = EarlierTemporaryName();
     const QDir dir(folder);
     const QDateTime old = QDateTime::currentDateTimeUtc().addSecs(-kOldLeftoverSecs);
     const QFileInfoList entries =
