@@ -3,6 +3,7 @@
 #include "core/flushtodisk.h"
 #include "core/renamenoreplace.h"
 #include "core/temporarylease.h"
+#include "web/pictureend.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -23,8 +24,11 @@
 
 namespace {
 
+// The head also feeds the content probe; the tail is what the picture-end
+// rule reads, so it is that rule's length.
 constexpr qsizetype kHeadBytes = 512;
-constexpr qsizetype kTailBytes = 1024;
+constexpr qsizetype kTailBytes = pictureend::kTailBytes;
+static_assert(kHeadBytes >= pictureend::kHeadBytes);
 // A transfer that moved nothing for this long has long hit its time-out.
 constexpr qint64 kOldLeftoverSecs = 3600;
 
