@@ -1,6 +1,7 @@
 #include "core/delaywithmessages.h"
 
 #include <QAbstractEventDispatcher>
+#include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QEventLoop>
 #include <QThread>
@@ -24,4 +25,15 @@ void DelayWithMessages(int milliseconds)
                            &QEventLoop::quit);
         loop.exec();
     }
+}
+
+void DelayOnMainThreadWithMessages(int milliseconds)
+{
+    if (milliseconds <= 0)
+        return;
+    const QCoreApplication* app = QCoreApplication::instance();
+    if (app && QThread::currentThread() == app->thread())
+        DelayWithMessages(milliseconds);
+    else
+        QThread::msleep(ulong(milliseconds));
 }

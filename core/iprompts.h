@@ -2,6 +2,8 @@
 
 #include <QString>
 
+#include <functional>
+
 // The messages and questions the engine puts to the user. The windows, the
 // command-line program and the tests each implement it; the engine never
 // opens a window itself. Main thread only.
@@ -39,4 +41,9 @@ public:
     virtual void SetProgressStatus(const QString& text) = 0;
     virtual void SetProgressCaption(const QString& text) = 0;
     virtual void ResetProgressWindow() = 0;
+    // Offers Cancel in the small progress window while the step it shows
+    // can be called off: onCancel runs when the user takes it; an empty
+    // function takes the offer back. Where nothing can be clicked (the
+    // command line stops on a signal) the offer is ignored.
+    virtual void SetProgressCancel(std::function<void()> onCancel) { static_cast<void>(onCancel); }
 };

@@ -16,7 +16,8 @@ constexpr int kProbeSeconds = 15;
 
 TEngineServices::TEngineServices(const Inputs& inputs)
     : m_console(inputs.console), m_service(inputs.service), m_pauses(inputs.pauses),
-      m_web(inputs.options, inputs.service), m_sequences(inputs.console, inputs.pauses),
+      m_web(inputs.options, inputs.service, &m_signInStop),
+      m_sequences(inputs.console, inputs.pauses),
       m_session({inputs.console, m_sequences, inputs.store, m_web, inputs.prompts, inputs.shell,
                  inputs.host, &EndBrowserSession, inputs.storeCredentials,
                  [&options = inputs.options](const QString& address) {
@@ -27,7 +28,8 @@ TEngineServices::TEngineServices(const Inputs& inputs)
                      return TSessionController::ProxyNoAnswer{
                          QUrl(options.strProxy.trimmed()).toDisplayString(QUrl::RemoveUserInfo),
                          reachability::UnreachableProxyReason(options.strProxy, kProbeSeconds)};
-                 }},
+                 },
+                 &m_signInStop},
                 inputs.service)
 {
 }

@@ -3,6 +3,7 @@
 #include "archive/tdownloadhistory.h"
 #include "core/tserviceconfig.h"
 #include "core/tsoundplayer.h"
+#include "core/tstoprequests.h"
 #include "download/tdownloadservices.h"
 #include "session/tsessioncontroller.h"
 #include "web/tpagesequences.h"
@@ -54,6 +55,8 @@ private:
     IBrowserConsole& m_console;
     const TServiceConfig m_service;
     const TPagePauses m_pauses;
+    // The sign-in's Cancel, which the page access obeys outside a run.
+    TStopRequests m_signInStop;
     TPageUtilityWeb m_web;
     TPageSequences m_sequences;
     TDownloadHistory m_history;

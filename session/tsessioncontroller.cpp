@@ -5,6 +5,7 @@
 #include "core/textutil.h"
 #include "core/trace.h"
 #include "core/translate.h"
+#include "core/tstoprequests.h"
 #include "session/groupdirectory.h"
 #include "session/isigninhost.h"
 #include "session/loginvalidation.h"
@@ -197,7 +198,7 @@ TSessionController::Attempt TSessionController::SubmitSignIn(const QString& user
     // An outcome that is not known (a page of the way failed) is tried again
     // from the start; a refusal never is, so a wrong password is sent once.
     Attempt attempt;
-    for (int n = 0; n < kSignInAttempts; ++n) {
+    for (int n = 0; n < kSignInAttempts && !m_cancelled; ++n) {
         attempt = SubmitOnce(userName, password);
         if (attempt.outcome != Attempt::ocUnknown)
             break;
@@ -233,7 +234,8 @@ QStringList TSessionController::ReadGroupsFromService()
     if (!ReadMyGroups(m_s.pages, m_service, m_s.console.LocationURL(), groups)) {
         // An unread list is not an empty one: say so instead of showing no groups.
         m_groupListError = Tr(kGroupListMissing) + QLatin1Char(' ') + MyGroupsAddress(m_service);
-        m_pending << Message{m_groupListError, IPrompts::mkError};
+        if (!m_cancelled)
+            m_pending << Message{m_groupListError, IPrompts::mkError};
     }
     return groups;
 }
@@ -278,6 +280,10 @@ bool TSessionController::Login()
     m_s.console.ShowConsole();
     m_s.host.ShowMainWindow(false);
     m_result = srSigningIn;
+    m_cancelled = false;
+    if (m_s.cancel)
+        m_s.cancel->StopAllRequested = false;
+    m_s.prompts.SetProgressCancel([this] { CancelSignIn(); });
 
     const Attempt attempt = SubmitSignIn(userName, password);
     const bool signedIn = attempt.outcome == Attempt::ocSignedIn;
@@ -288,6 +294,10 @@ bool TSessionController::Login()
     if (signedIn)
         m_groups = GroupsAfterSignIn(useCache);
 
+    m_s.prompts.SetProgressCancel({});
+    // Later fetches of the program are not the sign-in's to stop.
+    if (m_s.cancel)
+        m_s.cancel->StopAllRequested = false;
     m_s.prompts.ResetProgressWindow();
     if (signedIn) {
         m_groupCount = int(m_groups.size());
@@ -302,12 +312,19 @@ bool TSessionController::Login()
     m_s.console.HideConsole();
     m_s.host.ShowMainWindow(true);
     // The boxes come last, over the main window, once nothing covers them.
-    if (!signedIn)
+    if (!signedIn && !m_cancelled)
         ShowSignInFailure(attempt);
     for (const Message& message : std::as_const(m_pending))
         m_s.prompts.ShowMessageBox(message.text, message.kind, false);
     m_pending.clear();
     return signedIn;
+}
+
+void TSessionController::CancelSignIn()
+{
+    m_cancelled = true;
+    if (m_s.cancel)
+        m_s.cancel->StopAllRequested = true;
 }
 
 QString TSessionController::FindLogoutLink(const QString& known)

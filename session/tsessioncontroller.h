@@ -15,6 +15,7 @@ class IShell;
 class ISignInHost;
 class TPageSequences;
 class TProfileStore;
+struct TStopRequests;
 
 // Signing in to the service through the browser console exactly as a person
 // would, and signing out again. Keeps the credentials of the last sign-in
@@ -85,6 +86,11 @@ public:
         // Asked when the address is unreachable through the settings' proxy:
         // whether the proxy itself answers. Left empty, nothing is asked.
         std::function<ProxyNoAnswer()> unreachableProxy;
+        // The stop of the direct fetches outside a run (those of pages):
+        // the sign-in's Cancel requests it, and the group list's fetch and
+        // its waits for a busy server end. Left null, Cancel ends the
+        // sign-in only between its steps.
+        TStopRequests* cancel = nullptr;
     };
 
     TSessionController(const Services& services, const TServiceConfig& service);
@@ -95,6 +101,10 @@ public:
     bool Login();
     // The "Logout" command; asks first.
     void Logout();
+    // The Cancel of the sign-in's progress window: the sign-in ends at its
+    // next step, the wait or fetch of the group list at once. The account
+    // stays as far as it got; nothing more is said in a box.
+    void CancelSignIn();
 
     QString UserName() const { return m_userName; }
     QString Password() const { return m_password; }
@@ -158,4 +168,5 @@ private:
     QStringList m_pageBuffer;
     QString m_groupListError;
     QList<Message> m_pending;
+    bool m_cancelled = false;
 };

@@ -2,10 +2,14 @@
 
 #include "ui/titlewidth.h"
 
+#include "core/translate.h"
+#include "ui/namedcontrol.h"
+
 #include <QApplication>
 #include <QFrame>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QPushButton>
 #include <QVBoxLayout>
 
 TfrmProgress::TfrmProgress(QWidget* owner)
@@ -22,14 +26,36 @@ TfrmProgress::TfrmProgress(QWidget* owner)
     inner->addWidget(m_lbStatus);
     auto* outer = new QVBoxLayout(this);
     outer->addWidget(panel);
+    m_btCancel =
+        Named(new QPushButton(Tr("Cancel"), this), QStringLiteral("btCancel"), Tr("Cancel"));
+    m_btCancel->hide();
+    connect(m_btCancel, &QPushButton::clicked, this, [this] {
+        // Once is enough: the step ends at its next look.
+        m_btCancel->setEnabled(false);
+        if (m_onCancel)
+            m_onCancel();
+    });
+    outer->addWidget(m_btCancel, 0, Qt::AlignRight);
     resize(kWidth, 49);
+}
+
+void TfrmProgress::SetCancel(std::function<void()> onCancel)
+{
+    m_onCancel = std::move(onCancel);
+    m_btCancel->setEnabled(true);
+    m_btCancel->setVisible(bool(m_onCancel));
+    adjustSize();
+    resize(qMax(kWidth, TitleBarWidth(this)), height());
 }
 
 void TfrmProgress::ShowProgress(const QString& title)
 {
     m_disabled = QApplication::activeWindow();
-    if (m_disabled && m_disabled != this)
+    if (m_disabled && m_disabled != this) {
         m_disabled->setEnabled(false);
+        // A window of the owner went off with it, but its Cancel must work.
+        setEnabled(true);
+    }
     setWindowTitle(title.isEmpty() ? QStringLiteral("Copy") : title);
     FitTitle();
     if (parentWidget())
@@ -68,5 +94,7 @@ QString TfrmProgress::Status() const
 
 void TfrmProgress::keyPressEvent(QKeyEvent* event)
 {
+    if (event->key() == Qt::Key_Escape && m_btCancel->isVisible() && m_btCancel->isEnabled())
+        m_btCancel->click();
     event->accept();
 }

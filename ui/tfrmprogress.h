@@ -3,7 +3,10 @@
 #include <QPointer>
 #include <QWidget>
 
+#include <functional>
+
 class QLabel;
+class QPushButton;
 
 // The small progress window: one status line, shown without being modal while
 // a long step runs on the main thread; the window that was active meanwhile
@@ -19,6 +22,9 @@ public:
     void SetProgressStatus(const QString& text);
     void SetProgressCaption(const QString& text);
     QString Status() const;
+    // Offers Cancel (the button, or Escape) while the step can be called
+    // off; an empty function takes it away.
+    void SetCancel(std::function<void()> onCancel);
 
 protected:
     void keyPressEvent(class QKeyEvent* event) override;
@@ -29,5 +35,7 @@ private:
     void FitTitle();
 
     QLabel* m_lbStatus = nullptr;
+    QPushButton* m_btCancel = nullptr;
+    std::function<void()> m_onCancel;
     QPointer<QWidget> m_disabled;
 };

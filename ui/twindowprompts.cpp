@@ -82,6 +82,13 @@ void TWindowPrompts::ResetProgressWindow()
         delete m_progress.data();
     }
     m_progress = new TfrmProgress(m_owner);
+    m_progress->SetCancel(m_onCancel);
+}
+
+void TWindowPrompts::SetProgressCancel(std::function<void()> onCancel)
+{
+    m_onCancel = std::move(onCancel);
+    m_progress->SetCancel(m_onCancel);
 }
 
 TfrmProgress& TWindowPrompts::Progress()

@@ -33,6 +33,7 @@ public:
     void SetProgressStatus(const QString& text) override;
     void SetProgressCaption(const QString& text) override;
     void ResetProgressWindow() override;
+    void SetProgressCancel(std::function<void()> onCancel) override;
 
 private:
     QWidget* DialogOwner() const;
@@ -42,4 +43,5 @@ private:
     QPointer<QWidget> m_owner;
     // Owned by the owner window when there is one, else by this object.
     QPointer<TfrmProgress> m_progress;
+    std::function<void()> m_onCancel;
 };

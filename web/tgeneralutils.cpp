@@ -3,6 +3,7 @@
 #include "web/iwebaccess.h"
 
 #include "core/datafolders.h"
+#include "core/delaywithmessages.h"
 #include "core/safename.h"
 #include "core/tfileerror.h"
 #include "core/tmsndownloadoptions.h"
@@ -68,6 +69,15 @@ void TGeneralUtils::Prepare(TMSNWinInet& client, const QString& address,
     client.SetReferer(referer);
     client.SetProxy(m_options.strProxy);
     client.AbortRequested = m_abort;
+    // A transfer on the main thread (the sign-in's group list) keeps the
+    // windows alive while a slow server keeps it waiting, and their Cancel
+    // ends it; libcurl asks at least about once a second.
+    if (const QCoreApplication* app = QCoreApplication::instance();
+        app && QThread::currentThread() == app->thread())
+        client.AbortRequested = [abort = m_abort] {
+            QCoreApplication::processEvents();
+            return abort && abort();
+        };
     if (m_pacer && m_options.intLimitRate > 0) {
         // A transfer held back by the run's rate moves slowly on purpose:
         // only a stall ends it.
@@ -96,6 +106,7 @@ bool TGeneralUtils::WithRetries(const QString& address,
             status = CURLE_ABORTED_BY_CALLBACK;
             return false;
         }
+        const TRequestPacer::Clock::time_point sentAt = pacer.CurrentTime();
         Attempt a;
         const bool ok = transfer(a);
         status = a.status;
@@ -105,11 +116,14 @@ bool TGeneralUtils::WithRetries(const QString& address,
         }
         if (a.final || !IsTransient(status) || Aborted())
             return false;
-        if (status == 429 || status == 503) {
-            const int asked = a.retryAfter.isEmpty()
-                                  ? -1
-                                  : TRequestPacer::RetryAfterSeconds(
-                                        a.retryAfter, QDateTime::currentDateTimeUtc());
+        // Only a server that says how long (Retry-After) or that this client
+        // asks too often (429) holds the whole run; a bare 503 is one
+        // request's trouble, a server restarting or a page it cannot make.
+        const qint64 asked =
+            a.retryAfter.isEmpty()
+                ? -1
+                : TRequestPacer::RetryAfterSeconds(a.retryAfter, QDateTime::currentDateTimeUtc());
+        if ((status == 429 || status == 503) && asked >= 0) {
             if (asked > TRequestPacer::kMaxServerPauseSecs) {
                 m_failureReason = QStringLiteral("server asked to wait %1 s").arg(asked);
                 return false;
@@ -117,15 +131,22 @@ bool TGeneralUtils::WithRetries(const QString& address,
             if (attempt >= retries)
                 return false;
             // Every request of the run to that host waits, this one too.
-            pacer.PauseHost(host, asked);
+            pacer.PauseHost(host, int(asked));
+            continue;
+        }
+        if (status == 429) {
+            if (attempt >= retries)
+                return false;
+            pacer.HostBusy(host, sentAt);
             continue;
         }
         if (attempt >= retries)
             return false;
-        // The server gets a growing rest; a stop ends the wait at once.
+        // The server gets a growing rest; a stop ends the wait at once, and
+        // on the main thread the windows stay alive meanwhile.
         const QDeadlineTimer rest(pause);
         while (!rest.hasExpired() && !Aborted())
-            QThread::msleep(ulong(qBound(qint64(1), rest.remainingTime(), qint64(50))));
+            DelayOnMainThreadWithMessages(int(qBound(qint64(1), rest.remainingTime(), qint64(50))));
         if (Aborted())
             return false;
         pause *= 2;

@@ -31,16 +31,18 @@ public:
     // How often a transient failure (a dropped or refused connection, a
     // time-out, a 5xx or 429 answer) is tried again by default (the
     // options' intRetries), and the first pause before it; each further
-    // pause is twice the one before. A 429 or 503 answer holds every
-    // request to its host for what its Retry-After asks (at most
-    // TRequestPacer::kMaxServerPauseSecs; a longer demand fails the fetch),
-    // or for a growing pause from 30 s without it.
+    // pause is twice the one before. A 429 or 503 answer with Retry-After
+    // holds every request to its host for what it asks (at most
+    // TRequestPacer::kMaxServerPauseSecs; a longer demand fails the fetch);
+    // a 429 without it holds them for a pause from 5 s
+    // (TRequestPacer::HostBusy); a 503 without it is tried again after the
+    // growing pause, as any transient failure.
     static constexpr int kRetries = 3;
     void SetFirstRetryPause(int milliseconds) { m_firstRetryPauseMs = milliseconds; }
     // The pacer the run's requests share (waits, rate, server pauses); null:
     // requests are not paced, and a server's pause holds this fetch only.
     void SetPacer(TRequestPacer* pacer) { m_pacer = pacer; }
-    // The first pause of a server's 429 or 503 without Retry-After (30 s).
+    // The first pause of a server's 429 without Retry-After (5 s).
     void SetFirstServerPause(int milliseconds) { m_firstServerPauseMs = milliseconds; }
     // Why the last fetch failed, when a later fetch would fail alike and the
     // failed list should say so (a server's demand to wait too long).
@@ -117,7 +119,7 @@ private:
     const TMSNDownloadOptions& m_options;
     TServiceConfig m_service;
     int m_firstRetryPauseMs = 500;
-    int m_firstServerPauseMs = 30000;
+    int m_firstServerPauseMs = 5000;
     TRequestPacer* m_pacer = nullptr;
     mutable QString m_failureReason;
     std::function<bool()> m_abort;

@@ -8,14 +8,15 @@
 
 TPageUtilityWeb::TPageUtilityWeb(const TMSNDownloadOptions& options, const TServiceConfig& service,
                                  const TStopRequests* stop)
-    : m_options(options), m_service(service), m_stop(stop)
+    : m_options(options), m_service(service), m_stop(stop), m_programStop(stop)
 {
 }
 
 void TPageUtilityWeb::SetRun(const TMSNDownloadOptions* options, const TStopRequests* stop)
 {
     m_runOptions = options;
-    m_stop = stop;
+    // A run that ends hands the requests back to the program's stop.
+    m_stop = options || stop ? stop : m_programStop;
 }
 
 const TMSNDownloadOptions& TPageUtilityWeb::Options() const

@@ -17,12 +17,13 @@ class TPageUtilityWeb : public IWebAccess
 {
 public:
     // Both must outlive the instance; the options are only read. A stop
-    // request (when given) breaks running transfers off within about a second.
+    // request (when given) breaks running transfers and their waits off
+    // within about a second while no run is set (the sign-in's Cancel).
     TPageUtilityWeb(const TMSNDownloadOptions& options, const TServiceConfig& service,
                     const TStopRequests* stop = nullptr);
     // The first pause before a transient failure is tried again (500 ms).
     void SetFirstRetryPause(int milliseconds) { m_firstRetryPauseMs = milliseconds; }
-    // The first pause of a server's 429 or 503 without Retry-After (30 s).
+    // The first pause of a server's 429 without Retry-After (5 s).
     void SetFirstServerPause(int milliseconds) { m_pacer.SetFirstServerPause(milliseconds); }
 
     TFetchResult FetchPage(const QString& address, const QString& referer) override;
@@ -45,6 +46,7 @@ private:
     std::atomic<const TMSNDownloadOptions*> m_runOptions{nullptr};
     const TServiceConfig m_service;
     std::atomic<const TStopRequests*> m_stop;
+    const TStopRequests* const m_programStop;
     int m_firstRetryPauseMs = 500;
     // Shared by every request: the pace of the runs (the options say it).
     mutable TRequestPacer m_pacer;

@@ -1,11 +1,12 @@
 #include "web/trequestpacer.h"
 
+#include "core/delaywithmessages.h"
+
 #include <QLocale>
 #include <QRandomGenerator>
 #include <QRegularExpression>
 
 #include <algorithm>
-#include <thread>
 
 namespace {
 
@@ -19,21 +20,25 @@ void TRequestPacer::Configure(int waitMs, qint64 bytesPerSecond)
     std::lock_guard lock(m_mutex);
     if (bytesPerSecond != m_bytesPerSecond) {
         m_allowance = 0;
-        m_allowanceAt = Clock::now();
+        m_allowanceAt = CurrentTime();
     }
     m_waitMs = std::max(0, waitMs);
     m_bytesPerSecond = std::max<qint64>(0, bytesPerSecond);
 }
 
-bool TRequestPacer::SleepUntil(Clock::time_point until, const AbortCheck& aborted)
+bool TRequestPacer::SleepUntil(Clock::time_point until, const AbortCheck& aborted) const
 {
     for (;;) {
         if (aborted && aborted())
             return false;
-        const Clock::time_point now = Clock::now();
+        const Clock::time_point now = CurrentTime();
         if (now >= until)
             return true;
-        std::this_thread::sleep_for(std::min<Clock::duration>(until - now, kAbortCheckStep));
+        // On the main thread (a sign-in's group list) the windows stay
+        // alive, and their Cancel is what the abort check then sees.
+        const auto step = std::chrono::ceil<std::chrono::milliseconds>(
+            std::min<Clock::duration>(until - now, kAbortCheckStep));
+        DelayOnMainThreadWithMessages(int(step.count()));
     }
 }
 
@@ -61,7 +66,7 @@ bool TRequestPacer::BeforeRequest(const QString& host, const AbortCheck& aborted
             std::lock_guard lock(m_mutex);
             until = m_hosts.value(host.toLower()).until;
         }
-        if (Clock::now() >= until)
+        if (CurrentTime() >= until)
             break;
         if (!SleepUntil(until, aborted))
             return false;
@@ -71,7 +76,7 @@ bool TRequestPacer::BeforeRequest(const QString& host, const AbortCheck& aborted
         std::lock_guard lock(m_mutex);
         if (m_waitMs <= 0)
             return !(aborted && aborted());
-        start = std::max(Clock::now(), m_nextStart);
+        start = std::max(CurrentTime(), m_nextStart);
         m_nextStart = start + NextGap();
     }
     return SleepUntil(start, aborted);
@@ -87,7 +92,7 @@ bool TRequestPacer::Received(qint64 bytes, const AbortCheck& aborted)
         // The run may get ahead by half a second's bytes at most; what it
         // takes beyond that it owes, and the transfer that took it waits
         // until it is paid.
-        const Clock::time_point now = Clock::now();
+        const Clock::time_point now = CurrentTime();
         const double burst = std::max(16384.0, m_bytesPerSecond / 2.0);
         const double earned =
             std::chrono::duration<double>(now - m_allowanceAt).count() * double(m_bytesPerSecond);
@@ -105,16 +110,25 @@ void TRequestPacer::PauseHost(const QString& host, int seconds)
 {
     std::lock_guard lock(m_mutex);
     HostPause& pause = m_hosts[host.toLower()];
-    Clock::duration length;
-    if (seconds >= 0) {
-        length = std::chrono::seconds(seconds);
-    } else {
-        const qint64 ms = qint64(m_firstServerPauseMs) << std::min(pause.inARow, 10);
-        length =
-            std::chrono::milliseconds(std::min<qint64>(ms, qint64(kMaxServerPauseSecs) * 1000));
-    }
-    ++pause.inARow;
-    pause.until = std::max(pause.until, Clock::now() + length);
+    pause.until = std::max(pause.until, CurrentTime() + std::chrono::seconds(seconds));
+}
+
+void TRequestPacer::HostBusy(const QString& host, Clock::time_point sentAt)
+{
+    std::lock_guard lock(m_mutex);
+    HostPause& pause = m_hosts[host.toLower()];
+    // Nine transfers in flight bring nine 429s for one busy moment of the
+    // server: only a request that went out after the last pause had ended
+    // says the pause was too short.
+    if (pause.busyPause > Clock::duration::zero() && sentAt < pause.busyUntil)
+        return;
+    const Clock::duration first = std::chrono::milliseconds(m_firstServerPauseMs);
+    const Clock::duration longest = std::chrono::seconds(kMaxBusyPauseSecs);
+    pause.busyPause = pause.busyPause > Clock::duration::zero()
+                          ? std::min(pause.busyPause * 2, std::max(first, longest))
+                          : first;
+    pause.busyUntil = CurrentTime() + pause.busyPause;
+    pause.until = std::max(pause.until, pause.busyUntil);
 }
 
 void TRequestPacer::HostAnswered(const QString& host)
@@ -122,25 +136,29 @@ void TRequestPacer::HostAnswered(const QString& host)
     std::lock_guard lock(m_mutex);
     const auto it = m_hosts.find(host.toLower());
     if (it != m_hosts.end())
-        it->inARow = 0;
+        it->busyPause = Clock::duration::zero();
 }
 
 int TRequestPacer::ServerPauseSecondsLeft() const
 {
     std::lock_guard lock(m_mutex);
-    const Clock::time_point now = Clock::now();
+    const Clock::time_point now = CurrentTime();
     Clock::duration longest{};
     for (const HostPause& pause : m_hosts)
         longest = std::max(longest, pause.until - now);
     return int(std::chrono::ceil<std::chrono::seconds>(longest).count());
 }
 
-int TRequestPacer::RetryAfterSeconds(const QString& value, const QDateTime& now)
+qint64 TRequestPacer::RetryAfterSeconds(const QString& value, const QDateTime& now)
 {
     const QString text = value.trimmed();
-    static const QRegularExpression digits(QStringLiteral("^\\d{1,9}$"));
-    if (digits.match(text).hasMatch())
-        return text.toInt();
+    static const QRegularExpression digits(QStringLiteral("^\\d+$"));
+    if (digits.match(text).hasMatch()) {
+        // More digits than a 64-bit number holds is a wait no run takes.
+        bool ok = false;
+        const qint64 seconds = text.toLongLong(&ok);
+        return ok ? std::min(seconds, kUnboundedWait) : kUnboundedWait;
+    }
     // An HTTP date: "Sun, 06 Nov 1994 08:49:37 GMT" (the form servers send).
     const QDateTime when = QLocale::c().toDateTime(text.left(text.lastIndexOf(QLatin1Char(' '))),
                                                    QStringLiteral("ddd, dd MMM yyyy HH:mm:ss"));
@@ -148,7 +166,8 @@ int TRequestPacer::RetryAfterSeconds(const QString& value, const QDateTime& now)
         return -1;
     const QDateTime utc(when.date(), when.time(), Qt::UTC);
     // Rounded up: a request in the part second before the date is too early.
-    return int(std::max<qint64>(0, (now.msecsTo(utc) + 999) / 1000));
+    const qint64 seconds = std::max<qint64>(0, (now.msecsTo(utc) + 999) / 1000);
+    return std::min(seconds, kUnboundedWait);
 }
 
 qint64 TRequestPacer::ParseRate(const QString& text)

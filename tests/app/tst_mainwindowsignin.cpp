@@ -92,8 +92,9 @@ class TestMainWindowSignIn : public QObject
                  qPrintable(m_answers->Unexpected().join(u'\n')));
     }
 
-private Q_SLOTS:
-    // The program on the emulator, or with the sign-in address given.
+    // The program on the emulator, or with the sign-in address given. A
+    // helper, not a test: Qt Test runs every private slot it can call
+    // without arguments, and a default argument makes this one such.
     void startProgram(const QString& signInAddress = QString())
     {
         m_start.reset();
@@ -121,6 +122,7 @@ private Q_SLOTS:
         };
     }
 
+private Q_SLOTS:
     void initTestCase()
     {
         testsupport::SandboxRoot();

@@ -55,6 +55,11 @@ private:
     std::unique_ptr<TDownloadHistory> m_history;
     TRunProgress m_progress;
     TStopRequests m_stop;
+    // The first pause of a 429 without Retry-After, short for the tests.
+    int m_serverPauseMs = 50;
+    // A walk that a server's pause holds is stopped and noted.
+    bool m_stopWhenHeld = false;
+    bool m_heldByServer = false;
 
     void Serve(GroupSimCommunity community, const GroupSimFaults& faults = {})
     {
@@ -108,7 +113,7 @@ private:
             auto walk = std::make_unique<Running>();
             walk->web = std::make_unique<TPageUtilityWeb>(m_options, m_service, &m_stop);
             walk->web->SetFirstRetryPause(50);
-            walk->web->SetFirstServerPause(50);
+            walk->web->SetFirstServerPause(m_serverPauseMs);
             const TDownloadServices services{
                 .web = walk->web.get(), .history = history, .service = m_service, .stop = &m_stop};
             walk->walker = std::make_unique<TAlbumWalker>(m_options, services, m_progress);
@@ -126,6 +131,11 @@ private:
         const auto ended = [&] {
             if (stopWhen && stopWhen())
                 m_stop.StopAllRequested = true;
+            for (const auto& walk : running)
+                if (m_stopWhenHeld && walk->web->ServerPauseSecondsLeft() > 0) {
+                    m_heldByServer = true;
+                    m_stop.StopAllRequested = true;
+                }
             return std::all_of(running.begin(), running.end(),
                                [](const auto& walk) { return walk->done.load(); });
         };
@@ -243,6 +253,9 @@ private Q_SLOTS:
             std::make_unique<TDownloadHistory>(testsupport::FreshFolder(QStringLiteral("history")));
         m_stop.StopAllRequested = false;
         m_stop.StopCurrentRequested = false;
+        m_serverPauseMs = 50;
+        m_stopWhenHeld = false;
+        m_heldByServer = false;
     }
 
     void cleanup() { m_server.reset(); }
@@ -356,6 +369,31 @@ private Q_SLOTS:
         for (const GroupSimRequest& r : m_server->requests())
             if (r.received > answered->received)
                 QVERIFY2(r.received >= notBefore, qPrintable(r.target));
+        QCOMPARE(outcome.result, int(dsCompleted));
+        QCOMPARE(FilesOnDisk(), ExpectedFiles(community.groups.first()));
+    }
+
+    // An outage notice (503 without Retry-After) on the group's first page
+    // is that page's trouble: it is asked again after its own short rest,
+    // nothing holds the rest of the run, and the group completes.
+    void anOutageNoticeHoldsOnlyItsPage()
+    {
+        const GroupSimCommunity community = Community();
+        Serve(community);
+        const GroupSimUrls urls = m_server->urls();
+        GroupSimFaults faults;
+        faults.failPaths = {
+            {QUrl::fromPercentEncoding(
+                 urls.pictures(community.groups.first()).mid(urls.root().size()).toUtf8()),
+             2, GroupSimFault::ErrorStatus, 503}};
+        m_server->setFaults(faults);
+        // Were the run held, it would be for longer than the test waits.
+        m_serverPauseMs = 600000;
+        m_stopWhenHeld = true;
+
+        const Outcome outcome = Walk(QStringLiteral("hikers"));
+        QVERIFY(!m_heldByServer);
+        QVERIFY(FirstAnswered(503));
         QCOMPARE(outcome.result, int(dsCompleted));
         QCOMPARE(FilesOnDisk(), ExpectedFiles(community.groups.first()));
     }

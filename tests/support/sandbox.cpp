@@ -10,16 +10,30 @@
 
 namespace testsupport {
 
+bool InsideSandbox()
+{
+    const QString root = QDir::cleanPath(qEnvironmentVariable("HARVELLA_TEST_SANDBOX"));
+    const auto inside = [&root](const QString& path) {
+        const QString clean = QDir::cleanPath(path);
+        return clean == root || clean.startsWith(root + QLatin1Char('/'));
+    };
+    // Every folder the programs write to by default: an XDG variable that is
+    // set outside the sandbox reaches the real home as surely as HOME does.
+    bool ok = !qEnvironmentVariableIsEmpty("HARVELLA_TEST_SANDBOX") &&
+              inside(qEnvironmentVariable("HOME"));
+    for (const char* name : {"XDG_DATA_HOME", "XDG_CONFIG_HOME", "XDG_CACHE_HOME"})
+        ok = ok && (qEnvironmentVariableIsEmpty(name) || inside(qEnvironmentVariable(name)));
+    if (!ok)
+        std::fprintf(stderr, "Run the tests through ctest: HOME and the XDG folders must point "
+                             "into the test sandbox.\n");
+    return ok;
+}
+
 QString SandboxRoot()
 {
-    const QString root = qEnvironmentVariable("HARVELLA_TEST_SANDBOX");
-    const QString home = QDir::homePath();
-    if (root.isEmpty() || !home.startsWith(root)) {
-        std::fprintf(stderr,
-                     "Run the tests through ctest: HOME must point into the test sandbox.\n");
+    if (!InsideSandbox())
         std::abort();
-    }
-    return root;
+    return QDir::cleanPath(qEnvironmentVariable("HARVELLA_TEST_SANDBOX"));
 }
 
 QString FreshFolder(const QString& name)

@@ -8,6 +8,9 @@
 // started by hand never writes into a real home folder.
 namespace testsupport {
 
+// Whether HOME and the XDG folders point into the sandbox; says on standard
+// error when they do not.
+bool InsideSandbox();
 // The sandbox root; aborts the test program when HOME is not inside one.
 QString SandboxRoot();
 // A fresh, empty folder inside the sandbox.

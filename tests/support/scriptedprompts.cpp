@@ -90,4 +90,17 @@ void ScriptedPrompts::ResetProgressWindow()
     m_progressShown = false;
 }
 
+void ScriptedPrompts::SetProgressCancel(std::function<void()> onCancel)
+{
+    m_onCancel = std::move(onCancel);
+}
+
+bool ScriptedPrompts::PressProgressCancel()
+{
+    if (!m_onCancel)
+        return false;
+    m_onCancel();
+    return true;
+}
+
 } // namespace testsupport

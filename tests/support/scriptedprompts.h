@@ -63,6 +63,10 @@ public:
     void SetProgressStatus(const QString& text) override;
     void SetProgressCaption(const QString& text) override;
     void ResetProgressWindow() override;
+    void SetProgressCancel(std::function<void()> onCancel) override;
+    // What the small progress window's Cancel would do: the offered
+    // handler runs; false when none is offered.
+    bool PressProgressCancel();
 
 private:
     QQueue<bool> m_messageAnswers;
@@ -74,6 +78,7 @@ private:
     QStringList m_progress;
     QStringList m_unexpected;
     bool m_progressShown = false;
+    std::function<void()> m_onCancel;
 };
 
 } // namespace testsupport

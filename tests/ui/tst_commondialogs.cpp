@@ -138,6 +138,19 @@ private Q_SLOTS:
         QCOMPARE(m_f->prompts->Progress().Status(), QStringLiteral("Logging in. Please Wait.."));
         QCOMPARE(m_f->prompts->Progress().windowTitle(), QStringLiteral("Log in..."));
 
+        // Cancel is there only while the step can be called off, and calls
+        // it off once, by the button or by Escape.
+        auto* cancel = m_f->prompts->Progress().findChild<QPushButton*>(QStringLiteral("btCancel"));
+        QVERIFY(cancel && !cancel->isVisible());
+        int cancelled = 0;
+        m_f->prompts->SetProgressCancel([&cancelled] { ++cancelled; });
+        QVERIFY(cancel->isVisible());
+        QTest::keyClick(&m_f->prompts->Progress(), Qt::Key_Escape);
+        QTest::mouseClick(cancel, Qt::LeftButton);
+        QCOMPARE(cancelled, 1);
+        m_f->prompts->SetProgressCancel({});
+        QVERIFY(!cancel->isVisible());
+
         m_f->prompts->ResetProgressWindow();
         QVERIFY(owner.isEnabled());
         QVERIFY(!m_f->prompts->Progress().isVisible());

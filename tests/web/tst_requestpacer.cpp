@@ -14,6 +14,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <condition_variable>
 #include <mutex>
 #include <thread>
 #include <vector>
@@ -48,6 +49,15 @@ private:
     std::vector<Clock::time_point> m_times;
 };
 
+// One answer in the life of a pacer: at atMs, a 429 without Retry-After to
+// a request sent at sentMs, or (busy false) a success.
+struct BusyStep
+{
+    int atMs = 0;
+    int sentMs = 0;
+    bool busy = true;
+};
+
 // Runs the fetches on threads of their own, as a run's workers do.
 void OnThreads(int threads, int fetchesEach, const std::function<void(int)>& fetch)
 {
@@ -62,6 +72,8 @@ void OnThreads(int threads, int fetchesEach, const std::function<void(int)>& fet
 }
 
 } // namespace
+
+Q_DECLARE_METATYPE(BusyStep)
 
 class TestRequestPacer : public QObject
 {
@@ -82,7 +94,8 @@ private Q_SLOTS:
     }
 
     // While a download run is set, its copy of the options rules every
-    // request, not the program's, which a dialog may change meanwhile.
+    // request, not the program's, which a dialog may change meanwhile; its
+    // end hands the requests back to the program's options and stop.
     void aRunsOptionsRuleItsRequests()
     {
         std::atomic<int> asked{0};
@@ -105,6 +118,10 @@ private Q_SLOTS:
         QCOMPARE(asked.load(), 2);
         web.SetRun(nullptr, nullptr);
         QCOMPARE(web.FetchPage(server.Url(QStringLiteral("/page?program")), {}).status, 500);
+        QCOMPARE(asked.load(), 3);
+        // After the run the program's stop (the sign-in's Cancel) holds again.
+        m_stop.StopAllRequested = true;
+        QVERIFY(!web.FetchPage(server.Url(QStringLiteral("/page?cancelled")), {}).ok);
         QCOMPARE(asked.load(), 3);
     }
 
@@ -259,44 +276,170 @@ private Q_SLOTS:
         QCOMPARE(server.HitsOf(QStringLiteral("/ten")), 1);
     }
 
-    // Without Retry-After the server gets a growing pause (30 s at first;
-    // shortened here), and the request then succeeds.
-    void aPauseWithoutRetryAfterGrows()
+    // A 503 without Retry-After is the trouble of the request that met it
+    // (a server restarting, a page it could not make): that request rests
+    // and grows its rest as any transient failure, and the run goes on.
+    void aBare503RestsOnlyItsRequest()
     {
-        int hits = 0;
+        Arrivals arrivals;
         LoopbackServer server;
         server.Route("/busy", [&](const httplib::Request&, httplib::Response& res) {
-            if (++hits <= 2) {
-                res.status = 503;
-                return;
+            arrivals.Note();
+            res.status = 503;
+        });
+        server.Start();
+        m_options.intRetries = 2;
+        TPageUtilityWeb web(m_options, TServiceConfig(), &m_stop);
+        web.SetFirstRetryPause(100);
+        // Far beyond the test's patience, should a bare 503 still hold the run.
+        web.SetFirstServerPause(600000);
+        std::atomic<bool> ended{false};
+        std::atomic<int> status{0};
+        std::thread fetching([&] {
+            status = web.FetchPage(server.Url(QStringLiteral("/busy")), {}).status;
+            ended = true;
+        });
+        const bool endedInTime = QTest::qWaitFor([&] { return ended.load(); }, 20000);
+        m_stop.StopAllRequested = true;
+        fetching.join();
+        QVERIFY(endedInTime);
+        QCOMPARE(status.load(), 503);
+        QCOMPARE(web.ServerPauseSecondsLeft(), 0);
+        const std::vector<Clock::time_point> times = arrivals.Times();
+        QCOMPARE(int(times.size()), 3);
+        QVERIFY(MsBetween(times[0], times[1]) >= 100);
+        QVERIFY(MsBetween(times[1], times[2]) >= 200);
+    }
+
+    // Nine transfers meet a server that answers 429 without Retry-After
+    // together: the run pauses once, for the first pause of 5 s, and goes
+    // on; the nine answers do not add up to ten minutes.
+    void nineTransfersMeetingA429PauseOnce()
+    {
+        constexpr int kTransfers = 9;
+        std::mutex mutex;
+        std::condition_variable allIn;
+        int arrived = 0;
+        std::atomic<int> refused{0};
+        Arrivals afterwards;
+        LoopbackServer server;
+        // Every transfer holds a connection of its own until the nine are in.
+        server.Http().new_task_queue = [] { return new httplib::ThreadPool(kTransfers + 2); };
+        server.Route("/page", [&](const httplib::Request&, httplib::Response& res) {
+            {
+                std::unique_lock lock(mutex);
+                if (arrived < kTransfers) {
+                    ++arrived;
+                    allIn.notify_all();
+                    allIn.wait_for(lock, std::chrono::seconds(20),
+                                   [&] { return arrived == kTransfers; });
+                    ++refused;
+                    res.status = 429;
+                    return;
+                }
             }
-            res.set_content("<html>ok</html>", "text/html");
+            afterwards.Note();
+            res.set_content("<html>page</html>", "text/html");
         });
         server.Start();
         TPageUtilityWeb web(m_options, TServiceConfig(), &m_stop);
-        web.SetFirstServerPause(100);
-        const Clock::time_point start = Clock::now();
-        QVERIFY(web.FetchPage(server.Url(QStringLiteral("/busy")), {}).ok);
-        QVERIFY(MsBetween(start, Clock::now()) >= 100 + 200);
+        std::atomic<int> fetched{0};
+        std::atomic<int> ended{0};
+        std::vector<std::thread> transfers;
+        for (int i = 0; i < kTransfers; ++i)
+            transfers.emplace_back([&, i] {
+                if (web.FetchPage(server.Url(QStringLiteral("/page?%1").arg(i)), {}).ok)
+                    ++fetched;
+                ++ended;
+            });
+        QTRY_COMPARE_WITH_TIMEOUT(refused.load(), kTransfers, 20000);
+        const Clock::time_point refusedAt = Clock::now();
+        int longest = 0;
+        const bool done = QTest::qWaitFor(
+            [&] {
+                longest = std::max(longest, web.ServerPauseSecondsLeft());
+                return ended.load() == kTransfers || longest > 5;
+            },
+            30000);
+        m_stop.StopAllRequested = true;
+        for (std::thread& transfer : transfers)
+            transfer.join();
+        QVERIFY2(longest <= 5, qPrintable(QStringLiteral("the run paused %1 s").arg(longest)));
+        QVERIFY(done);
+        QCOMPARE(fetched.load(), kTransfers);
+        for (const Clock::time_point when : afterwards.Times())
+            QVERIFY(MsBetween(refusedAt, when) >= 4000);
+    }
+
+    // The pause of 429s without Retry-After, on a clock of the test: one
+    // pause for the answers to requests sent before it ended, doubled only
+    // by a 429 to a request sent after it, at most a minute, and from the
+    // first again after a success.
+    void pausesOf429WithoutRetryAfter_data()
+    {
+        QTest::addColumn<QList<BusyStep>>("steps");
+        QTest::addColumn<int>("secondsLeft");
+        QList<BusyStep> burst;
+        for (int i = 0; i < 9; ++i)
+            burst << BusyStep{10 + i, 0, true};
+        QTest::newRow("nine answers of one moment") << burst << 5;
+        QTest::newRow("a 429 after the pause doubles it")
+            << QList<BusyStep>{{0, 0, true}, {5100, 5000, true}, {5200, 4000, true}} << 10;
+        QList<BusyStep> longRun;
+        for (int at = 0, pause = 5000; at < 400000; at += pause, pause = std::min(pause * 2, 60000))
+            longRun << BusyStep{at, at, true};
+        QTest::newRow("at most a minute") << longRun << 60;
+        QTest::newRow("a success starts over") << QList<BusyStep>{{0, 0, true},
+                                                                  {5000, 5000, true},
+                                                                  {15000, 15000, false},
+                                                                  {15000, 15000, true}}
+                                               << 5;
+    }
+
+    void pausesOf429WithoutRetryAfter()
+    {
+        QFETCH(QList<BusyStep>, steps);
+        const Clock::time_point origin = Clock::now();
+        Clock::time_point now = origin;
+        TRequestPacer pacer;
+        pacer.SetClock([&now] { return now; });
+        const QString host = QStringLiteral("127.0.0.1:8080");
+        for (const BusyStep& step : steps) {
+            now = origin + std::chrono::milliseconds(step.atMs);
+            if (step.busy)
+                pacer.HostBusy(host, origin + std::chrono::milliseconds(step.sentMs));
+            else
+                pacer.HostAnswered(host);
+        }
+        QTEST(pacer.ServerPauseSecondsLeft(), "secondsLeft");
     }
 
     void retryAfterValues_data()
     {
         QTest::addColumn<QString>("value");
         QTest::addColumn<int>("nowMs"); // after 10:00:00 of the date below
-        QTest::addColumn<int>("seconds");
-        QTest::newRow("seconds") << QStringLiteral("42") << 0 << 42;
-        QTest::newRow("blanks") << QStringLiteral(" 7 ") << 0 << 7;
-        QTest::newRow("date") << QStringLiteral("Sun, 13 Dec 2026 10:00:42 GMT") << 0 << 42;
+        QTest::addColumn<qint64>("seconds");
+        QTest::newRow("seconds") << QStringLiteral("42") << 0 << qint64(42);
+        QTest::newRow("blanks") << QStringLiteral(" 7 ") << 0 << qint64(7);
+        QTest::newRow("date") << QStringLiteral("Sun, 13 Dec 2026 10:00:42 GMT") << 0 << qint64(42);
         // Waiting 41 s from 10:00:00.3 would ask again before the date.
         QTest::newRow("date a part second ahead")
-            << QStringLiteral("Sun, 13 Dec 2026 10:00:42 GMT") << 300 << 42;
+            << QStringLiteral("Sun, 13 Dec 2026 10:00:42 GMT") << 300 << qint64(42);
         QTest::newRow("date in the past")
-            << QStringLiteral("Sun, 13 Dec 2026 09:00:00 GMT") << 0 << 0;
-        QTest::newRow("negative") << QStringLiteral("-5") << 0 << -1;
-        QTest::newRow("words") << QStringLiteral("soon") << 0 << -1;
+            << QStringLiteral("Sun, 13 Dec 2026 09:00:00 GMT") << 0 << qint64(0);
+        QTest::newRow("negative") << QStringLiteral("-5") << 0 << qint64(-1);
+        QTest::newRow("words") << QStringLiteral("soon") << 0 << qint64(-1);
         QTest::newRow("date without zone")
-            << QStringLiteral("Sun, 13 Dec 2026 10:00:42") << 0 << -1;
+            << QStringLiteral("Sun, 13 Dec 2026 10:00:42") << 0 << qint64(-1);
+        // Beyond what 32 bits of seconds hold from now: never a short wait.
+        const qint64 unbounded = TRequestPacer::kUnboundedWait;
+        QTest::newRow("date past 2094")
+            << QStringLiteral("Fri, 01 Jan 2100 00:00:00 GMT") << 0 << unbounded;
+        QTest::newRow("date past 2163")
+            << QStringLiteral("Tue, 01 Jan 2165 00:00:07 GMT") << 0 << unbounded;
+        QTest::newRow("more seconds than an int") << QStringLiteral("4294967303") << 0 << unbounded;
+        QTest::newRow("more digits than 64 bits")
+            << QStringLiteral("123456789012345678901234567890") << 0 << unbounded;
     }
 
     void retryAfterValues()

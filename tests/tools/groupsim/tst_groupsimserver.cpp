@@ -790,8 +790,13 @@ private Q_SLOTS:
         QVERIFY(first.contains(200) && first.contains(500));
         QCOMPARE(statuses(7), first);
         QVERIFY(statuses(8) != first);
-        QCOMPARE(GroupSimFaultPlan::Draw(7, QStringLiteral("/a?b"), 1),
-                 GroupSimFaultPlan::Draw(7, QStringLiteral("/a?b"), 1));
+        // Each attempt of an address, and each address, draws anew: a retry
+        // is not bound to meet the fault its first try met.
+        const double draw = GroupSimFaultPlan::Draw(7, QStringLiteral("/a?b"), 1);
+        QVERIFY(draw >= 0 && draw < 1);
+        QVERIFY(GroupSimFaultPlan::Draw(7, QStringLiteral("/a?b"), 2) != draw);
+        QVERIFY(GroupSimFaultPlan::Draw(7, QStringLiteral("/a?c"), 1) != draw);
+        QVERIFY(GroupSimFaultPlan::Draw(8, QStringLiteral("/a?b"), 1) != draw);
     }
 
     // What a real server does to the waits: each address waits the latency
