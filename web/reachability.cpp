@@ -109,9 +109,8 @@ QString UnreachableProxyReason(const QString& proxy, int timeoutSeconds)
     if (proxy.trimmed().isEmpty() || url.host().isEmpty())
         return {};
     // The HTTP client's default proxy ports.
-    const int port = url.port(url.scheme().compare(QLatin1String("https"), Qt::CaseInsensitive) == 0
-                                  ? 443
-                                  : 1080);
+    const int port = url.port(
+        url.scheme().compare(QLatin1String("https"), Qt::CaseInsensitive) == 0 ? 443 : 1080);
     // Only a connection to the proxy's host and port, whatever it speaks,
     // and never through another proxy.
     QUrl itself;

@@ -291,9 +291,9 @@ private Q_SLOTS:
         pacing("--retries", "99", "--retries wants a number from 0 to 20");
         pacing("--proxy", "no address", "--proxy wants an address");
         QTest::newRow("save folder under a file")
-            << QStringList{QStringLiteral("--user"), QStringLiteral("nobody@example.com"),
+            << QStringList{QStringLiteral("--user"),           QStringLiteral("nobody@example.com"),
                            QStringLiteral("--password-stdin"), QStringLiteral("--save-dir"),
-                           file + QStringLiteral("/save"), QStringLiteral("download")}
+                           file + QStringLiteral("/save"),     QStringLiteral("download")}
             << 1 << QStringLiteral("Cannot create the save folder");
         QTest::newRow("no account")
             << QStringList{QStringLiteral("groups")} << 2
@@ -481,13 +481,29 @@ private Q_SLOTS:
         QVERIFY(!QFile::exists(list));
     }
 
-    // Typed on a terminal, the password is not shown: echo is off while it
-    // is read, and back afterwards.
-    // The list of failures cannot be written (a folder holds its name, as
-    // a full disk would keep it from being written): the run does not
-    // point at it as if it were there.
-    void anUnwrittenFailedListIsNotNamed()
+    // A picture fails and then a file of the run cannot be written (a folder
+    // holds its name, as a full disk would keep it from being written). The
+    // list of failures: the run does not point at it as if it were there.
+    // The history: the run stops before it comes to the list, so it does
+    // not say the list could not be written.
+    void failuresWithAFileThatCannotBeWritten_data()
     {
+        QTest::addColumn<QString>("blocked");
+        QTest::addColumn<QString>("said");
+        QTest::addColumn<QString>("notSaid");
+        QTest::newRow("the list of failures")
+            << QStringLiteral("%1.failed.txt") << QStringLiteral("could not be written")
+            << QStringLiteral("listed in");
+        QTest::newRow("the history")
+            << QStringLiteral("%1.ini") << QStringLiteral("The download stopped")
+            << QStringLiteral("could not be written");
+    }
+
+    void failuresWithAFileThatCannotBeWritten()
+    {
+        QFETCH(QString, blocked);
+        QFETCH(QString, said);
+        QFETCH(QString, notSaid);
         const QString saveDir = testsupport::FreshFolder(QStringLiteral("unlisted"));
         const QString dataHome = testsupport::FreshFolder(QStringLiteral("unlisted-data"));
         const GroupSimGroup& group = m_sim->community().groups.first();
@@ -499,44 +515,14 @@ private Q_SLOTS:
                  urls.image(group, album, album.photos.at(0)).mid(urls.root().size()).toUtf8()),
              -1, GroupSimFault::ErrorStatus, 403}};
         m_sim->setFaults(faults);
-        const QString list =
-            dataHome + QStringLiteral("/Tarnwick/Photos/%1/%2.failed.txt").arg(kUser, group.name);
-        QVERIFY(QDir().mkpath(list));
+        QVERIFY(QDir().mkpath(dataHome + QStringLiteral("/Tarnwick/Photos/%1/").arg(kUser) +
+                              blocked.arg(group.name)));
         const Run failed = run(serviceArgs(saveDir) << QStringLiteral("download") << group.name,
                                kPassword, dataHome);
         m_sim->setFaults({});
         QVERIFY2(failed.exitCode != 0, qPrintable(failed.err));
-        QVERIFY2(!failed.err.contains(QStringLiteral("listed in")), qPrintable(failed.err));
-        QVERIFY2(failed.err.contains(QStringLiteral("could not be written")),
-                 qPrintable(failed.err));
-    }
-
-    // The run stops on an error of its own (the history cannot be written)
-    // after a picture failed: no list was tried, so none is said to have
-    // failed to be written.
-    void aRunStoppedBeforeTheListDoesNotBlameIt()
-    {
-        const QString saveDir = testsupport::FreshFolder(QStringLiteral("stopped"));
-        const QString dataHome = testsupport::FreshFolder(QStringLiteral("stopped-data"));
-        const GroupSimGroup& group = m_sim->community().groups.first();
-        const GroupSimUrls urls = m_sim->urls();
-        const GroupSimAlbum& album = group.albums.at(0);
-        GroupSimFaults faults;
-        faults.failPaths = {
-            {QUrl::fromPercentEncoding(
-                 urls.image(group, album, album.photos.at(0)).mid(urls.root().size()).toUtf8()),
-             -1, GroupSimFault::ErrorStatus, 403}};
-        m_sim->setFaults(faults);
-        QVERIFY(QDir().mkpath(dataHome +
-                              QStringLiteral("/Tarnwick/Photos/%1/%2.ini").arg(kUser, group.name)));
-        const Run failed = run(serviceArgs(saveDir) << QStringLiteral("download") << group.name,
-                               kPassword, dataHome);
-        m_sim->setFaults({});
-        QVERIFY2(failed.exitCode != 0, qPrintable(failed.err));
-        QVERIFY2(failed.err.contains(QStringLiteral("The download stopped")),
-                 qPrintable(failed.err));
-        QVERIFY2(!failed.err.contains(QStringLiteral("could not be written")),
-                 qPrintable(failed.err));
+        QVERIFY2(failed.err.contains(said), qPrintable(failed.err));
+        QVERIFY2(!failed.err.contains(notSaid), qPrintable(failed.err));
     }
 
     // One proxy for both halves: the sign-in page (the browser console), the
@@ -577,6 +563,8 @@ private Q_SLOTS:
 
     // Echo is off while the password is typed and back afterwards, also when
     // Ctrl-C ends the program at the prompt.
+    // Typed on a terminal, the password is not shown: echo is off while it
+    // is read, and back afterwards.
     void passwordFromATerminalIsNotEchoed_data()
     {
         QTest::addColumn<bool>("interrupted");

@@ -92,7 +92,7 @@ private Q_SLOTS:
         testsupport::RecordingShell shell;
         testsupport::RecordingSignInHost host;
         TSessionController session(
-            {console, sequences, store, web, prompts, shell, host, [] {}, false, {}, &cancel},
+            {console, sequences, store, web, prompts, shell, host, [] {}, false, {}, {}, &cancel},
             service);
         prompts.QueueLoginAnswer({true, kUser, kPassword, false});
 

@@ -75,13 +75,14 @@ mark="HARVELLA_LEFTOVER_MARK=$$"
 marked() {
   grep -lsz "^$mark\$" /proc/[0-9]*/environ 2>/dev/null | cut -d/ -f3 | grep -vx "${1:-}" || true
 }
-mkdir -p "$WORK/no-bus"
+mkdir -p -m 0700 "$WORK/no-bus"
 env -u DBUS_SESSION_BUS_ADDRESS XDG_RUNTIME_DIR="$WORK/no-bus" "$mark" QT_ACCESSIBILITY=0 \
   "$BIN/harvella" >"$WORK/no-bus.log" 2>&1 &
 harvella=$!
 pids+=("$harvella")
-# Running once the browser engine's processes are there.
-for _ in $(seq 1 600); do [ -n "$(marked "$harvella")" ] && break; sleep 0.1; done
+# Running once the browser engine's processes are there (a loaded machine
+# takes its time to start them).
+for _ in $(seq 1 1800); do [ -n "$(marked "$harvella")" ] && break; sleep 0.1; done
 [ -n "$(marked "$harvella")" ] || { echo "harvella started no browser engine" >&2; cat "$WORK/no-bus.log" >&2; exit 1; }
 kill -TERM "$harvella"
 wait "$harvella" 2>/dev/null || true
