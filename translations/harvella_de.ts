@@ -1265,7 +1265,7 @@
     </message>
     <message>
         <source>Options - Network</source>
-        <translation>Optionen - Netzwerk</translation>
+        <translation>Einstellungen – Netzwerk</translation>
     </message>
     <message>
         <source>Pause between requests (seconds)</source>

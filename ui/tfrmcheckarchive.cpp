@@ -8,6 +8,8 @@
 
 #include <QAction>
 #include <QClipboard>
+#include <QDir>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -39,9 +41,12 @@ const Kind kKinds[] = {
 // The whole name of a finding's file, whatever the column shows of it.
 constexpr int kWholeNameRole = Qt::UserRole;
 
-QTreeWidgetItem* FindingItem(const QString& kind, const QString& path, const QString& detail)
+// A finding's row: what the columns show, the whole name in the tip and
+// for a copy.
+QTreeWidgetItem* FindingItem(const QString& kind, const QString& path, const QString& shownPath,
+                             const QString& shownDetail)
 {
-    auto* item = new QTreeWidgetItem({kind, path, detail});
+    auto* item = new QTreeWidgetItem({kind, shownPath, shownDetail});
     item->setToolTip(1, path);
     item->setData(1, kWholeNameRole, path);
     return item;
@@ -70,6 +75,7 @@ TfrmCheckArchive::TfrmCheckArchive(TDownloadHistory& history, const QString& sav
     m_lvFindings = Named(new QTreeWidget(this), QStringLiteral("lvFindings"), Tr("Findings"));
     m_lvFindings->setHeaderLabels({Tr("Kind"), Tr("File"), Tr("Detail")});
     m_lvFindings->setRootIsDecorated(false);
+    m_lvFindings->header()->setSectionResizeMode(0, QHeaderView::ResizeToContents);
     m_lvFindings->header()->setSectionResizeMode(1, QHeaderView::Stretch);
     // A file's name tells more at its end than in the middle of its folders.
     m_lvFindings->setTextElideMode(Qt::ElideMiddle);
@@ -135,10 +141,22 @@ void TfrmCheckArchive::ShowReport()
         return;
     }
     m_lvFindings->clear();
+    // Every finding lies in the archive's folder: its path from there fits
+    // the list where the whole path was cut; the whole path is its tip.
+    // The archive's save folder is absolute, as every path of its findings.
+    const QDir archive(m_run->Archive().SaveFolder());
+    const auto shown = [&archive](const QString& text) {
+        return QFileInfo(text).isAbsolute()
+                   ? QDir::toNativeSeparators(archive.relativeFilePath(text))
+                   : text;
+    };
     for (const Kind& kind : kKinds)
-        for (const TArchiveFinding& finding : report.*kind.list)
-            m_lvFindings->addTopLevelItem(
-                FindingItem(Tr(kind.caption), finding.path, finding.detail));
+        for (const TArchiveFinding& finding : report.*kind.list) {
+            auto* row = FindingItem(Tr(kind.caption), finding.path, shown(finding.path),
+                                    shown(finding.detail));
+            row->setToolTip(2, finding.detail);
+            m_lvFindings->addTopLevelItem(row);
+        }
     for (const QString& group : report.unknownGroups)
         m_lvFindings->addTopLevelItem(new QTreeWidgetItem({Tr("Unknown group"), group, {}}));
     if (!report.catalogueMovedAside.isEmpty())

@@ -73,7 +73,9 @@ TfrmMSNOptions::TfrmMSNOptions(TMSNDownloadOptions& options, TRegistryStore& sto
         std::make_unique<TFormStorage>(m_store, FormStorageKey(), QList<QWidget*>{m_pages});
     m_formStorage->RestoreFormPlacement();
     m_tvOptionSelector->setCurrentItem(m_tvOptionSelector->topLevelItem(m_pages->currentIndex()));
-    setFixedSize(496, 330);
+    // The design's size, grown where a translated text would not fit in it
+    // (a check box cannot wrap its text).
+    setFixedSize(QSize(496, 330).expandedTo(minimumSizeHint()));
 }
 
 TfrmMSNOptions::~TfrmMSNOptions()
@@ -273,6 +275,9 @@ QWidget* TfrmMSNOptions::BuildServicePage()
 
     auto* fields = new QWidget;
     auto* form = new QFormLayout(fields);
+    // An address under its name gets the page's whole width; beside it, the
+    // field was narrower than the default addresses.
+    form->setRowWrapPolicy(QFormLayout::WrapAllRows);
     const TServiceConfig defaults;
     const auto field = [&](const QString& name, const QString& label, const QString& fallback) {
         auto* edit = Named(new QLineEdit(fields), name, label);
@@ -344,6 +349,9 @@ QWidget* TfrmMSNOptions::BuildNetworkPage()
     auto* layout = new QVBoxLayout(page);
     layout->addWidget(Heading(Tr("Options - Network"), page));
     auto* form = new QFormLayout;
+    // Each field under its name, as on the Service page: beside the long
+    // names the fields were too narrow for their hints.
+    form->setRowWrapPolicy(QFormLayout::WrapAllRows);
     m_txtWait = Named(new QDoubleSpinBox(page), QStringLiteral("txtWait"),
                       Tr("Pause between requests (seconds)"));
     m_txtWait->setRange(0, 3600);

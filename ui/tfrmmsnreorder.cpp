@@ -16,7 +16,12 @@ TfrmMSNReorder::TfrmMSNReorder(const QStringList& groups, QWidget* owner)
     setObjectName(QStringLiteral("TfrmMSNReorder"));
     setWindowTitle(Tr("Reorder Groups"));
     auto* layout = new QVBoxLayout(this);
-    layout->addWidget(new QLabel(Tr("Drag and Drop the Groups to Reorder."), this));
+    // The dialog keeps its fixed width; a longer translation wraps.
+    auto* hint =
+        Named(new QLabel(Tr("Drag and Drop the Groups to Reorder."), this),
+              QStringLiteral("lblReorderHint"), Tr("Drag and Drop the Groups to Reorder."));
+    hint->setWordWrap(true);
+    layout->addWidget(hint);
     m_elTreeNormal = Named(new TReorderList(this), QStringLiteral("elTreeNormal"),
                            Tr("Drag and Drop the Groups to Reorder."));
     m_elTreeNormal->setHeaderLabels({Tr("Group Name")});

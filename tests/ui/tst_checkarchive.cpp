@@ -86,8 +86,12 @@ private Q_SLOTS:
         auto* list = window.findChild<QTreeWidget*>(QStringLiteral("lvFindings"));
         QCOMPARE(Column(list, 0),
                  (QStringList{QStringLiteral("Missing"), QStringLiteral("Damaged")}));
-        QCOMPARE(Column(list, 1), (QStringList{PicturePath(QStringLiteral("apple.jpg")),
-                                               PicturePath(QStringLiteral("birch.jpg"))}));
+        // Each path from the archive's folder, the whole path as its tip.
+        const QDir archive(m_saveDir);
+        QCOMPARE(Column(list, 1),
+                 (QStringList{archive.relativeFilePath(PicturePath(QStringLiteral("apple.jpg"))),
+                              archive.relativeFilePath(PicturePath(QStringLiteral("birch.jpg")))}));
+        QCOMPARE(list->topLevelItem(0)->toolTip(1), PicturePath(QStringLiteral("apple.jpg")));
         auto* progress = window.findChild<QProgressBar*>(QStringLiteral("pbCheck"));
         QCOMPARE(progress->value(), progress->maximum());
         QVERIFY(!window.findChild<QAbstractButton*>(QStringLiteral("btCancel"))->isEnabled());

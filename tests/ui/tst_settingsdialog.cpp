@@ -112,7 +112,10 @@ private Q_SLOTS:
         // Qt appends the program's name to every title: the dialog's own
         // title must not name it again.
         QCOMPARE(fresh.windowTitle(), QStringLiteral("Options"));
-        QCOMPARE(fresh.size(), QSize(496, 330));
+        // The design's width; taller where the General page's rows need it
+        // at the desktop's font, since a squeezed page overlaps its rows.
+        QCOMPARE(fresh.width(), 496);
+        QVERIFY(fresh.height() >= 330);
 
         WriteOptions("intThreadCount=4\nintTimeOut=30\nboolEnableSoundEvents=0\n"
                      "strSucessWaveFile=/w/ok.wav\nboolDebugDownloads=1\n"

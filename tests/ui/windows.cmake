@@ -8,3 +8,8 @@ foreach(t tst_commondialogs tst_profileeditor tst_mainwindow tst_grouptreewidget
 endforeach()
 # The window texts are also checked in German, from the built catalogue.
 add_dependencies(tst_windowtexts harvella_translations)
+
+# Every window of both programs, in every shipped language: no text cut.
+harvella_add_test(tst_cuttext GUI SOURCES ${CMAKE_CURRENT_LIST_DIR}/tst_cuttext.cpp
+  LIBS harvella_ui harvella_uitestsupport vistelle_ui)
+add_dependencies(tst_cuttext harvella_translations)

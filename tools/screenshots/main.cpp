@@ -46,5 +46,6 @@ int main(int argc, char* argv[])
     QDir().mkpath(folder);
     const bool main = DrawMainWindows(folder, home.path());
     const bool download = DrawDownloadWindows(folder, home.path());
-    return main && download ? 0 : 1;
+    const bool check = DrawCheckWindow(folder, home.path());
+    return main && download && check ? 0 : 1;
 }

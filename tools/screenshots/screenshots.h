@@ -11,5 +11,7 @@ bool SaveWindowPicture(QWidget& window, const QString& path);
 // The main window signed out and signed in, the login box and the profile editor.
 bool DrawMainWindows(const QString& folder, const QString& home);
 // The download options dialog, the progress window in the middle of a run
-// and the settings dialog.
+// and every page of the settings dialog.
 bool DrawDownloadWindows(const QString& folder, const QString& home);
+// The archive check's window with its report.
+bool DrawCheckWindow(const QString& folder, const QString& home);
