@@ -10,6 +10,7 @@
 #include "session/tprofilestore.h"
 #include "session/tregistrystore.h"
 #include "ui/tdownloadcommand.h"
+#include "ui/tfrmcheckarchive.h"
 #include "ui/tfrmmsnbrowser.h"
 #include "ui/tfrmmsnmain.h"
 #include "ui/tfrmpageview.h"
@@ -65,6 +66,13 @@ THarvellaStart::THarvellaStart(const Settings& settings)
     hooks.importConfiguration = [this] { m_maintenance->ImportConfigurationData(); };
     hooks.checkForUpdates = [this] { m_maintenance->CheckForUpdates(); };
     hooks.tryDemo = settings.tryDemo;
+    hooks.checkArchive = [this] {
+        // Its check borrows the engine's history, the one every run records into.
+        auto* window = new TfrmCheckArchive(m_engine->History(), m_options.strSaveDir,
+                                            m_main->UserName(), m_main.get());
+        window->setAttribute(Qt::WA_DeleteOnClose);
+        window->show();
+    };
     m_main->SetHooks(hooks);
 }
 

@@ -7,11 +7,11 @@
 // Prints the seconds of the check and the files and bytes it read, and
 // writes DIR/files.txt (one picture a line) for `xargs sha256sum`.
 
+#include "archive/taccountarchive.h"
+#include "archive/tarchivecheck.h"
+#include "archive/tcatalogue.h"
+#include "archive/tdownloadhistory.h"
 #include "core/safename.h"
-#include "download/recordpictures.h"
-#include "download/tarchivecheck.h"
-#include "download/tcatalogue.h"
-#include "download/tdownloadhistory.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
@@ -32,8 +32,8 @@ constexpr int kPerAlbum = 75;
 void Build(const QString& dir, TDownloadHistory& history, int count, qint64 size)
 {
     const QString saveDir = dir + QStringLiteral("/save");
-    TCatalogue catalogue(TCatalogue::PathFor(history.AccountFolder(kUser)));
-    catalogue.Open();
+    TAccountArchive archive(history, kUser, saveDir);
+    const qint64 walk = archive.BeginWalk(kGroup);
     QStringList list;
     QRandomGenerator random(32);
     for (int first = 0; first < count; first += kPerAlbum) {
@@ -63,7 +63,7 @@ void Build(const QString& dir, TDownloadHistory& history, int count, qint64 size
             batch << picture;
             list << picture.path;
         }
-        RecordPictures(catalogue, history, kUser, kGroup, album, batch, {});
+        archive.RecordBatch(kGroup, album, batch, {}, walk);
     }
     QFile files(dir + QStringLiteral("/files.txt"));
     if (!files.open(QIODevice::WriteOnly))
@@ -94,8 +94,8 @@ int main(int argc, char** argv)
               parser.value(QStringLiteral("size")).toLongLong());
     QElapsedTimer timer;
     timer.start();
-    const TArchiveReport report =
-        TArchiveCheck(dir + QStringLiteral("/save"), history, kUser).Run({kGroup});
+    TAccountArchive archive(history, kUser, dir + QStringLiteral("/save"));
+    const TArchiveReport report = TArchiveCheck(archive).Run({kGroup});
     const double seconds = double(timer.nsecsElapsed()) / 1e9;
     std::printf("check: %.2f s, whole: %s, damaged %lld, missing %lld\n", seconds,
                 report.Whole() ? "yes" : "no", qlonglong(report.damaged.size()),

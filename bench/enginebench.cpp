@@ -8,11 +8,11 @@
 // --urls writes every page and picture address the engine requested, one a
 // line, for the peer downloaders.
 
+#include "archive/tdownloadhistory.h"
 #include "core/tmsndownloadoptions.h"
 #include "core/tserviceconfig.h"
 #include "core/tstoprequests.h"
 #include "download/talbumwalker.h"
-#include "download/tdownloadhistory.h"
 #include "download/trunprogress.h"
 #include "web/tcookie.h"
 #include "web/tcookiestore.h"

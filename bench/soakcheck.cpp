@@ -16,9 +16,9 @@
 // Exit status 0 when every count but expected, saved and entries is 0, and
 // those three are not.
 
+#include "archive/tdownloadhistory.h"
 #include "core/safename.h"
 #include "core/tinidocument.h"
-#include "download/tdownloadhistory.h"
 #include "tools/groupsim/groupsimcommunity.h"
 #include "tools/groupsim/groupsimimage.h"
 

@@ -1,5 +1,7 @@
 #include "cli/tcliapp.h"
 
+#include "archive/taccountarchive.h"
+#include "archive/tdownloadhistory.h"
 #include "cli/printabletext.h"
 #include "cli/tclicheck.h"
 #include "cli/tcliprogress.h"
@@ -12,9 +14,9 @@
 #include "core/tmsndownloadoptions.h"
 #include "core/tserviceconfig.h"
 #include "core/writablefolder.h"
-#include "download/tdownloadhistory.h"
 #include "download/tdownloadrun.h"
 #include "download/tdownloadstatus.h"
+#include "download/trunprogress.h"
 #include "engine/tdemocommunity.h"
 #include "engine/tengineservices.h"
 #include "model/tgrouptreemodel.h"
@@ -22,6 +24,8 @@
 #include "session/tregistrystore.h"
 #include "web/console/tbrowserconsole.h"
 #include "web/tpartfile.h"
+
+#include "core/tfileerror.h"
 
 #include <QDir>
 #include <QEventLoop>
@@ -188,11 +192,19 @@ int TCliApp::Run()
         return storeExists ? openStore().ReadCredentials().userName : QString();
     };
     if (m_args.command == TCliArguments::cmCheck) {
-        // The archive is on this machine: no sign-in, no network.
+        // The archive is on this machine: no sign-in, no network. An archive
+        // is one account's: without an account there is nothing to check
+        // against, which must not pass for a whole archive.
+        const QString user =
+            m_args.user.value_or(m_args.demo ? demo.UserName() : storedUser()).trimmed();
+        if (user.isEmpty()) {
+            PrintLine(m_err, QStringLiteral("No account to check: no account is stored; name the "
+                                            "one whose archive to check with --user EMAIL."));
+            return ecUsage;
+        }
         TDownloadHistory history;
-        const QString user = m_args.user.value_or(storedUser()).trimmed();
-        return TCliCheck(options.strSaveDir, history, user, m_args.json, m_out, m_err)
-            .Run(m_args.groups, m_args.refetch);
+        TAccountArchive archive(history, user, options.strSaveDir);
+        return TCliCheck(archive, m_args.json, m_out, m_err).Run(m_args.groups, m_args.refetch);
     }
     if (m_args.command == TCliArguments::cmGroups && m_args.cached) {
         // The cached list needs no sign-in; shell completion reads it this
@@ -241,6 +253,23 @@ int TCliApp::Run()
         return ecUsage;
     }
     CliWiring wiring(options, service, openStore(), user, password, m_args.cached);
+    // The account's archive is built once, here, and borrowed by the run.
+    // Its catalogue is opened before the sign-in: one that cannot be used
+    // stops the program before any request, with its reason.
+    std::optional<TAccountArchive> archive;
+    if (m_args.command == TCliArguments::cmDownload && !m_args.dryRun) {
+        archive.emplace(wiring.engine.History(), user, options.strSaveDir);
+        try {
+            archive->OpenForRun();
+        } catch (const TFileError& error) {
+            PrintLine(m_err, QStringLiteral("The download stopped: ") + error.Message());
+            return ecGroupFailed;
+        }
+        if (!archive->MovedAside().isEmpty())
+            PrintLine(m_err, QStringLiteral("The catalogue %1 was damaged; it was kept as %2 and a "
+                                            "new catalogue begins.")
+                                 .arg(archive->CataloguePath(), archive->MovedAside()));
+    }
     if (!wiring.session.Login()) {
         PrintLine(m_err, SignInFailure(wiring.session, wiring.prompts.Messages(),
                                        m_args.signIn.has_value()));
@@ -261,10 +290,12 @@ int TCliApp::Run()
     TCliProgress progress(wanted, m_args.json, m_out, ::isatty(fileno(m_err)) ? m_err : nullptr);
     const QStringList crawlGroups = KnownGroups(wanted, accountGroups, progress);
     const QDateTime started = QDateTime::currentDateTimeUtc();
-    const QString runError = Crawl(options, wiring, crawlGroups, progress, state);
+    const QString runError =
+        Crawl(options, wiring, archive ? &*archive : nullptr, crawlGroups, progress, state);
     if (options.dryRun)
         progress.PrintDryRunSummary();
-    return Report(progress, runError, state.interrupted, wiring.session.UserName(), started);
+    return Report(progress, runError, state.interrupted, wiring.engine.History(),
+                  wiring.session.UserName(), started);
 }
 
 void TCliApp::LoadSettings(TMSNDownloadOptions& options, TServiceConfig& service) const
@@ -365,11 +396,19 @@ QStringList TCliApp::KnownGroups(const QStringList& wanted, const QStringList& a
 }
 
 QString TCliApp::Crawl(const TMSNDownloadOptions& options, CliWiring& wiring,
-                       const QStringList& groups, TCliProgress& progress, RunState& state) const
+                       TAccountArchive* archive, const QStringList& groups, TCliProgress& progress,
+                       RunState& state) const
 {
-    TDownloadRun run(wiring.session.UserName(), options, groups, wiring.engine.DownloadServices());
+    TDownloadServices services = wiring.engine.DownloadServices();
+    services.archive = archive;
+    TDownloadRun run(wiring.session.UserName(), options, groups, services);
     QEventLoop loop;
     progress.Follow(run.Progress(), &loop);
+    runprogress::ConnectPosting(run.Progress(), &TRunProgress::ArchiveNotice, &loop,
+                                [this, &progress](const QString& text) {
+                                    progress.ClearLiveLine();
+                                    PrintLine(m_err, text);
+                                });
     QObject::connect(&run, &TDownloadRun::Finished, &loop, &QEventLoop::quit);
     state.run = &run;
     state.progress = &progress;
@@ -383,9 +422,9 @@ QString TCliApp::Crawl(const TMSNDownloadOptions& options, CliWiring& wiring,
 }
 
 int TCliApp::Report(const TCliProgress& progress, const QString& runError, bool interrupted,
-                    const QString& userName, const QDateTime& started) const
+                    const TDownloadHistory& history, const QString& userName,
+                    const QDateTime& started) const
 {
-    const TDownloadHistory history;
     if (!runError.isEmpty())
         PrintLine(m_err, QStringLiteral("The download stopped: ") + runError);
     for (const TCliProgress::GroupResult& result : progress.Results()) {

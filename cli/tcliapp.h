@@ -8,7 +8,9 @@
 
 #include <cstdio>
 
+class TAccountArchive;
 class TCliProgress;
+class TDownloadHistory;
 class TMSNDownloadOptions;
 class TProfileStore;
 struct CliWiring;
@@ -46,14 +48,16 @@ private:
     // The wanted groups the account has; the others end "Error" at once.
     QStringList KnownGroups(const QStringList& wanted, const QStringList& accountGroups,
                             TCliProgress& progress) const;
-    // Runs the crawl job over the groups; the reason when it ended early.
-    QString Crawl(const TMSNDownloadOptions& options, CliWiring& wiring, const QStringList& groups,
-                  TCliProgress& progress, RunState& state) const;
+    // Runs the crawl job over the groups, recording into archive (none for
+    // a dry run); the reason when it ended early.
+    QString Crawl(const TMSNDownloadOptions& options, CliWiring& wiring, TAccountArchive* archive,
+                  const QStringList& groups, TCliProgress& progress, RunState& state) const;
     // File systems that keep times in whole seconds (or coarser).
     static constexpr int kClockSlackSecs = 2;
     // The closing lines and the exit status; started is when the run began.
     int Report(const TCliProgress& progress, const QString& runError, bool interrupted,
-               const QString& userName, const QDateTime& started) const;
+               const TDownloadHistory& history, const QString& userName,
+               const QDateTime& started) const;
 
     TCliArguments m_args;
     std::FILE* m_out;

@@ -1,8 +1,8 @@
 #include "cli/tclicheck.h"
 
+#include "archive/tarchivecheck.h"
 #include "cli/printabletext.h"
 #include "core/tfileerror.h"
-#include "download/tarchivecheck.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -37,16 +37,14 @@ const Kind kKinds[] = {
 
 } // namespace
 
-TCliCheck::TCliCheck(const QString& saveDir, TDownloadHistory& history, const QString& userName,
-                     bool json, std::FILE* out, std::FILE* err)
-    : m_saveDir(saveDir), m_history(history), m_userName(userName), m_json(json), m_out(out),
-      m_err(err)
+TCliCheck::TCliCheck(TAccountArchive& archive, bool json, std::FILE* out, std::FILE* err)
+    : m_archive(archive), m_json(json), m_out(out), m_err(err)
 {
 }
 
 int TCliCheck::Run(const QStringList& groups, bool refetch)
 {
-    TArchiveCheck check(m_saveDir, m_history, m_userName);
+    TArchiveCheck check(m_archive);
     TArchiveReport report;
     QStringList keptAs;
     try {
@@ -58,9 +56,13 @@ int TCliCheck::Run(const QStringList& groups, bool refetch)
         return 1;
     }
     if (!report.catalogueMovedAside.isEmpty())
-        PrintLine(m_err, QStringLiteral("The file in the catalogue's place was not a catalogue; it "
-                                        "was kept as %1.")
-                             .arg(report.catalogueMovedAside));
+        PrintLine(m_err, QStringLiteral("The catalogue %1 was damaged; it was kept as %2 and the "
+                                        "pictures were checked against the history alone.")
+                             .arg(report.catalogue, report.catalogueMovedAside));
+    if (report.noRecord)
+        PrintLine(m_err, QStringLiteral("No record of %1: there is no catalogue %2 and no history "
+                                        "to check the save folder against.")
+                             .arg(report.userName, report.catalogue));
     for (const QString& group : std::as_const(report.unknownGroups))
         PrintLine(
             m_err,
@@ -73,18 +75,30 @@ int TCliCheck::Run(const QStringList& groups, bool refetch)
             for (const TArchiveFinding& finding : report.*kind.list) {
                 QJsonObject entry{{QStringLiteral("group"), finding.group},
                                   {QStringLiteral("path"), finding.path}};
+                // A name that is no valid UTF-8 cannot travel as JSON text:
+                // its bytes do, so that a script can name the file.
+                if (!finding.nativePath.isEmpty())
+                    entry.insert(QStringLiteral("pathBytes"),
+                                 QString::fromLatin1(finding.nativePath.toBase64()));
                 if (!finding.detail.isEmpty())
                     entry.insert(QStringLiteral("detail"), finding.detail);
                 list.append(entry);
             }
             object.insert(QLatin1String(kind.key), list);
         }
+        object.insert(QStringLiteral("account"), report.userName);
+        object.insert(QStringLiteral("catalogue"), report.catalogue);
+        object.insert(QStringLiteral("noRecord"), report.noRecord);
+        if (!report.catalogueMovedAside.isEmpty())
+            object.insert(QStringLiteral("catalogueMovedAside"), report.catalogueMovedAside);
         object.insert(QStringLiteral("unknownGroups"),
                       QJsonArray::fromStringList(report.unknownGroups));
         object.insert(QStringLiteral("keptAs"), QJsonArray::fromStringList(keptAs));
         object.insert(QStringLiteral("whole"), report.Whole());
         PrintLine(m_out, QString::fromUtf8(QJsonDocument(object).toJson(QJsonDocument::Compact)));
     } else {
+        PrintLine(m_out, QStringLiteral("Account: %1").arg(report.userName));
+        PrintLine(m_out, QStringLiteral("Catalogue: %1").arg(report.catalogue));
         for (const Kind& kind : kKinds)
             for (const TArchiveFinding& finding : report.*kind.list)
                 PrintLine(m_out, QStringLiteral("%1: %2%3")
@@ -94,8 +108,9 @@ int TCliCheck::Run(const QStringList& groups, bool refetch)
                                               : QStringLiteral(" (%1)").arg(finding.detail)));
         for (const QString& name : std::as_const(keptAs))
             PrintLine(m_out, QStringLiteral("Kept as: %1").arg(name));
-        PrintLine(m_out, report.Whole() ? QStringLiteral("The archive is whole.")
-                                        : QStringLiteral("The archive is not whole."));
+        PrintLine(m_out, report.noRecord  ? QStringLiteral("No record to check against.")
+                         : report.Whole() ? QStringLiteral("The archive is whole.")
+                                          : QStringLiteral("The archive is not whole."));
         if (refetch && (!report.missing.isEmpty() || !report.damaged.isEmpty()))
             PrintLine(m_out, QStringLiteral("The next run fetches %1 pictures again.")
                                  .arg(report.missing.size() + report.damaged.size()));

@@ -5,7 +5,7 @@
 
 #include <cstdio>
 
-class TDownloadHistory;
+class TAccountArchive;
 
 // harvella-cli's archive check: runs TArchiveCheck over the account's
 // archive, prints its report (a list per kind, or one JSON object) and, when
@@ -14,15 +14,13 @@ class TDownloadHistory;
 class TCliCheck
 {
 public:
-    TCliCheck(const QString& saveDir, TDownloadHistory& history, const QString& userName, bool json,
-              std::FILE* out, std::FILE* err);
-    // The exit status: 0 when the archive is whole, 1 otherwise.
+    TCliCheck(TAccountArchive& archive, bool json, std::FILE* out, std::FILE* err);
+    // The exit status: 0 when the archive is whole, 1 otherwise (also when
+    // the account has no record at all).
     int Run(const QStringList& groups, bool refetch);
 
 private:
-    QString m_saveDir;
-    TDownloadHistory& m_history;
-    QString m_userName;
+    TAccountArchive& m_archive;
     bool m_json;
     std::FILE* m_out;
     std::FILE* m_err;

@@ -2,18 +2,17 @@
 
 #include "core/tfileerror.h"
 
+#include "archive/taccountarchive.h"
+#include "archive/tdownloadhistory.h"
+#include "archive/tindexpage.h"
 #include "core/safename.h"
 #include "core/textutil.h"
 #include "core/tmsndownloadoptions.h"
 #include "core/trace.h"
 #include "core/translate.h"
 #include "core/tstoprequests.h"
-#include "download/recordpictures.h"
-#include "download/tcatalogue.h"
-#include "download/tdownloadhistory.h"
 #include "download/tdownloadservices.h"
 #include "download/tdownloadstatus.h"
-#include "download/tindexpage.h"
 #include "download/tmsndlmanager.h"
 #include "download/tmsnintlist.h"
 #include "download/trunprogress.h"
@@ -246,10 +245,12 @@ int TAlbumWalker::WalkGroupPictures(int groupIndex, const QString& groupName)
     CurrentGroup = groupName.trimmed();
     m_groupSaved = 0;
     PicturesGone = 0;
-    m_walkStart = QDateTime::currentDateTimeUtc();
+    m_walk = 0;
     m_albumOrder.clear();
     m_slots = std::make_unique<TTransferSlots>(std::clamp(m_options.intThreadCount, 1, 9));
     try {
+        if (TAccountArchive* archive = Archive())
+            m_walk = archive->BeginWalk(CurrentGroup);
         int result = WalkListPages(groupIndex);
         FinishBatches(groupIndex);
         // A stop cuts the walk short wherever it was, also inside the first
@@ -259,9 +260,9 @@ int TAlbumWalker::WalkGroupPictures(int groupIndex, const QString& groupName)
             result = dsSkipped;
         // Only a walk that saw every page and every picture can tell what is
         // no longer there; the files stay whatever it finds.
-        if (result == dsCompleted && FilesFailed == 0 && !m_options.dryRun)
-            PicturesGone =
-                Catalogue().MarkGone(CurrentGroup, m_walkStart, QDateTime::currentDateTimeUtc());
+        if (TAccountArchive* archive = Archive();
+            archive && result == dsCompleted && FilesFailed == 0)
+            PicturesGone = archive->MarkGone(CurrentGroup, m_walk, DirsFound);
         WriteIndexPage();
         return result;
     } catch (...) {
@@ -473,8 +474,16 @@ QString TAlbumWalker::RecordBatch(int groupIndex, PendingBatch& batch)
             Q_EMIT m_progress.DryRunPicture(path, QString(), true);
         return counts.localFileError;
     }
-    RecordPictures(Catalogue(), m_history, UserName, batch.groupName, batch.albumName,
-                   counts.savedPictures, counts.knownPaths);
+    if (TAccountArchive* archive = Archive()) {
+        archive->RecordBatch(batch.groupName, batch.albumName, counts.savedPictures,
+                             counts.knownPaths, m_walk);
+    } else {
+        QStringList paths;
+        for (const TCataloguePicture& picture : counts.savedPictures)
+            paths << picture.path;
+        m_history.RecordDownloadedFiles(UserName, batch.groupName, batch.albumName.trimmed(),
+                                        paths);
+    }
     // Entries of earlier versions get the source of the picture that was
     // found under them.
     m_history.RecordDownloadedFiles(UserName, batch.groupName, batch.albumName.trimmed(),
@@ -484,29 +493,18 @@ QString TAlbumWalker::RecordBatch(int groupIndex, PendingBatch& batch)
     return counts.localFileError;
 }
 
-TCatalogue& TAlbumWalker::Catalogue()
+TAccountArchive* TAlbumWalker::Archive() const
 {
-    if (!m_catalogue || m_catalogueUser != UserName) {
-        auto catalogue =
-            std::make_unique<TCatalogue>(TCatalogue::PathFor(m_history.AccountFolder(UserName)));
-        catalogue->Open();
-        if (!catalogue->MovedAside().isEmpty())
-            qWarning("%s", qPrintable(Tr("The file in the catalogue's place was not a catalogue; "
-                                         "it was kept as %1.")
-                                          .arg(catalogue->MovedAside())));
-        m_catalogue = std::move(catalogue);
-        m_catalogueUser = UserName;
-    }
-    return *m_catalogue;
+    return m_options.dryRun ? nullptr : m_services.archive;
 }
 
 void TAlbumWalker::WriteIndexPage()
 {
-    if (!m_options.boolIndexPage || m_options.dryRun)
+    TAccountArchive* archive = Archive();
+    if (!m_options.boolIndexPage || !archive)
         return;
     try {
-        TIndexPage::Write(CurrentGroup, GroupFolderPath(m_options.strSaveDir, CurrentGroup),
-                          m_albumOrder, Catalogue().Pictures(CurrentGroup));
+        archive->WriteIndexPage(CurrentGroup, m_albumOrder);
     } catch (const TFileError& error) {
         qWarning("%s", qPrintable(error.Message()));
     }

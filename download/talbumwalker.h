@@ -2,14 +2,12 @@
 
 #include "download/tdownloadservices.h"
 
-#include <QDateTime>
 #include <QString>
 #include <QStringList>
 
 #include <deque>
 #include <memory>
 
-class TCatalogue;
 class TMSNDLManager;
 class TMSNDownloadOptions;
 class TRunProgress;
@@ -124,8 +122,9 @@ private:
     // the page asked for (see RecognisePageFault) is counted against the group.
     QString FetchCountingFailure(int groupIndex, const QString& address, const QString& referer);
     void AddFailures(int groupIndex, const QStringList& addresses);
-    // The catalogue of UserName; raises TFileError when it cannot be opened.
-    TCatalogue& Catalogue();
+    // The run's archive when this walk records into it: a run, not a dry
+    // run, that has one.
+    TAccountArchive* Archive() const;
     // The group's index page, when it is wanted; a page that cannot be
     // written is said on standard error and ends nothing.
     void WriteIndexPage();
@@ -142,10 +141,8 @@ private:
     int m_groupSaved = 0;
     std::unique_ptr<TTransferSlots> m_slots;
     std::deque<PendingBatch> m_pending;
-    // The account's catalogue, opened at its first use by a walk.
-    std::unique_ptr<TCatalogue> m_catalogue;
-    QString m_catalogueUser;
-    QDateTime m_walkStart;
+    // The number of the group's walk in the catalogue, which orders its marks.
+    qint64 m_walk = 0;
     // The group's albums in the service's order, for its index page.
     QStringList m_albumOrder;
 };

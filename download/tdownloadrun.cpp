@@ -1,5 +1,7 @@
 #include "download/tdownloadrun.h"
 
+#include "archive/taccountarchive.h"
+#include "core/absolutepath.h"
 #include "core/iviewerhandoff.h"
 #include "core/threadhandover.h"
 #include "download/tfilethread.h"
@@ -7,6 +9,18 @@
 #include <QThread>
 
 #include <exception>
+
+namespace {
+
+// The run's copy of the options: its save folder is a fact from its start on.
+TMSNDownloadOptions RunOptions(const TMSNDownloadOptions& options)
+{
+    TMSNDownloadOptions copy = options;
+    copy.strSaveDir = AbsolutePath(options.strSaveDir.trimmed());
+    return copy;
+}
+
+} // namespace
 
 // One call of the crawl job waiting for the main thread.
 struct TDownloadRun::Handoff
@@ -18,10 +32,15 @@ struct TDownloadRun::Handoff
 TDownloadRun::TDownloadRun(const QString& userName, const TMSNDownloadOptions& options,
                            const QStringList& groups, const TDownloadServices& services,
                            QObject* parent)
-    : QObject(parent), m_userName(userName), m_options(options), m_groups(groups),
+    : QObject(parent), m_userName(userName), m_options(RunOptions(options)), m_groups(groups),
       m_services(services)
 {
     m_services.stop = &m_stop;
+    if (!m_services.archive && m_services.history) {
+        m_archive = std::make_unique<TAccountArchive>(*m_services.history, m_userName.trimmed(),
+                                                      m_options.strSaveDir);
+        m_services.archive = m_archive.get();
+    }
     m_previewWorker.setMaxThreadCount(1);
     m_job = std::make_unique<TFileThread>(*this, m_stop);
     connect(m_job.get(), &TFileThread::RunFinished, this, [this] {

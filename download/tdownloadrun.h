@@ -14,6 +14,7 @@
 #include <memory>
 #include <mutex>
 
+class TAccountArchive;
 class TFileThread;
 
 // One download run over an ordered list of groups, owned by whoever started
@@ -31,7 +32,9 @@ class TDownloadRun : public QObject
 {
     Q_OBJECT
 public:
-    // The services' stop requests are the run's own.
+    // The services' stop requests are the run's own, and so is the
+    // account's archive in the options' save folder, which the run makes
+    // absolute: a relative folder means the working folder of now.
     TDownloadRun(const QString& userName, const TMSNDownloadOptions& options,
                  const QStringList& groups, const TDownloadServices& services,
                  QObject* parent = nullptr);
@@ -87,6 +90,7 @@ private:
     const QStringList m_groups;
     TStopRequests m_stop;
     TDownloadServices m_services;
+    std::unique_ptr<TAccountArchive> m_archive;
     TRunProgress m_progress;
     bool m_started = false;
     QString m_unexpectedError;

@@ -7,6 +7,7 @@ class IBrowserConsole;
 class ISoundPlayer;
 class IViewerHandoff;
 class IWebAccess;
+class TAccountArchive;
 class TDownloadHistory;
 struct TStopRequests;
 class TTransferSlots;
@@ -21,6 +22,10 @@ struct TDownloadServices
     IBrowserConsole* console = nullptr; // the crawl job's only
     IWebAccess* web = nullptr;
     TDownloadHistory* history = nullptr;
+    // The account's archive in the run's save folder, opened by the crawl
+    // job before its first request (the run's own); without one a walk
+    // records in the history alone. The crawl job's only.
+    TAccountArchive* archive = nullptr;
     IViewerHandoff* viewer = nullptr; // optional
     ISoundPlayer* sound = nullptr;    // the crawl job's only
     TServiceConfig service;

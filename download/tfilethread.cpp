@@ -1,5 +1,7 @@
 #include "download/tfilethread.h"
 
+#include "archive/taccountarchive.h"
+#include "archive/tdownloadhistory.h"
 #include "core/isoundplayer.h"
 #include "core/textutil.h"
 #include "core/threadhandover.h"
@@ -8,7 +10,6 @@
 #include "core/translate.h"
 #include "core/tstoprequests.h"
 #include "download/talbumwalker.h"
-#include "download/tdownloadhistory.h"
 #include "download/tdownloadrun.h"
 #include "download/tdownloadstatus.h"
 #include "web/ibrowserconsole.h"
@@ -56,8 +57,23 @@ void TFileThread::run()
     HandOverRelease(this);
 }
 
+void TFileThread::OpenArchive()
+{
+    // Before the first request: a catalogue that cannot be opened or written
+    // stops the run with its reason before anything is fetched that it
+    // could not record. A dry run writes nothing and needs none.
+    TAccountArchive* archive = m_services.archive;
+    if (!archive || m_options.dryRun)
+        return;
+    if (archive->OpenForRun() && !archive->MovedAside().isEmpty())
+        Q_EMIT m_progress.ArchiveNotice(
+            Tr("The catalogue %1 was damaged; it was kept as %2 and a new catalogue begins.")
+                .arg(archive->CataloguePath(), archive->MovedAside()));
+}
+
 void TFileThread::RunGroups()
 {
+    OpenArchive();
     Q_EMIT m_progress.SetGroupRange(0, int(m_groups.size()));
     m_run.OnMainThread([this] { m_services.console->SetDownloadOptions(kDownloadRunControls); });
     for (int i = 0; i < m_groups.size(); ++i)

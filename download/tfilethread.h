@@ -45,6 +45,8 @@ protected:
     void run() override;
 
 private:
+    // Opens the run's archive; raises TFileError with the reason.
+    void OpenArchive();
     void RunGroups();
     void RunGroup(int index);
     // True when a stop request was seen: waits for the window to show it and

@@ -2,12 +2,13 @@
 
 #include "core/tfileerror.h"
 
+#include "archive/tdownloadhistory.h"
+#include "core/absolutepath.h"
 #include "core/iviewerhandoff.h"
 #include "core/safename.h"
 #include "core/textutil.h"
 #include "core/tmsndownloadoptions.h"
 #include "core/tstoprequests.h"
-#include "download/tdownloadhistory.h"
 #include "web/iwebaccess.h"
 #include "web/servicepages.h"
 
@@ -106,8 +107,9 @@ bool TMSNDLItem::KnownWithoutRequest()
         m_userName, m_groupName, m_albumName, PictureSource(m_photoPage));
     // Known in this save folder: a run into another folder saves the
     // picture there as before.
-    const QString folder = GroupFolderPath(m_options.strSaveDir, m_groupName) + QLatin1Char('/');
-    if (known.isEmpty() || !known.startsWith(folder))
+    // Both are taken as facts: the history may hold a path written under
+    // another spelling of the same folder.
+    if (known.isEmpty() || !PathInside(known, GroupFolderPath(m_options.strSaveDir, m_groupName)))
         return false;
     m_savedPath = known;
     m_skippedDuplicate = true;

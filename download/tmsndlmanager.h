@@ -1,6 +1,6 @@
 #pragma once
 
-#include "download/tcatalogue.h"
+#include "archive/tcatalogue.h"
 #include "download/tdownloadservices.h"
 
 #include <QList>

@@ -32,6 +32,9 @@ Q_SIGNALS:
     // The catalogue entries of the row's group that its complete walk no
     // longer found on the service; sent before the row's last status.
     void UpdateGroupGone(int row, int gone);
+    // Something about the account's archive the user must read (its
+    // catalogue was damaged and moved aside), said once, before any group.
+    void ArchiveNotice(const QString& text);
     // The crawl job opens a group page: whoever shows the run comes forward.
     void BringToFront();
 };

@@ -1,9 +1,9 @@
 #pragma once
 
+#include "archive/tdownloadhistory.h"
 #include "core/tserviceconfig.h"
 #include "core/tsoundplayer.h"
 #include "core/tstoprequests.h"
-#include "download/tdownloadhistory.h"
 #include "download/tdownloadservices.h"
 #include "session/tsessioncontroller.h"
 #include "web/tpagesequences.h"
@@ -50,6 +50,9 @@ public:
     explicit TEngineServices(const Inputs& inputs);
 
     TSessionController& Session() { return m_session; }
+    // The program's one download history, which every account's archive
+    // of a run or a check borrows.
+    TDownloadHistory& History() { return m_history; }
 
     // What a download run borrows; the viewer hand-off is optional.
     TDownloadServices DownloadServices(IViewerHandoff* viewer = nullptr);

@@ -1,8 +1,9 @@
 #include "session/tregistrystore.h"
 
+#include "core/databasefiles.h"
 #include "core/translate.h"
+#include "core/tsqlitestatement.h"
 #include "session/storefiles.h"
-#include "session/tsqlitestatement.h"
 
 #include <QDebug>
 #include <QFile>
@@ -156,7 +157,7 @@ void TRegistryStore::RecoverFromDamage(const QString& reason)
 {
     m_db.reset();
     QString error;
-    const QString aside = storefiles::MoveAside(m_path, error);
+    const QString aside = databasefiles::MoveAside(m_path, error);
     if (aside.isEmpty()) {
         Report(Tr("The profile store %1 cannot be used (%2) and could not be moved aside (%3). "
                   "An empty store is used until the program ends; the file was left as it was.")

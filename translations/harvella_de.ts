@@ -1300,10 +1300,6 @@
         <translation>Der Proxy &quot;%1&quot; ist keine Adresse: Geben Sie eine an wie http://proxy.example:3128.</translation>
     </message>
     <message>
-        <source>The file in the catalogue&apos;s place was not a catalogue; it was kept as %1.</source>
-        <translation>Die Datei an der Stelle des Katalogs war kein Katalog; sie wurde als %1 aufbewahrt.</translation>
-    </message>
-    <message>
         <source>Source page</source>
         <translation>Quellseite</translation>
     </message>
@@ -1406,6 +1402,34 @@
     <message>
         <source>Write an Index Page in Each Group&apos;s Folder.</source>
         <translation>Eine Übersichtsseite in den Ordner jeder Gruppe schreiben.</translation>
+    </message>
+    <message>
+        <source>The catalogue %1 was damaged; it was kept as %2 and a new catalogue begins.</source>
+        <translation>Der Katalog %1 war beschädigt; er wurde als %2 aufbewahrt, und ein neuer Katalog beginnt.</translation>
+    </message>
+    <message>
+        <source>Archive notice</source>
+        <translation>Hinweis zum Archiv</translation>
+    </message>
+    <message>
+        <source>Account %1, catalogue %2</source>
+        <translation>Konto %1, Katalog %2</translation>
+    </message>
+    <message>
+        <source>Archive</source>
+        <translation>Archiv</translation>
+    </message>
+    <message>
+        <source>Copy File Name</source>
+        <translation>Dateinamen kopieren</translation>
+    </message>
+    <message>
+        <source>Account %1: the catalogue %2 was damaged; it was kept as %3 and the pictures were checked against the history alone.</source>
+        <translation>Konto %1: Der Katalog %2 war beschädigt; er wurde als %3 aufbewahrt, und die Bilder wurden nur mit dem Verlauf verglichen.</translation>
+    </message>
+    <message>
+        <source>There is no record of %1 to check the save folder against: no catalogue and no history.</source>
+        <translation>Für %1 gibt es nichts, womit der Speicherordner verglichen werden könnte: keinen Katalog und keinen Verlauf.</translation>
     </message>
     <message>
         <source>The browser cannot sign in through the %s proxy %s: use an http or socks5 proxy.</source>

@@ -20,7 +20,7 @@ OUT=${1:-$ROOT/translations}
 LUPDATE=${LUPDATE:-/usr/lib/qt6/bin/lupdate}
 [ -x "$LUPDATE" ] || LUPDATE=$(command -v lupdate-qt6 || command -v lupdate) ||
   { echo "lupdate of Qt 6 not found (package qt6-l10n-tools)" >&2; exit 1; }
-HARVELLA_DIRS=(core web session download engine model ui maintenance cli app)
+HARVELLA_DIRS=(core web session archive download engine model ui maintenance cli app)
 LANGUAGES=(de)
 
 work=$(mktemp -d)

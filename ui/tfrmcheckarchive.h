@@ -8,6 +8,7 @@ class QProgressBar;
 class QPushButton;
 class QTreeWidget;
 class TArchiveCheckRun;
+class TDownloadHistory;
 
 // "Check Archive...": checks the account's archive (catalogue, history and
 // save folder) off the main thread with a progress bar and Cancel, lists
@@ -20,7 +21,9 @@ class TfrmCheckArchive : public QDialog
 
 public:
     // Starts the check at once.
-    TfrmCheckArchive(const QString& saveDir, const QString& userName, QWidget* parent = nullptr);
+    // The check's archive borrows the program's history.
+    TfrmCheckArchive(TDownloadHistory& history, const QString& saveDir, const QString& userName,
+                     QWidget* parent = nullptr);
     ~TfrmCheckArchive() override;
 
     // True once the check has ended (whole, with findings, cancelled or failed).
@@ -28,16 +31,18 @@ public:
 
     void btCancelClick();
     void btRefetchClick();
+    // The selected finding's whole file name to the clipboard.
+    void actCopyNameClick();
 
 private:
     void ShowProgress(int done, int total);
     void ShowReport();
 
-    QString m_saveDir;
     TArchiveCheckRun* m_run = nullptr;
     QTreeWidget* m_lvFindings = nullptr;
     QProgressBar* m_pbCheck = nullptr;
     QLabel* m_lblSummary = nullptr;
+    QLabel* m_lblArchive = nullptr;
     QPushButton* m_btCancel = nullptr;
     QPushButton* m_btRefetch = nullptr;
     QPushButton* m_btClose = nullptr;

@@ -317,6 +317,11 @@ void TfrmMSNMain::mnuItemHelpFAQClick()
                                    IPrompts::mkWarning, false);
 }
 
+void TfrmMSNMain::mnuItemCheckArchiveClick()
+{
+    RunHook(m_hooks.checkArchive);
+}
+
 void TfrmMSNMain::mnuItemHelpTryDemoClick()
 {
     RunHook(m_hooks.tryDemo);

@@ -50,6 +50,9 @@ struct TMainWindowHooks
     std::function<void()> checkForUpdates;
     // The sample community of the emulator package, in place of the service.
     std::function<void()> tryDemo;
+    // "Check Archive...": the signed-in account's archive in the save
+    // folder, over the program's one history.
+    std::function<void()> checkArchive;
 };
 
 // Harvella's main window: the group tree under its small tool bar, framed by
@@ -102,6 +105,7 @@ public:
     void ImportConfigurationData1Click();
     void mnuItemHelpFAQClick();
     void mnuItemHelpTryDemoClick();
+    void mnuItemCheckArchiveClick();
     void mnuItemHelpCheckforUpdatesClick();
     void mnuItemHelpReportBugClick();
     void mnuItemHelpSendSuggestionClick();

@@ -93,6 +93,13 @@ void TfrmMSNProgressXX::BuildWindow()
     m_pbFilesGroupCounts = bar(QStringLiteral("pbFilesGroupCounts"), Tr("Groups"));
     m_lbFilesStatus = label(QStringLiteral("lbFilesStatus"), Tr("File status"));
     m_pbFilesMessageCounts = bar(QStringLiteral("pbFilesMessageCounts"), Tr("Files"));
+    // Said once and kept: the status lines change too fast for it.
+    m_lbArchiveNotice =
+        Named(new QLabel(m_grbxFiles), QStringLiteral("lbArchiveNotice"), Tr("Archive notice"));
+    m_lbArchiveNotice->setWordWrap(true);
+    m_lbArchiveNotice->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    m_lbArchiveNotice->hide();
+    status->addWidget(m_lbArchiveNotice);
     m_grbxFiles->installEventFilter(this);
 
     m_btToTray = Button(QStringLiteral("btToTray"), Tr("To Tray"), progresspictures::TrayPicture());
@@ -477,6 +484,10 @@ void TfrmMSNProgressXX::FollowProgress(const TRunProgress& progress)
     ConnectPosting(progress, &P::UpdateGroupFailed, this, [this](int row, int filesFailed) {
         if (QTreeWidgetItem* item = m_etFiles->topLevelItem(row))
             item->setText(colFailed, QString::number(filesFailed));
+    });
+    ConnectPosting(progress, &P::ArchiveNotice, this, [this](const QString& text) {
+        m_lbArchiveNotice->setText(text);
+        m_lbArchiveNotice->show();
     });
     ConnectPosting(progress, &P::BringToFront, this, [this] {
         if (m_inTray)

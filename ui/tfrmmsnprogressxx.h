@@ -131,6 +131,7 @@ private:
     QProgressBar* m_pbFilesGroupCounts = nullptr;
     QLabel* m_lbFilesStatus = nullptr;
     QProgressBar* m_pbFilesMessageCounts = nullptr;
+    QLabel* m_lbArchiveNotice = nullptr;
     QPushButton* m_btToTray = nullptr;
     QPushButton* m_btPreview = nullptr;
     QPushButton* m_btDetails = nullptr;

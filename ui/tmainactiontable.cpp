@@ -1,5 +1,4 @@
 #include "model/tgrouptreemodel.h"
-#include "ui/tfrmcheckarchive.h"
 #include "ui/tfrmmsnmain.h"
 #include "ui/tmainactions.h"
 
@@ -129,14 +128,8 @@ const QList<TMainMenu>& MainMenuTable()
                    &W::ImportConfigurationData1Click),
              Separator(),
              // The archive of the signed-in account; the check needs no network.
-             Entry(
-                 "mnuItemCheckArchive", "Check Archive...",
-                 [](W& w) {
-                     auto* window = new TfrmCheckArchive(w.Options().strSaveDir, w.UserName(), &w);
-                     window->setAttribute(Qt::WA_DeleteOnClose);
-                     window->show();
-                 },
-                 csSignedIn),
+             Entry("mnuItemCheckArchive", "Check Archive...", &W::mnuItemCheckArchiveClick,
+                   csSignedIn),
          }},
         {"mnuHelp",
          "Help",

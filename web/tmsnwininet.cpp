@@ -3,6 +3,7 @@
 #include "core/textutil.h"
 #include "core/tfileerror.h"
 #include "web/curlslist.h"
+#include "web/pictureend.h"
 #include "web/tcookiestore.h"
 #include "web/tpartfile.h"
 
@@ -120,23 +121,6 @@ curl_off_t DeclaredLength(CURL* handle)
     if (curl_easy_getinfo(handle, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &length) != CURLE_OK)
         return -1;
     return length;
-}
-
-// A body without a declared length ends where the connection ends, also when
-// it drops. A JPEG picture ends with its end-of-image marker (zeros some
-// writers pad after it aside), a PNG picture with its IEND chunk; a body of
-// another kind cannot tell and passes.
-bool EndsAsItsFormatEnds(const QByteArray& head, const QByteArray& tail)
-{
-    if (head.startsWith("\xFF\xD8\xFF")) {
-        qsizetype end = tail.size();
-        while (end > 0 && tail.at(end - 1) == '\0')
-            --end;
-        return QByteArrayView(tail).first(end).endsWith("\xFF\xD9");
-    }
-    if (head.startsWith("\x89PNG\r\n\x1A\n"))
-        return tail.endsWith(QByteArrayView("\0\0\0\0IEND\xAE\x42\x60\x82", 12));
-    return true;
 }
 
 // Where a redirect that libcurl refused to follow (its scheme was not
@@ -620,7 +604,7 @@ bool TMSNWinInet::TakeResult(Transfer& t, CURLcode rc)
         // unseen: libcurl checks a declared length and the end of a chunked
         // body itself, and many cameras write bytes after a picture's end.
         if (DeclaredLength(t.handle) < 0 && !t.chunked &&
-            !EndsAsItsFormatEnds(t.file->Head(), t.file->Tail()))
+            !pictureend::EndsAsItsFormatEnds(t.file->Head(), t.file->Tail()))
             return Fail(CURLE_PARTIAL_FILE, kInterrupted);
         if (OnFileCheck && !OnFileCheck(t.file->Head(), ContentType())) {
             m_fileRejected = true;

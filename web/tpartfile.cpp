@@ -3,6 +3,7 @@
 #include "core/flushtodisk.h"
 #include "core/renamenoreplace.h"
 #include "core/temporarylease.h"
+#include "web/pictureend.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -23,8 +24,11 @@
 
 namespace {
 
+// The head also feeds the content probe; the tail is what the picture-end
+// rule reads, so it is that rule's length.
 constexpr qsizetype kHeadBytes = 512;
-constexpr qsizetype kTailBytes = 1024;
+constexpr qsizetype kTailBytes = pictureend::kTailBytes;
+static_assert(kHeadBytes >= pictureend::kHeadBytes);
 // A transfer that moved nothing for this long has long hit its time-out.
 constexpr qint64 kOldLeftoverSecs = 3600;
 
@@ -85,12 +89,35 @@ QString TPartFile::TemporaryName(const QString& folder, const QString& tag)
     return folder + QStringLiteral("/.harvella-%1-%2.part").arg(qint64(::getpid())).arg(tag);
 }
 
+namespace {
+
+// The temporary names, this version's (with the writer's process) and
+// earlier ones' (without): the one rule of IsTemporaryName and RemoveLeftovers.
+const QRegularExpression& CurrentTemporaryName()
+{
+    static const QRegularExpression name(QStringLiteral("^\\.harvella-(\\d+)-[0-9a-f]+\\.part$"));
+    return name;
+}
+
+const QRegularExpression& EarlierTemporaryName()
+{
+    static const QRegularExpression name(
+        QStringLiteral("^\\.harvella-([0-9a-f]{16}|[0-9a-f]{32})\\.part$"));
+    return name;
+}
+
+} // namespace
+
+bool TPartFile::IsTemporaryName(const QString& fileName)
+{
+    return CurrentTemporaryName().match(fileName).hasMatch() ||
+           EarlierTemporaryName().match(fileName).hasMatch();
+}
+
 void TPartFile::RemoveLeftovers(const QString& folder)
 {
-    static const QRegularExpression current(
-        QStringLiteral("^\\.harvella-(\\d+)-[0-9a-f]+\\.part$"));
-    static const QRegularExpression earlier(
-        QStringLiteral("^\\.harvella-([0-9a-f]{16}|[0-9a-f]{32})\\.part$"));
+    const QRegularExpression& current = CurrentTemporaryName();
+    const QRegularExpression& earlier = EarlierTemporaryName();
     const QDir dir(folder);
     const QDateTime old = QDateTime::currentDateTimeUtc().addSecs(-kOldLeftoverSecs);
     const QFileInfoList entries =

@@ -25,6 +25,10 @@ class TPartFile
 public:
     // A temporary name of this process in folder: ".harvella-<pid>-<tag>.part".
     static QString TemporaryName(const QString& folder, const QString& tag);
+    // A file name that is a transfer's temporary name, of this version
+    // (TemporaryName) or of an earlier one: the one rule of the leftovers'
+    // removal and of the archive check.
+    static bool IsTemporaryName(const QString& fileName);
     // Removes the temporary files a killed run left in folder: those no
     // writer holds locked (see core/temporarylease.h) whose process does not
     // run here, and those of earlier versions (whose names carry no process)

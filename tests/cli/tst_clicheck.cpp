@@ -9,6 +9,8 @@
 #include <QProcess>
 #include <QtTest>
 
+#include <sqlite3.h>
+
 namespace {
 
 const QString kUser = QStringLiteral("user@example.com");
@@ -53,19 +55,22 @@ class TestCliCheck : public QObject
     QString m_dataHome;
     QString m_group;
 
-    QStringList Args(const GroupSimServer& sim) const
+    QStringList Args(const GroupSimServer& sim, const QString& saveDir = {}) const
     {
         return {QStringLiteral("--service"),       sim.serviceBase(),
                 QStringLiteral("--signin"),        sim.signInAddress(),
                 QStringLiteral("--logout-host"),   sim.logoutHost(),
-                QStringLiteral("--save-dir"),      m_saveDir,
+                QStringLiteral("--save-dir"),      saveDir.isEmpty() ? m_saveDir : saveDir,
                 QStringLiteral("--user"),          kUser,
                 QStringLiteral("--password-stdin")};
     }
 
-    Run Start(const QStringList& arguments) const
+    // The program started in workFolder (the test's own when empty).
+    Run Start(const QStringList& arguments, const QString& workFolder = {}) const
     {
         QProcess process;
+        if (!workFolder.isEmpty())
+            process.setWorkingDirectory(workFolder);
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert(QStringLiteral("XDG_DATA_HOME"), m_dataHome);
         process.setProcessEnvironment(env);
@@ -92,6 +97,21 @@ class TestCliCheck : public QObject
         return Start(QStringList{QStringLiteral("--save-dir"), m_saveDir, QStringLiteral("--user"),
                                  kUser, QStringLiteral("--json"), QStringLiteral("check")}
                      << more);
+    }
+
+    // The line of the run's one group.
+    static QJsonObject GroupLine(const Run& run)
+    {
+        return QJsonDocument::fromJson(run.out.trimmed().toUtf8()).object();
+    }
+
+    QString CatalogueFile() const
+    {
+        const QStringList files = testsupport::FilesUnder(m_dataHome);
+        for (const QString& file : files)
+            if (file.endsWith(QLatin1String(".catalogue.sqlite")))
+                return file;
+        return {};
     }
 
     static QJsonObject Report(const Run& run)
@@ -237,6 +257,119 @@ private Q_SLOTS:
         QVERIFY2(check.exitCode == 0, qPrintable(check.out + check.err));
         QCOMPARE(Paths(Report(check), "gone"), QStringList{vanished});
         QVERIFY(QFileInfo::exists(vanished));
+    }
+
+    // The save folder named relatively from its parent, then by its
+    // absolute path, or a second folder after the first: one archive, or two
+    // apart. Neither later run takes the first run's pictures for gone.
+    void anotherSpellingOrFolderMarksNothingGone_data()
+    {
+        QTest::addColumn<bool>("secondFolder");
+        QTest::newRow("relative, then absolute") << false;
+        QTest::newRow("a second folder") << true;
+    }
+
+    void anotherSpellingOrFolderMarksNothingGone()
+    {
+        QFETCH(bool, secondFolder);
+        const QString parent = QFileInfo(m_saveDir).absolutePath();
+        const QString relative = QStringLiteral("./") + QFileInfo(m_saveDir).fileName();
+        const Run first = Start(Args(*m_sim, relative) << QStringLiteral("download"), parent);
+        QVERIFY2(first.exitCode == 0, qPrintable(first.err));
+        QCOMPARE(testsupport::FilesUnder(m_saveDir).size(), 6);
+
+        const QString other = testsupport::FreshFolder(QStringLiteral("other"));
+        const Run second = Start(Args(*m_sim, secondFolder ? other : m_saveDir)
+                                 << QStringLiteral("--json") << QStringLiteral("download"));
+        QVERIFY2(second.exitCode == 0, qPrintable(second.err));
+        QCOMPARE(GroupLine(second).value(QStringLiteral("gone")).toInt(), 0);
+
+        const Run check = Check();
+        QVERIFY2(check.exitCode == 0, qPrintable(check.out + check.err));
+        QVERIFY(Paths(Report(check), "gone").isEmpty());
+        QVERIFY(Paths(Report(check), "unrecorded").isEmpty());
+    }
+
+    // A list page that shows no album, where the archive holds the group's
+    // pictures (an expired session, an outage page), tells nothing gone.
+    void anEmptyListPageMarksNothingGone()
+    {
+        QVERIFY(Download(*m_sim).exitCode == 0);
+        GroupSimCommunity empty = Community();
+        empty.groups[0].albums.clear();
+        GroupSimServer later(empty);
+        QVERIFY2(later.start(), qPrintable(later.errorString()));
+        const Run second = Download(later, {QStringLiteral("--json")});
+        QCOMPARE(GroupLine(second).value(QStringLiteral("gone")).toInt(), 0);
+        const Run check = Check();
+        QVERIFY2(check.exitCode == 0, qPrintable(check.out + check.err));
+        QVERIFY(Paths(Report(check), "gone").isEmpty());
+    }
+
+    // A check names the account it checked; without one, or of an account
+    // that has no record, it never says the archive is whole.
+    void aCheckWithoutARecordIsNeverWhole()
+    {
+        const Run noAccount =
+            Start({QStringLiteral("--save-dir"), m_saveDir, QStringLiteral("check")});
+        QCOMPARE(noAccount.exitCode, 2);
+        QVERIFY2(noAccount.err.contains(QStringLiteral("--user")), qPrintable(noAccount.err));
+        QVERIFY(!noAccount.out.contains(QStringLiteral("whole")));
+
+        const Run noRecord = Check();
+        QCOMPARE(noRecord.exitCode, 1);
+        const QJsonObject report = Report(noRecord);
+        QCOMPARE(report.value(QStringLiteral("account")).toString(), kUser);
+        QVERIFY(report.value(QStringLiteral("noRecord")).toBool());
+        QVERIFY(!report.value(QStringLiteral("whole")).toBool());
+        QVERIFY(!report.value(QStringLiteral("catalogue")).toString().isEmpty());
+
+        const Run demo = Start({QStringLiteral("--demo"), QStringLiteral("--save-dir"), m_saveDir,
+                                QStringLiteral("--json"), QStringLiteral("check")});
+        QCOMPARE(demo.exitCode, 1);
+        QVERIFY(!Report(demo).value(QStringLiteral("account")).toString().isEmpty());
+    }
+
+    // A catalogue damaged past its first page is moved aside at the next
+    // start, said so, and the run completes.
+    void aDamagedCatalogueIsMovedAsideAtTheNextStart()
+    {
+        QVERIFY(Download(*m_sim).exitCode == 0);
+        const QString catalogue = CatalogueFile();
+        QVERIFY(!catalogue.isEmpty());
+        QFile file(catalogue);
+        QVERIFY(file.open(QIODevice::ReadWrite));
+        QVERIFY(file.size() >= 2 * 4096);
+        file.seek(4096);
+        file.write(QByteArray(4096, '\x5a'));
+        file.close();
+
+        const Run again = Download(*m_sim);
+        QVERIFY2(again.exitCode == 0, qPrintable(again.err));
+        QVERIFY2(again.err.contains(QStringLiteral("was damaged")), qPrintable(again.err));
+        const Run check = Check();
+        QVERIFY2(check.exitCode == 0, qPrintable(check.out + check.err));
+    }
+
+    // A catalogue of a later Harvella stops the run before any request and
+    // stays as it was.
+    void aNewerCatalogueIsRefusedBeforeAnyRequest()
+    {
+        QVERIFY(Download(*m_sim).exitCode == 0);
+        const QString catalogue = CatalogueFile();
+        QVERIFY(!catalogue.isEmpty());
+        sqlite3* db = nullptr;
+        QCOMPARE(sqlite3_open(QFile::encodeName(catalogue).constData(), &db), SQLITE_OK);
+        QCOMPARE(sqlite3_exec(db, "PRAGMA user_version=99", nullptr, nullptr, nullptr), SQLITE_OK);
+        sqlite3_close(db);
+        const QByteArray before = testsupport::ReadFile(catalogue);
+        m_sim->clearRequests();
+
+        const Run refused = Download(*m_sim);
+        QVERIFY(refused.exitCode != 0);
+        QVERIFY2(refused.err.contains(QStringLiteral("newer")), qPrintable(refused.err));
+        QCOMPARE(m_sim->requests().size(), 0);
+        QCOMPARE(testsupport::ReadFile(catalogue), before);
     }
 
     void checkOfAnUnknownGroupSaysSo()

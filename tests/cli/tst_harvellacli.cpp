@@ -1,6 +1,6 @@
+#include "archive/tdownloadhistory.h"
 #include "core/tinidocument.h"
 #include "core/tserviceconfig.h"
-#include "download/tdownloadhistory.h"
 #include "tests/support/loopbackproxy.h"
 #include "tests/support/sandbox.h"
 #include "tools/groupsim/groupsimimage.h"

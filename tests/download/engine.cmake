@@ -1,7 +1,5 @@
-# Tests of the download engine: history, helpers, manager, walker.
+# Tests of the download engine: helpers, manager, walker.
 harvella_add_test(tst_tmsnintlist SOURCES ${CMAKE_CURRENT_LIST_DIR}/tst_tmsnintlist.cpp
-  LIBS harvella_download)
-harvella_add_test(tst_downloadhistory SOURCES ${CMAKE_CURRENT_LIST_DIR}/tst_downloadhistory.cpp
   LIBS harvella_download)
 harvella_add_test(tst_downloadnames SOURCES ${CMAKE_CURRENT_LIST_DIR}/tst_downloadnames.cpp
   LIBS harvella_download harvella_webtestsupport)
@@ -16,11 +14,3 @@ harvella_add_test(tst_downloadengine SOURCES ${CMAKE_CURRENT_LIST_DIR}/tst_downl
 # The bounds of one transfer against hostile servers on loopback.
 harvella_add_test(tst_transferbounds SOURCES ${CMAKE_CURRENT_LIST_DIR}/tst_transferbounds.cpp
   LIBS harvella_download harvella_httptestsupport)
-# The account's catalogue, and its recording beside the history.
-find_package(SQLite3 REQUIRED)
-harvella_add_test(tst_catalogue SOURCES ${CMAKE_CURRENT_LIST_DIR}/tst_catalogue.cpp
-  LIBS harvella_download SQLite::SQLite3)
-harvella_add_test(tst_archivecheck SOURCES ${CMAKE_CURRENT_LIST_DIR}/tst_archivecheck.cpp
-  LIBS harvella_download)
-harvella_add_test(tst_indexpage SOURCES ${CMAKE_CURRENT_LIST_DIR}/tst_indexpage.cpp
-  LIBS harvella_download)

@@ -1,6 +1,6 @@
+#include "archive/tdownloadhistory.h"
 #include "core/isoundplayer.h"
 #include "core/tmsndownloadoptions.h"
-#include "download/tdownloadhistory.h"
 #include "download/tdownloadrun.h"
 #include "download/tdownloadstatus.h"
 #include "tests/support/connectprogress.h"

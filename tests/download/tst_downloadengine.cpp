@@ -1,12 +1,12 @@
 // The download engine end to end: the album walker, the manager and its
 // workers and the history over the real page utility and HTTP client,
 // against the service emulator on loopback with a test session.
+#include "archive/tdownloadhistory.h"
 #include "core/safename.h"
 #include "core/tmsndownloadoptions.h"
 #include "core/tserviceconfig.h"
 #include "core/tstoprequests.h"
 #include "download/talbumwalker.h"
-#include "download/tdownloadhistory.h"
 #include "download/tdownloadstatus.h"
 #include "download/tmsndlitem.h"
 #include "download/trunprogress.h"

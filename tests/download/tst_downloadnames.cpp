@@ -1,10 +1,10 @@
 // The pure parts of the engine: names, addresses, page parsing, status texts.
+#include "archive/tdownloadhistory.h"
 #include "core/safename.h"
 #include "core/tmsndownloadoptions.h"
 #include "core/tserviceconfig.h"
 #include "core/tstoprequests.h"
 #include "download/talbumwalker.h"
-#include "download/tdownloadhistory.h"
 #include "download/tdownloadstatus.h"
 #include "download/tmsndlitem.h"
 #include "download/tmsnintlist.h"

@@ -1,7 +1,7 @@
+#include "archive/tdownloadhistory.h"
 #include "core/isoundplayer.h"
 #include "core/tmsndownloadoptions.h"
 #include "core/tstoprequests.h"
-#include "download/tdownloadhistory.h"
 #include "download/tdownloadrun.h"
 #include "download/tdownloadstatus.h"
 #include "tests/support/connectprogress.h"

@@ -1,7 +1,7 @@
+#include "archive/tdownloadhistory.h"
 #include "core/iviewerhandoff.h"
 #include "core/tmsndownloadoptions.h"
 #include "core/tstoprequests.h"
-#include "download/tdownloadhistory.h"
 #include "download/tmsndlitem.h"
 #include "download/tmsndlmanager.h"
 #include "tests/support/fakeweb.h"

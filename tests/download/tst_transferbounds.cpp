@@ -1,9 +1,9 @@
 // The bounds of one picture's transfer, end to end: the download manager and
 // its workers over the real page utility and HTTP client, against a loopback
 // server that answers as a hostile or broken one would.
+#include "archive/tdownloadhistory.h"
 #include "core/tmsndownloadoptions.h"
 #include "core/tstoprequests.h"
-#include "download/tdownloadhistory.h"
 #include "download/tmsndlmanager.h"
 #include "tests/support/loopbackserver.h"
 #include "tests/support/sandbox.h"

@@ -3,10 +3,10 @@
 // the next time, options read from it stay in their ranges, and any album
 // name and path the history escapes reads back unchanged.
 
+#include "archive/tdownloadhistory.h"
 #include "core/tinidocument.h"
 #include "core/tmsndownloadoptions.h"
 #include "core/tserviceconfig.h"
-#include "download/tdownloadhistory.h"
 #include "tests/fuzz/fuzzcheck.h"
 
 #include <QByteArray>

@@ -4,12 +4,12 @@
 // group name, the rest the page. Whatever the page says, the path of a
 // picture stays inside the save folder.
 
+#include "archive/tdownloadhistory.h"
 #include "core/safename.h"
 #include "core/tmsndownloadoptions.h"
 #include "core/tserviceconfig.h"
 #include "core/tstoprequests.h"
 #include "download/talbumwalker.h"
-#include "download/tdownloadhistory.h"
 #include "download/tmsndlitem.h"
 #include "download/trunprogress.h"
 #include "tests/fuzz/fuzzcheck.h"

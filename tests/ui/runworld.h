@@ -1,9 +1,9 @@
 #pragma once
 
+#include "archive/tdownloadhistory.h"
 #include "core/isoundplayer.h"
 #include "core/iviewerhandoff.h"
 #include "core/tmsndownloadoptions.h"
-#include "download/tdownloadhistory.h"
 #include "download/tdownloadservices.h"
 #include "tests/support/fakeweb.h"
 #include "tests/support/sandbox.h"

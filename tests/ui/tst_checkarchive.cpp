@@ -1,15 +1,18 @@
+#include "archive/taccountarchive.h"
+#include "archive/tcatalogue.h"
+#include "archive/tdownloadhistory.h"
 #include "core/safename.h"
-#include "download/recordpictures.h"
-#include "download/tcatalogue.h"
-#include "download/tdownloadhistory.h"
 #include "tests/support/sandbox.h"
 #include "ui/tfrmcheckarchive.h"
 
 #include <QAbstractButton>
+#include <QAction>
 #include <QApplication>
+#include <QClipboard>
 #include <QCryptographicHash>
 #include <QFile>
 #include <QFileInfo>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QProgressBar>
 #include <QTreeWidget>
@@ -32,6 +35,8 @@ class TestCheckArchive : public QObject
 
 private:
     QString m_saveDir;
+    // The default history root, as the program's one history has it.
+    TDownloadHistory m_history;
 
     QString PicturePath(const QString& name) const
     {
@@ -50,12 +55,9 @@ private Q_SLOTS:
     void init()
     {
         m_saveDir = testsupport::FreshFolder(QStringLiteral("save"));
-        // The default history root, as the window's check uses it.
-        TDownloadHistory history;
-        TCatalogue catalogue(TCatalogue::PathFor(history.AccountFolder(kUser)));
-        QFile::remove(catalogue.Path());
-        QFile::remove(history.HistoryFilePath(kUser, kGroup));
-        catalogue.Open();
+        TAccountArchive archive(m_history, kUser, m_saveDir);
+        QFile::remove(archive.CataloguePath());
+        QFile::remove(m_history.HistoryFilePath(kUser, kGroup));
         QList<TCataloguePicture> saved;
         for (const QString& name : {QStringLiteral("apple.jpg"), QStringLiteral("birch.jpg")}) {
             TCataloguePicture picture;
@@ -71,14 +73,14 @@ private Q_SLOTS:
             picture.sha256 = QCryptographicHash::hash(bytes, QCryptographicHash::Sha256);
             saved << picture;
         }
-        RecordPictures(catalogue, history, kUser, kGroup, kAlbum, saved, {});
+        archive.RecordBatch(kGroup, kAlbum, saved, {}, archive.BeginWalk(kGroup));
     }
 
     void findingsAreListedAndFetchedAgain()
     {
         QVERIFY(QFile::remove(PicturePath(QStringLiteral("apple.jpg"))));
         QVERIFY(QFile::resize(PicturePath(QStringLiteral("birch.jpg")), 100));
-        TfrmCheckArchive window(m_saveDir, kUser);
+        TfrmCheckArchive window(m_history, m_saveDir, kUser);
         window.show();
         QTRY_VERIFY(window.CheckEnded());
         auto* list = window.findChild<QTreeWidget*>(QStringLiteral("lvFindings"));
@@ -100,14 +102,39 @@ private Q_SLOTS:
         refetch->click();
         QVERIFY(!refetch->isEnabled());
         QVERIFY(QFileInfo::exists(PicturePath(QStringLiteral("birch.jpg.damaged"))));
-        TDownloadHistory history;
         for (const QString& name : {QStringLiteral("apple.jpg"), QStringLiteral("birch.jpg")})
-            QVERIFY(!history.IsAlreadyDownloaded(kUser, kGroup, kAlbum, PicturePath(name)));
+            QVERIFY(!m_history.IsAlreadyDownloaded(kUser, kGroup, kAlbum, PicturePath(name)));
+    }
+
+    // A file's whole name stays at hand however narrow its column, and a
+    // catalogue that was damaged and moved aside is said in the window.
+    void wholeNamesAndAMovedCatalogueAreShown()
+    {
+        {
+            const TAccountArchive archive(m_history, kUser, m_saveDir);
+            testsupport::WriteFile(archive.CataloguePath(),
+                                   QByteArray("not a catalogue at all\n").repeated(300));
+        }
+        const QString apple = PicturePath(QStringLiteral("apple.jpg"));
+        QVERIFY(QFile::remove(apple));
+        TfrmCheckArchive window(m_history, m_saveDir, kUser);
+        window.show();
+        QTRY_VERIFY(window.CheckEnded());
+        auto* list = window.findChild<QTreeWidget*>(QStringLiteral("lvFindings"));
+        QCOMPARE(list->textElideMode(), Qt::ElideMiddle);
+        QTreeWidgetItem* missing = list->topLevelItem(0);
+        QCOMPARE(missing->text(0), QStringLiteral("Missing"));
+        QCOMPARE(missing->toolTip(1), apple);
+        list->setCurrentItem(missing);
+        window.findChild<QAction*>(QStringLiteral("actCopyName"))->trigger();
+        QCOMPARE(QGuiApplication::clipboard()->text(), apple);
+        const QString said = window.findChild<QLabel*>(QStringLiteral("lblArchive"))->text();
+        QVERIFY2(said.contains(QStringLiteral("was damaged")), qPrintable(said));
     }
 
     void aWholeArchiveOffersNothingToFetch()
     {
-        TfrmCheckArchive window(m_saveDir, kUser);
+        TfrmCheckArchive window(m_history, m_saveDir, kUser);
         QTRY_VERIFY(window.CheckEnded());
         QCOMPARE(window.findChild<QTreeWidget*>(QStringLiteral("lvFindings"))->topLevelItemCount(),
                  0);
@@ -120,7 +147,7 @@ private Q_SLOTS:
     // whose check still runs waits for nothing the user sees.
     void cancelEndsTheCheck()
     {
-        TfrmCheckArchive window(m_saveDir, kUser);
+        TfrmCheckArchive window(m_history, m_saveDir, kUser);
         window.findChild<QAbstractButton*>(QStringLiteral("btCancel"))->click();
         QTRY_VERIFY(window.CheckEnded());
         QVERIFY(!window.findChild<QAbstractButton*>(QStringLiteral("btCancel"))->isEnabled());
@@ -128,15 +155,15 @@ private Q_SLOTS:
 
     void everyControlIsNamed()
     {
-        TfrmCheckArchive window(m_saveDir, kUser);
+        TfrmCheckArchive window(m_history, m_saveDir, kUser);
         for (QWidget* child : window.findChildren<QWidget*>()) {
             if (child->objectName().isEmpty() ||
                 child->objectName().startsWith(QLatin1String("qt_")))
                 continue;
             QVERIFY2(!child->accessibleName().isEmpty(), qPrintable(child->objectName()));
         }
-        for (const char* name :
-             {"lvFindings", "pbCheck", "lblSummary", "btCancel", "btRefetch", "btClose"})
+        for (const char* name : {"lvFindings", "pbCheck", "lblSummary", "lblArchive", "btCancel",
+                                 "btRefetch", "btClose"})
             QVERIFY2(window.findChild<QWidget*>(QLatin1String(name)), name);
         QTRY_VERIFY(window.CheckEnded());
     }

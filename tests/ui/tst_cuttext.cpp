@@ -1,6 +1,6 @@
+#include "archive/tdownloadhistory.h"
 #include "core/installedfiles.h"
 #include "core/translate.h"
-#include "download/tdownloadhistory.h"
 #include "download/tdownloadrun.h"
 #include "download/tdownloadstatus.h"
 #include "maintenance/window/tfrmmsnwebupdate.h"
@@ -335,6 +335,8 @@ struct Borrowed : uitest::DialogFixture
     std::unique_ptr<TGroupTreeModel> tree;
     std::unique_ptr<TPageUtilityWeb> web;
     std::unique_ptr<TDownloadHistory> history;
+    // The check window's, on the default root as the program's history.
+    std::unique_ptr<TDownloadHistory> archiveHistory;
     std::unique_ptr<TDownloadRun> run;
 
     Borrowed()
@@ -406,7 +408,7 @@ std::unique_ptr<QWidget> ProgressWindow(Borrowed& b)
     return window;
 }
 
-std::unique_ptr<QWidget> CheckWindow(Borrowed&)
+std::unique_ptr<QWidget> CheckWindow(Borrowed& borrowed)
 {
     // A recorded picture that is gone and one nobody recorded give the
     // findings rows of several kinds.
@@ -417,10 +419,11 @@ std::unique_ptr<QWidget> CheckWindow(Borrowed&)
     if (stray.open(QIODevice::WriteOnly))
         stray.write("x");
     stray.close();
-    TDownloadHistory().RecordDownloadedFile(kUser, QStringLiteral("GardenClub"),
-                                            QStringLiteral("Roses"),
-                                            folder + QStringLiteral("Roses 07.jpg"));
-    auto window = std::make_unique<TfrmCheckArchive>(saveDir, kUser);
+    borrowed.archiveHistory = std::make_unique<TDownloadHistory>();
+    borrowed.archiveHistory->RecordDownloadedFile(kUser, QStringLiteral("GardenClub"),
+                                                  QStringLiteral("Roses"),
+                                                  folder + QStringLiteral("Roses 07.jpg"));
+    auto window = std::make_unique<TfrmCheckArchive>(*borrowed.archiveHistory, saveDir, kUser);
     auto* cancel = window->findChild<QPushButton*>(QStringLiteral("btCancel"));
     if (!QTest::qWaitFor([cancel] { return !cancel->isEnabled(); }, 30000))
         qWarning("the check did not end");

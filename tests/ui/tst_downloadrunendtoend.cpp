@@ -1,6 +1,6 @@
+#include "archive/tdownloadhistory.h"
 #include "core/isoundplayer.h"
 #include "core/iviewerhandoff.h"
-#include "download/tdownloadhistory.h"
 #include "session/tregistrystore.h"
 #include "tests/support/emulatorsession.h"
 #include "tests/support/recordingshell.h"

@@ -1,3 +1,4 @@
+#include "archive/tdownloadhistory.h"
 #include "core/installedfiles.h"
 #include "tests/support/recordingshell.h"
 #include "tests/support/sandbox.h"
@@ -118,7 +119,8 @@ private Q_SLOTS:
         testsupport::ScriptedPrompts prompts;
         testsupport::RecordingShell shell;
         TfrmMSNProgressXX progress(prompts, shell, nullptr);
-        TfrmCheckArchive check(testsupport::FreshFolder(QStringLiteral("archive")),
+        TDownloadHistory history(testsupport::FreshFolder(QStringLiteral("history")));
+        TfrmCheckArchive check(history, testsupport::FreshFolder(QStringLiteral("archive")),
                                QStringLiteral("ann@example.com"));
         std::set<QString> captions;
         for (QWidget* window :

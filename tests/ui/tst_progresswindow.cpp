@@ -1,5 +1,7 @@
+#include "archive/tcatalogue.h"
 #include "download/tdownloadrun.h"
 #include "tests/support/recordingshell.h"
+#include "tests/support/sandbox.h"
 #include "tests/support/scriptedprompts.h"
 #include "tests/ui/control.h"
 #include "tests/ui/runworld.h"
@@ -353,6 +355,23 @@ private Q_SLOTS:
         m_window->showMinimized();
         QTRY_VERIFY(other.isMinimized());
         Control<QPushButton>("btCancel")->click();
+    }
+
+    // A damaged catalogue is moved aside before the first request, and the
+    // window says so where it stays to be read.
+    void aDamagedCatalogueIsSaid()
+    {
+        Prepare({kGroups[0]});
+        const QString catalogue = TCatalogue::PathFor(
+            m_world->history->AccountFolder(QStringLiteral("someone@example.com")));
+        testsupport::WriteFile(catalogue, QByteArray("no database\n").repeated(400));
+        auto* notice = Control<QLabel>("lbArchiveNotice");
+        QVERIFY(!notice->isVisibleTo(m_window.get()));
+        Start();
+        WaitForTheEnd();
+        QVERIFY(notice->isVisibleTo(m_window.get()));
+        QVERIFY2(notice->text().contains(catalogue), qPrintable(notice->text()));
+        QVERIFY(m_window->close());
     }
 
     void anUnexpectedErrorEndsTheRunWithAMessage()

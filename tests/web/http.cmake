@@ -20,3 +20,6 @@ harvella_add_test(tst_directfetch SOURCES ${CMAKE_CURRENT_LIST_DIR}/tst_directfe
 # What a saved file keeps of its answer: its date and the hash of its bytes.
 harvella_add_test(tst_savedfilefacts SOURCES ${CMAKE_CURRENT_LIST_DIR}/tst_savedfilefacts.cpp
   LIBS harvella_web harvella_httptestsupport)
+# The one rule of a picture's end (a transfer's and the archive check's).
+harvella_add_test(tst_pictureend SOURCES ${CMAKE_CURRENT_LIST_DIR}/tst_pictureend.cpp
+  LIBS harvella_web)

@@ -1,10 +1,10 @@
 #include "tools/screenshots/screenshots.h"
 
+#include "archive/tdownloadhistory.h"
 #include "core/iprompts.h"
 #include "core/ishell.h"
 #include "core/tmsndownloadoptions.h"
 #include "core/translate.h"
-#include "download/tdownloadhistory.h"
 #include "download/tdownloadrun.h"
 #include "download/tdownloadstatus.h"
 #include "model/tgrouptreemodel.h"
@@ -141,10 +141,10 @@ bool DrawCheckWindow(const QString& folder, const QString& home)
     if (stray.open(QIODevice::WriteOnly))
         stray.write("\xff\xd8\xff");
     stray.close();
-    TDownloadHistory().RecordDownloadedFile(user, QStringLiteral("GardenClub"),
-                                            QStringLiteral("Roses"),
-                                            album + QStringLiteral("Roses 07.jpg"));
-    TfrmCheckArchive check(home + QStringLiteral("/archive/"), user);
+    TDownloadHistory archiveHistory;
+    archiveHistory.RecordDownloadedFile(user, QStringLiteral("GardenClub"), QStringLiteral("Roses"),
+                                        album + QStringLiteral("Roses 07.jpg"));
+    TfrmCheckArchive check(archiveHistory, home + QStringLiteral("/archive/"), user);
     // The check runs on a thread of its own; the picture shows its report.
     const auto* cancel = check.findChild<QPushButton*>(QStringLiteral("btCancel"));
     QElapsedTimer waited;

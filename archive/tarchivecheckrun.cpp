@@ -1,13 +1,14 @@
-#include "download/tarchivecheckrun.h"
+#include "archive/tarchivecheckrun.h"
 
+#include "archive/taccountarchive.h"
+#include "archive/tdownloadhistory.h"
 #include "core/tfileerror.h"
-#include "download/tdownloadhistory.h"
 
 #include <QPointer>
 
-TArchiveCheckRun::TArchiveCheckRun(const QString& saveDir, const QString& userName, QObject* parent)
-    : QObject(parent), m_saveDir(saveDir), m_userName(userName),
-      m_history(std::make_unique<TDownloadHistory>())
+TArchiveCheckRun::TArchiveCheckRun(TDownloadHistory& history, const QString& saveDir,
+                                   const QString& userName, QObject* parent)
+    : QObject(parent), m_archive(std::make_unique<TAccountArchive>(history, userName, saveDir))
 {
 }
 
@@ -23,7 +24,7 @@ void TArchiveCheckRun::Start(const QStringList& groups)
     if (m_thread.joinable())
         return;
     m_thread = std::thread([this, groups] {
-        TArchiveCheck check(m_saveDir, *m_history, m_userName);
+        TArchiveCheck check(*m_archive);
         // A progress signal for every file would flood the main thread on
         // a large archive; a step of about a percent is what a bar shows.
         int lastShown = -1;
@@ -52,5 +53,5 @@ void TArchiveCheckRun::Start(const QStringList& groups)
 
 QStringList TArchiveCheckRun::Refetch()
 {
-    return TArchiveCheck(m_saveDir, *m_history, m_userName).Refetch(m_report);
+    return TArchiveCheck(*m_archive).Refetch(m_report);
 }

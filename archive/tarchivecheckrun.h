@@ -1,6 +1,6 @@
 #pragma once
 
-#include "download/tarchivecheck.h"
+#include "archive/tarchivecheck.h"
 
 #include <QObject>
 #include <QString>
@@ -10,6 +10,7 @@
 #include <memory>
 #include <thread>
 
+class TAccountArchive;
 class TDownloadHistory;
 
 // An archive check off the main thread, for a window: the check reads every
@@ -21,7 +22,9 @@ class TArchiveCheckRun : public QObject
     Q_OBJECT
 
 public:
-    TArchiveCheckRun(const QString& saveDir, const QString& userName, QObject* parent = nullptr);
+    // The check's archive borrows the program's history.
+    TArchiveCheckRun(TDownloadHistory& history, const QString& saveDir, const QString& userName,
+                     QObject* parent = nullptr);
     // Cancels a running check and waits for its thread.
     ~TArchiveCheckRun() override;
 
@@ -32,6 +35,7 @@ public:
     // After Finished: what the check found, or why it could not run.
     const TArchiveReport& Report() const { return m_report; }
     const QString& Error() const { return m_error; }
+    const TAccountArchive& Archive() const { return *m_archive; }
     // Makes the next run fetch the report's missing and damaged pictures
     // again (see TArchiveCheck::Refetch); main thread, after Finished.
     // Returns the names the damaged files were kept under; raises TFileError.
@@ -42,9 +46,8 @@ Q_SIGNALS:
     void Finished();
 
 private:
-    QString m_saveDir;
-    QString m_userName;
-    std::unique_ptr<TDownloadHistory> m_history;
+    // The account's archive in the save folder, the check's only.
+    std::unique_ptr<TAccountArchive> m_archive;
     std::atomic<bool> m_cancel{false};
     std::atomic<bool> m_ended{false};
     TArchiveReport m_report;

@@ -1,4 +1,4 @@
-#include "download/tdownloadhistory.h"
+#include "archive/tdownloadhistory.h"
 
 #include "core/datafolders.h"
 #include "core/safename.h"

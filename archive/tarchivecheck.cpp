@@ -1,20 +1,27 @@
-#include "download/tarchivecheck.h"
+#include "archive/tarchivecheck.h"
 
+#include "archive/taccountarchive.h"
+#include "archive/tcatalogue.h"
+#include "archive/tdownloadhistory.h"
+#include "core/absolutepath.h"
 #include "core/renamenoreplace.h"
 #include "core/safename.h"
 #include "core/tfileerror.h"
-#include "download/tcatalogue.h"
-#include "download/tdownloadhistory.h"
+#include "web/pictureend.h"
+#include "web/tpartfile.h"
 
 #include <QCryptographicHash>
 #include <QDir>
-#include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
 #include <QSet>
 
+#include <memory>
 #include <optional>
+
+#include <dirent.h>
+#include <sys/stat.h>
 
 namespace {
 
@@ -39,54 +46,62 @@ bool IsFile(const QString& path)
     return info.isFile() && !info.isSymLink();
 }
 
+// A file found on the disk: its name as text, and its bytes when the text
+// cannot name it (no valid UTF-8).
+struct DiskFile
+{
+    QString path;
+    QByteArray native;
+};
+
+struct DirCloser
+{
+    void operator()(DIR* dir) const { ::closedir(dir); }
+};
+
+// Every file below folder, links not followed, hidden ones too. Read as
+// bytes: Qt's own listing passes over names that are no valid UTF-8, and a
+// file the check cannot see would leave an archive "whole" that is not.
+void ListFiles(const QByteArray& folder, QList<DiskFile>& files)
+{
+    const std::unique_ptr<DIR, DirCloser> dir(::opendir(folder.constData()));
+    if (!dir)
+        return;
+    while (const dirent* entry = ::readdir(dir.get())) {
+        const QByteArray name(entry->d_name);
+        if (name == "." || name == "..")
+            continue;
+        const QByteArray path = folder + '/' + name;
+        struct stat st
+        {
+        };
+        if (::lstat(path.constData(), &st) != 0)
+            continue;
+        if (S_ISDIR(st.st_mode)) {
+            ListFiles(path, files);
+            continue;
+        }
+        if (!S_ISREG(st.st_mode))
+            continue;
+        const QString text = QFile::decodeName(path);
+        files.append(
+            {QDir::cleanPath(text), QFile::encodeName(text) == path ? QByteArray() : path});
+    }
+}
+
 } // namespace
 
-TArchiveCheck::TArchiveCheck(QString saveDir, TDownloadHistory& history, QString userName)
-    : m_saveDir(std::move(saveDir)), m_history(history), m_userName(std::move(userName))
-{
-}
-
-QString TArchiveCheck::CataloguePath() const
-{
-    return TCatalogue::PathFor(m_history.AccountFolder(m_userName));
-}
-
-bool TArchiveCheck::IsTemporaryName(const QString& fileName)
-{
-    return fileName.startsWith(QLatin1String(".harvella-")) &&
-           fileName.endsWith(QLatin1String(".part"));
-}
-
-bool TArchiveCheck::EndsBroken(const QString& path)
-{
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return true;
-    const QByteArray head = file.read(8);
-    constexpr qint64 kTail = 1024;
-    file.seek(qMax<qint64>(0, file.size() - kTail));
-    const QByteArray tail = file.read(kTail);
-    // Cameras write bytes of their own after a JPEG's end marker, so the
-    // marker need only be near the end.
-    if (head.startsWith("\xFF\xD8"))
-        return !tail.contains("\xFF\xD9");
-    if (head.startsWith("\x89PNG\r\n\x1A\n"))
-        return !tail.endsWith(QByteArrayView("\0\0\0\0IEND\xAE\x42\x60\x82", 12));
-    return false;
-}
+TArchiveCheck::TArchiveCheck(TAccountArchive& archive) : m_archive(archive) {}
 
 QStringList TArchiveCheck::ArchivedGroups()
 {
     QStringList groups;
-    if (QFileInfo::exists(CataloguePath())) {
-        TCatalogue catalogue(CataloguePath());
-        catalogue.Open();
-        for (const TCataloguePicture& picture : catalogue.Pictures())
-            if (!groups.contains(picture.group))
+    if (m_archive.OpenForCheck())
+        for (const TCataloguePicture& picture : m_archive.Catalogue().Pictures())
+            if (!groups.contains(picture.group) && PathInside(picture.path, m_archive.SaveFolder()))
                 groups << picture.group;
-    }
     // A group only an earlier version recorded is known by its file's name.
-    const QDir account(m_history.AccountFolder(m_userName));
+    const QDir account(m_archive.History().AccountFolder(m_archive.UserName()));
     for (const QFileInfo& file : account.entryInfoList({QStringLiteral("*.ini")}, QDir::Files)) {
         const QString group = file.completeBaseName();
         if (!groups.contains(group, Qt::CaseInsensitive))
@@ -99,13 +114,19 @@ QStringList TArchiveCheck::ArchivedGroups()
 TArchiveReport TArchiveCheck::Run(const QStringList& groups, const Progress& progress)
 {
     TArchiveReport report;
-    // A check creates no catalogue: without one, every picture is the history's.
-    std::optional<TCatalogue> catalogue;
-    if (QFileInfo::exists(CataloguePath())) {
-        catalogue.emplace(CataloguePath());
-        catalogue->Open();
-        report.catalogueMovedAside = catalogue->MovedAside();
+    report.userName = m_archive.UserName();
+    report.catalogue = m_archive.CataloguePath();
+    // A check creates no catalogue and writes none: without one, every
+    // picture is the history's.
+    const bool catalogued = m_archive.OpenForCheck();
+    report.catalogueMovedAside = m_archive.MovedAside();
+    const QDir account(m_archive.History().AccountFolder(m_archive.UserName()));
+    if (!catalogued && report.catalogueMovedAside.isEmpty() &&
+        account.entryList({QStringLiteral("*.ini")}, QDir::Files).isEmpty()) {
+        report.noRecord = true;
+        return report;
     }
+    const QString& saveFolder = m_archive.SaveFolder();
     const QStringList wanted = groups.isEmpty() ? ArchivedGroups() : groups;
 
     struct GroupWork
@@ -113,20 +134,22 @@ TArchiveReport TArchiveCheck::Run(const QStringList& groups, const Progress& pro
         QString group;
         QList<TCataloguePicture> catalogued;
         QList<TDownloadHistory::Entry> recorded;
-        QStringList onDisk;
+        QList<DiskFile> onDisk;
     };
     QList<GroupWork> work;
     int total = 0;
     for (const QString& group : wanted) {
-        GroupWork item{group,
-                       catalogue ? catalogue->Pictures(group) : QList<TCataloguePicture>(),
-                       m_history.RecordedPictures(m_userName, group),
-                       {}};
-        const QString folder = GroupFolderPath(m_saveDir, group);
-        QDirIterator it(folder, QDir::Files | QDir::Hidden | QDir::System,
-                        QDirIterator::Subdirectories);
-        while (it.hasNext())
-            item.onDisk << QDir::cleanPath(it.next());
+        GroupWork item{group, {}, {}, {}};
+        // Entries of another save folder are that folder's archive.
+        for (const TCataloguePicture& picture : m_archive.Catalogue().Pictures(group))
+            if (PathInside(picture.path, saveFolder))
+                item.catalogued << picture;
+        for (const TDownloadHistory::Entry& entry :
+             m_archive.History().RecordedPictures(m_archive.UserName(), group))
+            if (PathInside(entry.path, saveFolder))
+                item.recorded << entry;
+        const QString folder = m_archive.GroupFolder(group);
+        ListFiles(QFile::encodeName(folder), item.onDisk);
         if (item.catalogued.isEmpty() && item.recorded.isEmpty() && !QFileInfo(folder).isDir()) {
             report.unknownGroups << group;
             continue;
@@ -146,7 +169,7 @@ TArchiveReport TArchiveCheck::Run(const QStringList& groups, const Progress& pro
                 report.cancelled = true;
                 return report;
             }
-            recorded << QDir::cleanPath(picture.path);
+            recorded << AbsolutePath(picture.path);
             if (picture.gone.isValid())
                 report.gone.append({group, picture.path, picture.gone.toString(Qt::ISODate)});
             if (!IsFile(picture.path)) {
@@ -167,51 +190,54 @@ TArchiveReport TArchiveCheck::Run(const QStringList& groups, const Progress& pro
                 report.cancelled = true;
                 return report;
             }
-            const QString path = QDir::cleanPath(entry.path);
+            const QString path = AbsolutePath(entry.path);
             if (recorded.contains(path))
                 continue;
             recorded << path;
             report.historyOnly.append({group, entry.path, {}});
             if (!IsFile(entry.path))
                 report.missing.append({group, entry.path, {}});
-            else if (EndsBroken(entry.path))
+            else if (!pictureend::FileEndsAsItsFormatEnds(entry.path))
                 report.damaged.append(
                     {group, entry.path, QStringLiteral("does not end as its format must")});
         }
-        QStringList unrecorded;
-        for (const QString& path : item.onDisk) {
+        const QString indexPage = AbsolutePath(m_archive.GroupFolder(group) + u'/' + kIndexPage);
+        QList<DiskFile> unrecorded;
+        for (const DiskFile& file : item.onDisk) {
             if (!step()) {
                 report.cancelled = true;
                 return report;
             }
-            const QString name = QFileInfo(path).fileName();
-            if (IsTemporaryName(name))
-                report.temporary.append({group, path, {}});
-            else if (!recorded.contains(path) && !name.endsWith(kDamagedSuffix) &&
-                     path != QDir::cleanPath(GroupFolderPath(m_saveDir, group) + u'/' + kIndexPage))
-                unrecorded << path;
+            const QString name = QFileInfo(file.path).fileName();
+            const QString path = AbsolutePath(file.path);
+            if (TPartFile::IsTemporaryName(name))
+                report.temporary.append({group, file.path, {}, file.native});
+            else if (!file.native.isEmpty() ||
+                     (!recorded.contains(path) && !name.endsWith(kDamagedSuffix) &&
+                      path != indexPage))
+                unrecorded << file;
         }
         // A picture whose bytes lie under another name of its folder was
         // renamed (by the viewer, or by hand), not lost.
         for (const TCataloguePicture& picture : std::as_const(missing)) {
             const QString folder = QFileInfo(picture.path).absolutePath();
-            QString renamedTo;
-            for (const QString& path : std::as_const(unrecorded)) {
-                if (QFileInfo(path).absolutePath() == folder &&
-                    QFileInfo(path).size() == picture.size && HashOf(path) == picture.sha256) {
-                    renamedTo = path;
-                    break;
-                }
+            qsizetype renamedTo = -1;
+            for (qsizetype i = 0; i < unrecorded.size() && renamedTo < 0; ++i) {
+                const DiskFile& file = unrecorded[i];
+                if (file.native.isEmpty() && QFileInfo(file.path).absolutePath() == folder &&
+                    QFileInfo(file.path).size() == picture.size &&
+                    HashOf(file.path) == picture.sha256)
+                    renamedTo = i;
             }
-            if (renamedTo.isEmpty()) {
+            if (renamedTo < 0) {
                 report.missing.append({group, picture.path, {}});
             } else {
-                unrecorded.removeOne(renamedTo);
-                report.renamed.append({group, picture.path, renamedTo});
+                report.renamed.append({group, picture.path, unrecorded[renamedTo].path});
+                unrecorded.removeAt(renamedTo);
             }
         }
-        for (const QString& path : std::as_const(unrecorded))
-            report.foreign.append({group, path, {}});
+        for (const DiskFile& file : std::as_const(unrecorded))
+            report.foreign.append({group, file.path, {}, file.native});
     }
     return report;
 }
@@ -245,14 +271,12 @@ QStringList TArchiveCheck::Refetch(const TArchiveReport& report)
     // the two leaves an entry the next check reports again, never a picture
     // the history knows and the catalogue does not describe.
     for (auto it = forget.cbegin(); it != forget.cend(); ++it)
-        m_history.ForgetDownloadedFiles(m_userName, it.key(), it.value());
-    if (QFileInfo::exists(CataloguePath())) {
-        TCatalogue catalogue(CataloguePath());
-        catalogue.Open();
+        m_archive.History().ForgetDownloadedFiles(m_archive.UserName(), it.key(), it.value());
+    if (m_archive.OpenForRefetch()) {
         QStringList all;
         for (const QStringList& paths : std::as_const(forget))
             all << paths;
-        catalogue.Forget(all);
+        m_archive.Catalogue().Forget(all);
     }
     return keptAs;
 }

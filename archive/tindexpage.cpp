@@ -1,5 +1,6 @@
-#include "download/tindexpage.h"
+#include "archive/tindexpage.h"
 
+#include "core/absolutepath.h"
 #include "core/tfileerror.h"
 #include "core/translate.h"
 #include "core/twholefilewriter.h"
@@ -29,10 +30,11 @@ QString Escaped(const QString& text)
 
 // A relative link to path inside folder, each segment percent-encoded so
 // that no name becomes a scheme, a query or a step up; empty when path does
-// not lie inside folder.
+// not lie inside folder. Both are made absolute first: QDir gives a relative
+// path back unchanged, which from inside the folder leads nowhere.
 QString LinkInside(const QString& folder, const QString& path)
 {
-    const QString relative = QDir(folder).relativeFilePath(QDir::cleanPath(path));
+    const QString relative = QDir(AbsolutePath(folder)).relativeFilePath(AbsolutePath(path));
     if (relative.isEmpty() || QDir::isAbsolutePath(relative) || relative == QLatin1String("..") ||
         relative.startsWith(QLatin1String("../")))
         return {};

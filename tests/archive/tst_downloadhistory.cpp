@@ -1,6 +1,6 @@
+#include "archive/tdownloadhistory.h"
 #include "core/datafolders.h"
 #include "core/tfileerror.h"
-#include "download/tdownloadhistory.h"
 #include "tests/support/sandbox.h"
 
 #include <QDir>

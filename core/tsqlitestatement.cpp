@@ -1,4 +1,4 @@
-#include "session/tsqlitestatement.h"
+#include "core/tsqlitestatement.h"
 
 #include <sqlite3.h>
 
@@ -22,6 +22,12 @@ TSqliteStatement& TSqliteStatement::Bind(int index, const QString& text)
 {
     const QByteArray utf8 = text.toUtf8();
     sqlite3_bind_text(m_stmt, index, utf8.constData(), int(utf8.size()), SQLITE_TRANSIENT);
+    return *this;
+}
+
+TSqliteStatement& TSqliteStatement::BindNull(int index)
+{
+    sqlite3_bind_null(m_stmt, index);
     return *this;
 }
 

@@ -1,8 +1,8 @@
+#include "archive/taccountarchive.h"
+#include "archive/tarchivecheck.h"
+#include "archive/tcatalogue.h"
+#include "archive/tdownloadhistory.h"
 #include "core/safename.h"
-#include "download/recordpictures.h"
-#include "download/tarchivecheck.h"
-#include "download/tcatalogue.h"
-#include "download/tdownloadhistory.h"
 #include "tests/support/sandbox.h"
 
 #include <QCryptographicHash>
@@ -10,6 +10,9 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QtTest>
+
+#include <fcntl.h>
+#include <unistd.h>
 
 namespace {
 
@@ -61,9 +64,8 @@ private:
             paths << picture.path;
         }
         if (withCatalogue) {
-            TCatalogue catalogue(CataloguePath());
-            catalogue.Open();
-            RecordPictures(catalogue, *m_history, kUser, kGroup, kAlbum, saved, {});
+            TAccountArchive archive(*m_history, kUser, m_saveDir);
+            archive.RecordBatch(kGroup, kAlbum, saved, {}, archive.BeginWalk(kGroup));
         } else {
             m_history->RecordDownloadedFiles(kUser, kGroup, kAlbum, paths);
         }
@@ -73,7 +75,8 @@ private:
 
     TArchiveReport Check(const QStringList& groups = {})
     {
-        return TArchiveCheck(m_saveDir, *m_history, kUser).Run(groups);
+        TAccountArchive archive(*m_history, kUser, m_saveDir);
+        return TArchiveCheck(archive).Run(groups);
     }
 
     static QStringList Paths(const QList<TArchiveFinding>& findings)
@@ -176,7 +179,8 @@ private Q_SLOTS:
         const QString foreign = PicturePath(QStringLiteral("notes.txt"));
         testsupport::WriteFile(foreign, "mine");
 
-        TArchiveCheck check(m_saveDir, *m_history, kUser);
+        TAccountArchive archive(*m_history, kUser, m_saveDir);
+        TArchiveCheck check(archive);
         const TArchiveReport report = check.Run({});
         QCOMPARE(Paths(report.missing), QStringList{apple});
         QCOMPARE(Paths(report.damaged), (QStringList{birch, cedar}));
@@ -208,8 +212,9 @@ private Q_SLOTS:
             TCatalogue catalogue(CataloguePath());
             catalogue.Open();
             const QDateTime now = QDateTime::currentDateTimeUtc();
-            catalogue.MarkSeen(kGroup, {PicturePath(QStringLiteral("apple.jpg"))}, now.addSecs(5));
-            catalogue.MarkGone(kGroup, now.addSecs(1), now.addSecs(10));
+            const qint64 walk = catalogue.BeginWalk(kGroup, now);
+            catalogue.MarkSeen(kGroup, {PicturePath(QStringLiteral("apple.jpg"))}, now, walk);
+            catalogue.MarkGone(kGroup, GroupFolderPath(m_saveDir, kGroup), walk, now);
         }
         const TArchiveReport report = Check();
         QVERIFY(report.Whole());
@@ -221,6 +226,49 @@ private Q_SLOTS:
         QCOMPARE(Paths(Check().damaged), QStringList{PicturePath(QStringLiteral("oak.jpg"))});
     }
 
+    // The check reads the catalogue and writes nothing into it.
+    void theCatalogueIsOnlyRead()
+    {
+        const QByteArray before = testsupport::ReadFile(CataloguePath());
+        const QStringList files =
+            testsupport::FilesUnder(QFileInfo(CataloguePath()).absolutePath());
+        QVERIFY(Check().Whole());
+        QCOMPARE(testsupport::ReadFile(CataloguePath()), before);
+        QCOMPARE(testsupport::FilesUnder(QFileInfo(CataloguePath()).absolutePath()), files);
+    }
+
+    // An account without a catalogue and without a history has no archive
+    // to call whole.
+    void anAccountWithoutARecordIsNoWholeArchive()
+    {
+        TAccountArchive archive(*m_history, QStringLiteral("nobody@example.com"), m_saveDir);
+        const TArchiveReport report = TArchiveCheck(archive).Run({});
+        QVERIFY(report.noRecord);
+        QVERIFY(!report.Whole());
+        QCOMPARE(report.userName, QStringLiteral("nobody@example.com"));
+        QCOMPARE(report.catalogue, archive.CataloguePath());
+    }
+
+    // A name that is no valid UTF-8 is seen like any other, and its bytes
+    // are kept so that the file can be named.
+    void aNameOfAnyBytesIsSeen()
+    {
+        const QByteArray name =
+            QFile::encodeName(QFileInfo(PicturePath(QStringLiteral("apple.jpg"))).absolutePath()) +
+            "/bad\377\376.jpg";
+        QFile file(QFile::decodeName(name));
+        {
+            const int fd = ::open(name.constData(), O_WRONLY | O_CREAT | O_EXCL, 0644);
+            QVERIFY(fd >= 0);
+            ::close(fd);
+        }
+        const TArchiveReport report = Check();
+        QVERIFY(!report.Whole());
+        QCOMPARE(report.foreign.size(), 1);
+        QCOMPARE(report.foreign[0].nativePath, name);
+        ::unlink(name.constData());
+    }
+
     void anUnknownGroupIsNamed()
     {
         const TArchiveReport report = Check({kGroup, QStringLiteral("No Such Group")});
@@ -230,10 +278,9 @@ private Q_SLOTS:
 
     void cancelStopsTheCheck()
     {
+        TAccountArchive archive(*m_history, kUser, m_saveDir);
         const TArchiveReport report =
-            TArchiveCheck(m_saveDir, *m_history, kUser).Run({}, [](int done, int) {
-                return done < 2;
-            });
+            TArchiveCheck(archive).Run({}, [](int done, int) { return done < 2; });
         QVERIFY(report.cancelled);
         QVERIFY(!report.Whole());
     }

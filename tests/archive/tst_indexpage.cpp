@@ -1,8 +1,10 @@
-#include "download/tindexpage.h"
+#include "archive/tindexpage.h"
 #include "tests/support/sandbox.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <QUrl>
 #include <QtTest>
 
@@ -28,6 +30,35 @@ class TestIndexPage : public QObject
     Q_OBJECT
 
 private Q_SLOTS:
+    // A save folder named relatively, as "--save-dir pictures" gives it:
+    // every picture link of the page leads to its file.
+    void linksOfARelativeSaveFolderResolve()
+    {
+        const QString root = testsupport::FreshFolder(QStringLiteral("relative"));
+        const QString before = QDir::currentPath();
+        QVERIFY(QDir::setCurrent(root));
+        const auto back = qScopeGuard([&before] { QDir::setCurrent(before); });
+        const QStringList paths = {QStringLiteral("pictures/Cats/Kittens/a.jpg"),
+                                   QStringLiteral("./pictures/Cats/Kittens/b c.jpg")};
+        QList<TCataloguePicture> pictures;
+        for (const QString& path : paths) {
+            testsupport::WriteFile(root + u'/' + path, "picture");
+            pictures << Picture(QStringLiteral("Kittens"), path, QString());
+        }
+        TIndexPage::Write(QStringLiteral("Cats"), QStringLiteral("pictures/Cats"), {}, pictures);
+
+        const QString folder = root + QStringLiteral("/pictures/Cats");
+        const QString html =
+            QString::fromUtf8(testsupport::ReadFile(folder + QStringLiteral("/index.html")));
+        static const QRegularExpression image(QStringLiteral("src=\"([^\"]*)\""));
+        int resolved = 0;
+        for (const QRegularExpressionMatch& match : image.globalMatch(html)) {
+            const QString target = QUrl::fromPercentEncoding(match.captured(1).toUtf8());
+            QVERIFY2(QFileInfo::exists(folder + u'/' + target), qPrintable(target));
+            ++resolved;
+        }
+        QCOMPARE(resolved, 2);
+    }
     void hostileNamesStayText()
     {
         const QString folder =

@@ -1,12 +1,13 @@
 #pragma once
 
+#include <QByteArray>
 #include <QList>
 #include <QString>
 #include <QStringList>
 
 #include <functional>
 
-class TDownloadHistory;
+class TAccountArchive;
 
 // One thing an archive check found.
 struct TArchiveFinding
@@ -14,6 +15,9 @@ struct TArchiveFinding
     QString group;
     QString path;
     QString detail; // why it is damaged, where it was renamed to, since when it is gone
+    // The name's bytes on the disk when they are no valid UTF-8: path then
+    // shows them with replacement characters and names no file.
+    QByteArray nativePath = {};
 };
 
 // What an archive check found, by kind. The first four are faults; the
@@ -29,19 +33,27 @@ struct TArchiveReport
     QList<TArchiveFinding> historyOnly;
     QList<TArchiveFinding> gone;
     QStringList unknownGroups;   // named, but neither recorded nor on the disk
+    QString userName;            // the account checked
+    QString catalogue;           // the catalogue it checked against
     QString catalogueMovedAside; // a file in the catalogue's place that was none
+    // The account has no catalogue and no history: there was nothing to
+    // compare the disk with, which is no whole archive.
+    bool noRecord = false;
     bool cancelled = false;
 
     bool Whole() const
     {
         return missing.isEmpty() && damaged.isEmpty() && renamed.isEmpty() && foreign.isEmpty() &&
-               temporary.isEmpty() && unknownGroups.isEmpty() && !cancelled;
+               temporary.isEmpty() && unknownGroups.isEmpty() && !noRecord && !cancelled;
     }
 };
 
-// Compares an account's catalogue, its history and its save folder. Reads
-// every recorded file once, at the disk's pace; writes nothing, except that
-// Refetch makes the next run fetch the missing and damaged pictures again.
+// Compares an account's catalogue, its history and its save folder (the
+// archive's, made absolute; entries of other save folders are not looked
+// at). Reads every recorded file once, at the disk's pace, and opens the
+// catalogue read-only; writes nothing, except that Refetch makes the next
+// run fetch the missing and damaged pictures again. Every file on the disk
+// is seen, whatever the bytes of its name.
 // Widget-free so that harvella-cli and the desktop's window share it; runs
 // on whichever thread calls it, one call at a time.
 class TArchiveCheck
@@ -50,7 +62,7 @@ public:
     // Told the pictures done and the total; false cancels the check.
     using Progress = std::function<bool(int done, int total)>;
 
-    TArchiveCheck(QString saveDir, TDownloadHistory& history, QString userName);
+    explicit TArchiveCheck(TAccountArchive& archive);
 
     // The groups the archive knows: those of the catalogue and of the history.
     QStringList ArchivedGroups();
@@ -62,16 +74,6 @@ public:
     // (nothing is deleted). Returns the new names. Raises TFileError.
     QStringList Refetch(const TArchiveReport& report);
 
-    // The file does not end as its format must (a JPEG without its end
-    // marker, a PNG without its last chunk): a cut transfer or a cut copy.
-    static bool EndsBroken(const QString& path);
-    // A transfer's temporary file.
-    static bool IsTemporaryName(const QString& fileName);
-
 private:
-    QString CataloguePath() const;
-
-    QString m_saveDir;
-    TDownloadHistory& m_history;
-    QString m_userName;
+    TAccountArchive& m_archive;
 };

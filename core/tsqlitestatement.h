@@ -6,8 +6,9 @@
 struct sqlite3;
 struct sqlite3_stmt;
 
-// One prepared SQLite statement, finalised when it goes out of scope. Used
-// on the thread that owns its connection.
+// One prepared SQLite statement, finalised when it goes out of scope: the
+// one wrapper of the profile store and the catalogue. Used on the thread
+// that owns its connection.
 class TSqliteStatement
 {
 public:
@@ -21,6 +22,7 @@ public:
 
     TSqliteStatement& Bind(int index, qint64 number);
     TSqliteStatement& Bind(int index, const QString& text);
+    TSqliteStatement& BindNull(int index);
     TSqliteStatement& BindBlob(int index, const QByteArray& bytes);
 
     // SQLITE_ROW, SQLITE_DONE or an error code.

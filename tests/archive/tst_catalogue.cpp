@@ -1,8 +1,8 @@
+#include "archive/taccountarchive.h"
+#include "archive/tarchivecheck.h"
+#include "archive/tcatalogue.h"
+#include "archive/tdownloadhistory.h"
 #include "core/tfileerror.h"
-#include "download/recordpictures.h"
-#include "download/tarchivecheck.h"
-#include "download/tcatalogue.h"
-#include "download/tdownloadhistory.h"
 #include "tests/support/sandbox.h"
 
 #include <QCryptographicHash>
@@ -47,8 +47,8 @@ TCataloguePicture Picture(const QString& path, const QByteArray& bytes)
 int RecordBatchesUntilKilled(const QString& root)
 {
     TDownloadHistory history(root + QStringLiteral("/history"));
-    TCatalogue catalogue(TCatalogue::PathFor(history.AccountFolder(kUser)));
-    catalogue.Open();
+    TAccountArchive archive(history, kUser, root + QStringLiteral("/save"));
+    const qint64 walk = archive.BeginWalk(kGroup);
     for (int batch = 0;; ++batch) {
         QList<TCataloguePicture> saved;
         for (int i = 0; i < kBatchSize; ++i) {
@@ -58,7 +58,7 @@ int RecordBatchesUntilKilled(const QString& root)
             testsupport::WriteFile(path, bytes);
             saved << Picture(path, bytes);
         }
-        RecordPictures(catalogue, history, kUser, kGroup, QStringLiteral("Roses"), saved, {});
+        archive.RecordBatch(kGroup, QStringLiteral("Roses"), saved, {}, walk);
     }
 }
 
@@ -116,16 +116,18 @@ private Q_SLOTS:
         const QDateTime saved = QDateTime::currentDateTimeUtc();
         catalogue.Record({Picture(kept, "k"), Picture(vanished, "v")}, saved);
 
-        const QDateTime walk = saved.addSecs(60);
-        catalogue.MarkSeen(kGroup, {kept}, walk.addSecs(1));
-        QCOMPARE(catalogue.MarkGone(kGroup, walk, walk.addSecs(2)), 1);
-        QCOMPARE(catalogue.MarkGone(kGroup, walk, walk.addSecs(3)), 0);
+        const QDateTime later = saved.addSecs(60);
+        const qint64 walk = catalogue.BeginWalk(kGroup, later);
+        catalogue.MarkSeen(kGroup, {kept}, later.addSecs(1), walk);
+        QCOMPARE(catalogue.MarkGone(kGroup, m_folder, walk, later.addSecs(2)), 1);
+        QCOMPARE(catalogue.MarkGone(kGroup, m_folder, walk, later.addSecs(3)), 0);
         QList<TCataloguePicture> stored = catalogue.Pictures(kGroup);
         QVERIFY(!stored[0].gone.isValid());
         QCOMPARE(stored[1].path, vanished);
-        QCOMPARE(stored[1].gone, walk.addSecs(2));
+        QCOMPARE(stored[1].gone, later.addSecs(2));
 
-        catalogue.MarkSeen(kGroup, {vanished}, walk.addSecs(120));
+        catalogue.MarkSeen(kGroup, {vanished}, later.addSecs(120),
+                           catalogue.BeginWalk(kGroup, later.addSecs(100)));
         stored = catalogue.Pictures(kGroup);
         QVERIFY(!stored[1].gone.isValid());
     }
@@ -158,7 +160,8 @@ private Q_SLOTS:
 
         TCatalogue catalogue(CataloguePath());
         catalogue.Open();
-        QCOMPARE(catalogue.MovedAside(), CataloguePath() + QStringLiteral(".not-a-catalogue"));
+        QVERIFY2(catalogue.MovedAside().startsWith(CataloguePath() + QStringLiteral(".damaged-")),
+                 qPrintable(catalogue.MovedAside()));
         QCOMPARE(testsupport::ReadFile(catalogue.MovedAside()), before);
         catalogue.Record({Picture(m_folder + QStringLiteral("/a.jpg"), "a")},
                          QDateTime::currentDateTimeUtc());
@@ -169,6 +172,121 @@ private Q_SLOTS:
         again.Open();
         QVERIFY(again.MovedAside().isEmpty());
         QCOMPARE(again.Pictures().size(), 1);
+    }
+
+    // Damage past the first page is found when the catalogue opens, not by
+    // a later statement: the file goes aside with its companions and a new
+    // catalogue starts.
+    void damagePastTheFirstPageIsFoundAtOpen()
+    {
+        {
+            TCatalogue catalogue(CataloguePath());
+            catalogue.Open();
+            QList<TCataloguePicture> many;
+            for (int i = 0; i < 300; ++i)
+                many << Picture(m_folder + QStringLiteral("/p%1.jpg").arg(i),
+                                QByteArray::number(i));
+            catalogue.Record(many, QDateTime::currentDateTimeUtc());
+        }
+        QFile file(CataloguePath());
+        QVERIFY(file.open(QIODevice::ReadWrite));
+        QVERIFY(file.size() > 3 * 4096);
+        file.seek(4096);
+        file.write(QByteArray(4096, '\x5a'));
+        file.close();
+        const QByteArray damaged = testsupport::ReadFile(CataloguePath());
+
+        TCatalogue catalogue(CataloguePath());
+        catalogue.Open();
+        QVERIFY(!catalogue.MovedAside().isEmpty());
+        QCOMPARE(testsupport::ReadFile(catalogue.MovedAside()), damaged);
+        QVERIFY(catalogue.Pictures().isEmpty());
+        catalogue.Record({Picture(m_folder + QStringLiteral("/a.jpg"), "a")},
+                         QDateTime::currentDateTimeUtc());
+        QCOMPARE(catalogue.Pictures().size(), 1);
+    }
+
+    // A catalogue of a later Harvella is refused as it is, for writing and
+    // for reading alike.
+    void aNewerSchemaIsRefusedUnchanged()
+    {
+        {
+            TCatalogue catalogue(CataloguePath());
+            catalogue.Open();
+            catalogue.Record({Picture(m_folder + QStringLiteral("/a.jpg"), "a")},
+                             QDateTime::currentDateTimeUtc());
+        }
+        sqlite3* db = nullptr;
+        QCOMPARE(sqlite3_open(QFile::encodeName(CataloguePath()).constData(), &db), SQLITE_OK);
+        const QByteArray newer =
+            QByteArray("PRAGMA user_version=") + QByteArray::number(TCatalogue::kSchemaVersion + 1);
+        QCOMPARE(sqlite3_exec(db, newer.constData(), nullptr, nullptr, nullptr), SQLITE_OK);
+        sqlite3_close(db);
+        const QByteArray before = testsupport::ReadFile(CataloguePath());
+
+        for (TCatalogueAccess access : {caWrite, caReadOnly}) {
+            TCatalogue catalogue(CataloguePath());
+            try {
+                catalogue.Open(access);
+                QFAIL("a newer catalogue was opened");
+            } catch (const TFileError& error) {
+                QVERIFY2(error.Message().contains(QStringLiteral("newer")),
+                         qPrintable(error.Message()));
+            }
+            QVERIFY(catalogue.MovedAside().isEmpty());
+        }
+        QCOMPARE(testsupport::ReadFile(CataloguePath()), before);
+    }
+
+    // The first schema's rows, written under another spelling of the same
+    // folder, become the rows a run of today writes: matched, not doubled.
+    void anOlderCatalogueIsUpgradedAndItsPathsBecomeFacts()
+    {
+        const QString relative = QStringLiteral("old-run/Garden Club/Roses/a.jpg");
+        const QString absolute = QDir::current().absoluteFilePath(relative);
+        {
+            sqlite3* db = nullptr;
+            QCOMPARE(sqlite3_open(QFile::encodeName(CataloguePath()).constData(), &db), SQLITE_OK);
+            const char* first = R"(
+PRAGMA application_id=1214345846; PRAGMA user_version=1;
+CREATE TABLE picture (path TEXT PRIMARY KEY NOT NULL, group_name TEXT NOT NULL,
+    album_name TEXT NOT NULL, source TEXT NOT NULL, address TEXT NOT NULL,
+    size INTEGER NOT NULL, sha256 TEXT NOT NULL, last_modified TEXT,
+    first_saved TEXT NOT NULL, last_seen TEXT NOT NULL, gone TEXT);
+INSERT INTO picture VALUES ('./old-run/Garden Club/Roses/a.jpg', 'Garden Club', 'Roses',
+    's', 'a', 1, '', NULL, '2020-01-01T00:00:00.000Z', '2020-01-01T00:00:00.000Z', NULL);
+)";
+            QCOMPARE(sqlite3_exec(db, first, nullptr, nullptr, nullptr), SQLITE_OK);
+            sqlite3_close(db);
+        }
+        TCatalogue catalogue(CataloguePath());
+        catalogue.Open();
+        QVERIFY(catalogue.MovedAside().isEmpty());
+        QCOMPARE(catalogue.Pictures().size(), 1);
+        QCOMPARE(catalogue.Pictures()[0].path, absolute);
+        catalogue.Record({Picture(absolute, "a")}, QDateTime::currentDateTimeUtc());
+        QCOMPARE(catalogue.Pictures().size(), 1);
+    }
+
+    // Marks compare walks, not clocks: a walk whose clock stepped back
+    // behind an earlier walk's still counts what it saw as seen; and pictures
+    // of the group in another save folder are not its to judge.
+    void goneComparesWalksInOneSaveFolder()
+    {
+        TCatalogue catalogue(CataloguePath());
+        catalogue.Open();
+        const QString here = m_folder + QStringLiteral("/here/Garden Club");
+        const QString there = m_folder + QStringLiteral("/there/Garden Club");
+        const QDateTime first = QDateTime::currentDateTimeUtc();
+        catalogue.Record({Picture(here + QStringLiteral("/Roses/a.jpg"), "a"),
+                          Picture(there + QStringLiteral("/Roses/a.jpg"), "a")},
+                         first, catalogue.BeginWalk(kGroup, first));
+        const QDateTime earlier = first.addSecs(-3600);
+        const qint64 walk = catalogue.BeginWalk(kGroup, earlier);
+        catalogue.MarkSeen(kGroup, {here + QStringLiteral("/Roses/a.jpg")}, earlier, walk);
+        QCOMPARE(catalogue.MarkGone(kGroup, here, walk, earlier), 0);
+        for (const TCataloguePicture& picture : catalogue.Pictures())
+            QVERIFY2(!picture.gone.isValid(), qPrintable(picture.path));
     }
 
     void anEmptyFileBecomesACatalogue()
@@ -222,8 +340,8 @@ private Q_SLOTS:
         // The archive check agrees: nothing recorded is missing or damaged,
         // no picture is known to the history alone, and only the batch in
         // flight is on the disk unrecorded.
-        const TArchiveReport report =
-            TArchiveCheck(m_folder + QStringLiteral("/save"), history, kUser).Run({kGroup});
+        TAccountArchive archive(history, kUser, m_folder + QStringLiteral("/save"));
+        const TArchiveReport report = TArchiveCheck(archive).Run({kGroup});
         QVERIFY(report.missing.isEmpty());
         QVERIFY(report.damaged.isEmpty());
         QVERIFY(report.historyOnly.isEmpty());
