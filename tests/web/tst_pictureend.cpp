@@ -1,5 +1,5 @@
-#include "web/pictureend.h"
 #include "tests/support/sandbox.h"
+#include "web/pictureend.h"
 
 #include <QtTest>
 
