@@ -9,6 +9,7 @@
 #include "tests/support/recordingshell.h"
 #include "tests/support/sandbox.h"
 #include "tests/support/scriptedprompts.h"
+#include "tests/ui/catalogues.h"
 #include "tests/ui/windowfixture.h"
 #include "ui/ifilechooser.h"
 #include "ui/tfrmcheckarchive.h"
@@ -500,16 +501,8 @@ class TestCutText : public QObject
 {
     Q_OBJECT
 
-    static void RemoveCatalogues()
-    {
-        for (QTranslator* translator : QCoreApplication::instance()->findChildren<QTranslator*>()) {
-            QCoreApplication::removeTranslator(translator);
-            delete translator;
-        }
-    }
-
 private Q_SLOTS:
-    void cleanup() { RemoveCatalogues(); }
+    void cleanup() { uitest::RemoveCatalogues(); }
 
     void everyTextIsWhole_data()
     {

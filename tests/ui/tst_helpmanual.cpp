@@ -3,6 +3,7 @@
 #include "tests/support/recordingshell.h"
 #include "tests/support/sandbox.h"
 #include "tests/support/scriptedprompts.h"
+#include "tests/ui/catalogues.h"
 #include "tests/ui/windowfixture.h"
 #include "ui/tfrmcheckarchive.h"
 #include "ui/tfrmcommondlg.h"
@@ -76,16 +77,8 @@ class TestHelpManual : public QObject
 {
     Q_OBJECT
 
-    static void RemoveCatalogues()
-    {
-        for (QTranslator* translator : QCoreApplication::instance()->findChildren<QTranslator*>()) {
-            QCoreApplication::removeTranslator(translator);
-            delete translator;
-        }
-    }
-
 private Q_SLOTS:
-    void cleanup() { RemoveCatalogues(); }
+    void cleanup() { uitest::RemoveCatalogues(); }
 
     void manualNamesTheControlsAsShown_data()
     {

@@ -4,6 +4,7 @@
 #include "model/tgrouptreemodel.h"
 #include "tests/support/recordingshell.h"
 #include "tests/support/scriptedprompts.h"
+#include "tests/ui/catalogues.h"
 #include "tests/ui/windowfixture.h"
 #include "ui/tfrmmsnprogressxx.h"
 #include "ui/tmainactions.h"
@@ -48,16 +49,8 @@ class TestWindowTexts : public QObject
         return widest;
     }
 
-    static void RemoveCatalogues()
-    {
-        for (QTranslator* translator : QCoreApplication::instance()->findChildren<QTranslator*>()) {
-            QCoreApplication::removeTranslator(translator);
-            delete translator;
-        }
-    }
-
 private Q_SLOTS:
-    void cleanup() { RemoveCatalogues(); }
+    void cleanup() { uitest::RemoveCatalogues(); }
 
     // At its first size the progress window shows every column whole, each
     // wide enough for its heading and for the longest text it can hold, in
