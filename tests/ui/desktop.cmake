@@ -15,4 +15,7 @@ foreach(pages default bare plainwm)
   harvella_add_script_test(${name}
     COMMAND ${CMAKE_CURRENT_LIST_DIR}/desktop/run-desktop-test.sh ${CMAKE_BINARY_DIR}/bin ${pages}
     TIMEOUT 600 LABELS browser)
+  # One desktop program runs per user at a time: a second start only brings
+  # the first forward, so these tests take turns.
+  set_tests_properties(${name} PROPERTIES RESOURCE_LOCK harvella-desktop)
 endforeach()
